@@ -1,0 +1,6 @@
+#include "menus/TBCPopupMenu.h"
+
+void TBCPopupMenu::Popup(const QPoint& globalPos)
+{
+    popup(globalPos);
+}

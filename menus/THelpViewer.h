@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+class QTextBrowser;
+class QUrl;
+
+// The help window: a top-level window of its own (not owned by the program's other
+// windows) with a browser and Back, Forward and Contents buttons.
+class THelpViewer : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit THelpViewer(QWidget* parent = nullptr);
+
+    // Shows `file`, scrolled to the anchor named by `topic` (0: the top of the
+    // page), and raises the window. A missing file shows a page saying so.
+    void ShowTopic(const QString& file, int topic);
+
+    QTextBrowser* Browser() const { return FBrowser; }
+
+private:
+    QTextBrowser* FBrowser;
+    QString FHomeFile;
+};
