@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class TFilenameEdit;
+
+// The Open dialog: the recording's files, background kind and both
+// dimensions. Its controls are the store the player reads whenever it needs
+// them; they keep their values between showings, also after Cancel.
+class TFOpen : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFOpen(QWidget* parent = nullptr);
+
+    static constexpr int HelpContext = 1000;
+
+    // Foreground
+    TFilenameEdit* EyedatFilenameEdit;
+    QComboBox* CBEDTDimension;
+    QSpinBox* EDTEdWidth;  // with its up-down: 1..5000
+    QSpinBox* EDTEdHeight; // with its up-down: 1..5000
+    // Background (optional); neither checked means no background.
+    QRadioButton* AVIVideoFileRadioButton;
+    TFilenameEdit* AVIFilenameEdit;
+    QRadioButton* BitmapRadioButton;
+    TFilenameEdit* BitmapFilenameEdit;
+    // Player dimension
+    QComboBox* CBDimension;
+    QSpinBox* JvIEdWidth;  // with its up-down: 1..2000
+    QSpinBox* JvIEdHeight; // with its up-down: 1..2000
+    QPushButton* BOpen;
+    QPushButton* BCancel;
+    QPushButton* BHelp;
+
+    QString getEyedatFilename() const;
+    QString getAVIVideoFilename() const;
+    QString getBitmapFilename() const;
+    bool VideoChosen() const;
+    bool BitmapChosen() const;
+    // The eye tracker's coordinate space (the up-down positions).
+    int EyedatWidth() const;
+    int EyedatHeight() const;
+    // The size at which frames are composed.
+    int PlayerWidth() const;
+    int PlayerHeight() const;
+
+    // Opens a help topic; set by the owner of the help system.
+    std::function<void(int topic)> OpenHelp;
+
+    // Checks the entries in order; the first fault is shown, its field gets
+    // the focus and false is returned. Also usable without showing the dialog.
+    bool Validate();
+
+    void BOpenClick();
+    void BHelpClick();
+    void CBDimensionChange(int index);
+    void CBEDTDimensionChange(int index);
+    void AVIFilenameEditEnter();
+    void BitmapFilenameEditEnter();
+
+private:
+    void BuildLayout();
+    bool Fail(const QString& message, QWidget* focus);
+};
