@@ -1,0 +1,87 @@
+#include "player/TCalibrationRules.h"
+
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+int Rounded(double value)
+{
+    return static_cast<int>(std::lrint(value));
+}
+
+void DrawText(QPainter& painter, int left, int top, const QString& text)
+{
+    const QFontMetrics metrics(painter.font());
+    const QRect box(left, top, metrics.horizontalAdvance(text), metrics.height());
+    painter.fillRect(box, Qt::white);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+}
+
+} // namespace
+
+TCalibration TCalibrationRules::WholePicture(QSize player)
+{
+    return {0, 0, player.width(), player.height()};
+}
+
+TCalibration TCalibrationRules::FromControlRect(const QRectF& frame, QSize player, QSize control)
+{
+    const double sx = double(player.width()) / control.width();
+    const double sy = double(player.height()) / control.height();
+    return {Rounded(sx * frame.left()), Rounded(sy * frame.top()), Rounded(sx * (frame.right() - frame.left())),
+            Rounded(sy * (frame.bottom() - frame.top()))};
+}
+
+QRectF TCalibrationRules::Rect(const TCalibration& calibration)
+{
+    return QRectF(calibration.XOffset, calibration.YOffset, calibration.Width, calibration.Height);
+}
+
+bool TCalibrationRules::Move(TCalibration& calibration, int key)
+{
+    switch (key) {
+    case Qt::Key_Left: --calibration.XOffset; return true;
+    case Qt::Key_Up: --calibration.YOffset; return true;
+    case Qt::Key_Right: ++calibration.XOffset; return true;
+    case Qt::Key_Down: ++calibration.YOffset; return true;
+    default: return false;
+    }
+}
+
+QString TCalibrationRules::OffsetText(const TCalibration& calibration)
+{
+    return QString::asprintf("%d, %d", calibration.XOffset, calibration.YOffset);
+}
+
+QString TCalibrationRules::SizeText(const TCalibration& calibration)
+{
+    return QString::asprintf("%d x %d", calibration.Width, calibration.Height);
+}
+
+void TCalibrationRules::DrawTexts(const TCalibration& calibration, QImage& picture)
+{
+    QPainter painter(&picture);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(11); // 8 points at 96 dots per inch
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    DrawText(painter, 10, 10, OffsetText(calibration));
+    DrawText(painter, 10, 24, SizeText(calibration));
+}
+
+int TCalibrationRules::SampleIndexAt(int currentTime, double frameRate, int count, int edtLength)
+{
+    if (currentTime >= edtLength)
+        return count - 1;
+    const int index = static_cast<int>(currentTime / frameRate);
+    return index < 0 ? 0 : index;
+}
+
+int TCalibrationRules::VideoFrameAt(int currentTime, int aviStart, double videoFrameRate, int frameCount)
+{
+    const int frame = static_cast<int>((currentTime - aviStart) / videoFrameRate);
+    return frame > frameCount - 1 ? -1 : frame;
+}
