@@ -1,0 +1,140 @@
+#include "player/TCommandLineOptions.h"
+
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+namespace {
+[[noreturn]] void Fail(const QString& message)
+{
+    throw std::runtime_error(message.toStdString());
+}
+
+QSize ParseSize(const QString& option, const QString& text, int maxSide)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,9})[xX](\\d{1,9})$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    const int width = match.hasMatch() ? match.captured(1).toInt() : 0;
+    const int height = match.hasMatch() ? match.captured(2).toInt() : 0;
+    if (width < 1 || height < 1 || width > maxSide || height > maxSide)
+        Fail(QStringLiteral("%1 expects WIDTHxHEIGHT with whole numbers from 1 to %2, not '%3'.")
+                 .arg(option)
+                 .arg(maxSide)
+                 .arg(text));
+    return QSize(width, height);
+}
+
+class ArgumentReader
+{
+public:
+    explicit ArgumentReader(const QStringList& arguments) : FArguments(arguments) {}
+    bool AtEnd() const { return FNext >= FArguments.size(); }
+
+    // Splits "--name=value" so options take their value either way.
+    QString NextName()
+    {
+        QString argument = FArguments[FNext++];
+        FInlineValue.reset();
+        const qsizetype equals = argument.indexOf(QLatin1Char('='));
+        if (argument.startsWith(QLatin1String("--")) && equals > 0) {
+            FInlineValue = argument.mid(equals + 1);
+            argument.truncate(equals);
+        }
+        return argument;
+    }
+
+    QString Value(const QString& option)
+    {
+        if (FInlineValue)
+            return *std::exchange(FInlineValue, std::nullopt);
+        if (AtEnd())
+            Fail(QStringLiteral("%1 needs a value.").arg(option));
+        return FArguments[FNext++];
+    }
+
+    void NoValue(const QString& option) const
+    {
+        if (FInlineValue)
+            Fail(QStringLiteral("%1 takes no value.").arg(option));
+    }
+
+private:
+    const QStringList& FArguments;
+    qsizetype FNext = 0;
+    std::optional<QString> FInlineValue;
+};
+} // namespace
+
+namespace {
+void SetRecording(TCommandLineOptions& options, const QString& file)
+{
+    if (!options.Recording.isEmpty())
+        Fail(QStringLiteral("Only one recording can be opened, but '%1' follows '%2'.").arg(file, options.Recording));
+    options.Recording = file;
+}
+
+void SetBackground(TCommandLineOptions& options, TCommandLineOptions::TBackground kind, const QString& option,
+                   const QString& file)
+{
+    if (options.Background != TCommandLineOptions::TBackground::None)
+        Fail(QStringLiteral("Give either --video or --picture, once."));
+    if (file.isEmpty())
+        Fail(QStringLiteral("%1 needs a file name.").arg(option));
+    options.Background = kind;
+    options.BackgroundFile = file;
+}
+} // namespace
+
+TCommandLineOptions TCommandLineOptions::Parse(const QStringList& arguments)
+{
+    TCommandLineOptions options;
+    ArgumentReader reader(arguments);
+    while (!reader.AtEnd()) {
+        const QString word = reader.NextName();
+        if (word == QLatin1String("--")) {
+            // Everything after "--" is a file name, even when it starts with "-".
+            while (!reader.AtEnd())
+                SetRecording(options, reader.Value(word));
+        } else if (word == QLatin1String("--help") || word == QLatin1String("-h")) {
+            reader.NoValue(word);
+            options.Help = true;
+        } else if (word == QLatin1String("--version")) {
+            reader.NoValue(word);
+            options.Version = true;
+        } else if (word == QLatin1String("--video")) {
+            SetBackground(options, TBackground::Video, word, reader.Value(word));
+        } else if (word == QLatin1String("--picture")) {
+            SetBackground(options, TBackground::Picture, word, reader.Value(word));
+        } else if (word == QLatin1String("--eyedat-size")) {
+            options.EyedatSize = ParseSize(word, reader.Value(word), 5000);
+        } else if (word == QLatin1String("--player-size")) {
+            options.PlayerSize = ParseSize(word, reader.Value(word), 2000);
+        } else if (word.startsWith(QLatin1Char('-')) && word.size() > 1) {
+            Fail(QStringLiteral("Unknown option '%1'.").arg(word));
+        } else {
+            SetRecording(options, word);
+        }
+    }
+    if (options.Recording.isEmpty() && !options.Help && !options.Version
+        && (options.Background != TBackground::None || options.EyedatSize || options.PlayerSize))
+        Fail(QStringLiteral("Name the recording (an .eyd file) to open with these options."));
+    return options;
+}
+
+QString TCommandLineOptions::Usage()
+{
+    return QStringLiteral(
+        "Usage: vistrel [RECORDING.eyd] [--video FILE | --picture FILE]\n"
+        "               [--eyedat-size WxH] [--player-size WxH]\n"
+        "\n"
+        "Plays an eye-tracker recording with its gaze trail over a scene video or a\n"
+        "still picture.\n"
+        "\n"
+        "  RECORDING.eyd        the EYEDAT recording to open at start\n"
+        "  --video FILE         scene video (AVI) to show behind the gaze\n"
+        "  --picture FILE       still picture (BMP, GIF, JPEG, PNG) to show instead\n"
+        "  --eyedat-size WxH    the eye tracker's coordinate space, 1..5000 (default 260x240)\n"
+        "  --player-size WxH    the size of the composed picture, 1..2000 (default 640x480)\n"
+        "  --help               show this text and exit\n"
+        "  --version            show the version and exit\n");
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What `vistrel [RECORDING.eyd] [--video FILE | --picture FILE]
+// [--eyedat-size WxH] [--player-size WxH]` asks for.
+struct TCommandLineOptions
+{
+    enum class TBackground { None, Video, Picture };
+
+    bool Help = false;
+    bool Version = false;
+    QString Recording;
+    TBackground Background = TBackground::None;
+    QString BackgroundFile;
+    std::optional<QSize> EyedatSize;
+    std::optional<QSize> PlayerSize;
+
+    // The arguments after the program name. Throws std::runtime_error with a
+    // message for the person at the terminal.
+    static TCommandLineOptions Parse(const QStringList& arguments);
+    static QString Usage();
+};

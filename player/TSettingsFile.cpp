@@ -1,0 +1,138 @@
+#include "player/TSettingsFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <charconv>
+#include <stdexcept>
+
+namespace {
+const QString EnvironmentHeader = QStringLiteral("[ENVIRONMENT]");
+const QString MrudHeader = QStringLiteral("[MRUD]");
+const char* const LineEnd = "\r\n";
+
+// Lines as a text reader sees them: LF, CR LF or a lone CR end a line.
+QStringList SplitLines(const QString& text)
+{
+    QString normalized = text;
+    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normalized.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = normalized.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+class LineReader
+{
+public:
+    explicit LineReader(QStringList lines) : FLines(std::move(lines)) {}
+    bool AtEnd() const { return FNext >= FLines.size(); }
+    // Past the end a reader gets empty lines.
+    QString Next() { return AtEnd() ? QString() : FLines[FNext++]; }
+
+private:
+    QStringList FLines;
+    qsizetype FNext = 0;
+};
+
+void ReadEnvironment(LineReader& reader, TEnvironmentSettings& s)
+{
+    auto integer = [&reader] { return TSettingsFile::ToInteger(reader.Next()); };
+    auto boolean = [&reader] { return reader.Next() == QLatin1String("T"); };
+    // Each value takes effect before the next line is read, so a failure keeps
+    // those before it.
+    s.BackgroundColor = integer();
+    s.LineColor = integer();
+    s.LineWidth = integer();
+    s.Clamp();
+    s.DrawLength = integer();
+    s.Clamp();
+    s.DrawAll = boolean();
+    s.PupilColor = integer();
+    s.PupilBackground = integer();
+    s.CurrentPointColor = integer();
+    s.CurrentPointSize = integer();
+    s.Clamp();
+    s.StrechBitmap = boolean();
+    s.FrameRate = integer();
+    s.Clamp();
+}
+
+void ReadMruds(LineReader& reader, TMrudList& mruds)
+{
+    while (!reader.AtEnd())
+        mruds.Append(reader.Next());
+}
+} // namespace
+
+TSettingsFile::TSettingsFile(QString path) : FPath(std::move(path)) {}
+
+QString TSettingsFile::DefaultPath()
+{
+    return PathIn(QCoreApplication::applicationDirPath());
+}
+
+QString TSettingsFile::PathIn(const QString& directory)
+{
+    return QDir(directory).filePath(QStringLiteral("Vistrel.ini"));
+}
+
+int32_t TSettingsFile::ToInteger(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    const char* first = bytes.constData();
+    const char* last = first + bytes.size();
+    if (last - first > 1 && first[0] == '+' && first[1] != '-')
+        ++first;
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (first == last || error != std::errc() || end != last)
+        throw std::runtime_error(QStringLiteral("''%1'' is not a valid integer value").arg(text).toStdString());
+    return value;
+}
+
+void TSettingsFile::Read(TEnvironmentSettings& settings, TMrudList& mruds) const
+{
+    QFile file(FPath);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(FPath, file.errorString()).toStdString());
+    LineReader reader(SplitLines(QString::fromUtf8(file.readAll())));
+    while (!reader.AtEnd()) {
+        const QString line = reader.Next();
+        if (line == EnvironmentHeader)
+            ReadEnvironment(reader, settings);
+        if (line == MrudHeader)
+            ReadMruds(reader, mruds);
+    }
+}
+
+void TSettingsFile::Write(const TEnvironmentSettings& s, const TMrudList& mruds) const
+{
+    QStringList lines{EnvironmentHeader};
+    auto boolean = [](bool value) { return value ? QStringLiteral("T") : QStringLiteral("F"); };
+    for (int value : {s.BackgroundColor, s.LineColor, s.LineWidth, s.DrawLength})
+        lines << QString::number(value);
+    lines << boolean(s.DrawAll);
+    for (int value : {s.PupilColor, s.PupilBackground, s.CurrentPointColor, s.CurrentPointSize})
+        lines << QString::number(value);
+    lines << boolean(s.StrechBitmap) << QString::number(s.FrameRate) << QString() << MrudHeader;
+    lines << mruds.Directories();
+
+    QFile file(FPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(FPath, file.errorString()).toStdString());
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + LineEnd;
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        throw std::runtime_error(
+            QStringLiteral("Cannot write file \"%1\". %2").arg(FPath, file.errorString()).toStdString());
+}

@@ -1,0 +1,141 @@
+#include "player/TSettingsFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+class SettingsFileTest : public ::testing::Test
+{
+protected:
+    QString Path() const { return TSettingsFile::PathIn(FDir.path()); }
+
+    void WriteRaw(const QByteArray& bytes) const
+    {
+        QFile file(Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray ReadRaw() const
+    {
+        QFile file(Path());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    QTemporaryDir FDir;
+};
+
+TEST_F(SettingsFileTest, WritesDefaultsLineByLineWithCrLf)
+{
+    TMrudList mruds;
+    TSettingsFile(Path()).Write(TEnvironmentSettings{}, mruds);
+    EXPECT_EQ(ReadRaw(), QByteArray("[ENVIRONMENT]\r\n16777215\r\n0\r\n1\r\n2\r\nF\r\n255\r\n0\r\n255\r\n5\r\nT\r\n30\r\n"
+                                    "\r\n[MRUD]\r\n"));
+}
+
+TEST_F(SettingsFileTest, RoundTripsEverySettingAndTheDirectoriesInOrder)
+{
+    TEnvironmentSettings written{-2147483633, 0x00FF00, 7, 100, true, 0x123456, -1, 0xABCDEF, 10, false, 60};
+    TMrudList mruds;
+    for (const char* dir : {"/a/", "/b & c/", "/d/"})
+        mruds.Add(QString::fromUtf8(dir));
+    TSettingsFile(Path()).Write(written, mruds);
+
+    TEnvironmentSettings read;
+    TMrudList readMruds;
+    TSettingsFile(Path()).Read(read, readMruds);
+    EXPECT_EQ(read, written);
+    EXPECT_EQ(readMruds.Directories(), QStringList({"/d/", "/b & c/", "/a/"}));
+}
+
+TEST_F(SettingsFileTest, MissingFileKeepsDefaultsSilently)
+{
+    TEnvironmentSettings settings;
+    TMrudList mruds;
+    EXPECT_NO_THROW(TSettingsFile(Path()).Read(settings, mruds));
+    EXPECT_EQ(settings, TEnvironmentSettings{});
+    EXPECT_TRUE(mruds.Directories().isEmpty());
+}
+
+TEST_F(SettingsFileTest, BadIntegerStopsReadingAndKeepsWhatCameBefore)
+{
+    WriteRaw("[ENVIRONMENT]\r\n255\r\n65280\r\n4\r\nabc\r\nT\r\n0\r\n0\r\n0\r\n9\r\nF\r\n12\r\n\r\n[MRUD]\r\n/x/\r\n");
+    TEnvironmentSettings settings;
+    TMrudList mruds;
+    try {
+        TSettingsFile(Path()).Read(settings, mruds);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "''abc'' is not a valid integer value");
+    }
+    TEnvironmentSettings expected;
+    expected.BackgroundColor = 255;
+    expected.LineColor = 65280;
+    expected.LineWidth = 4;
+    EXPECT_EQ(settings, expected);
+    EXPECT_TRUE(mruds.Directories().isEmpty());
+}
+
+TEST_F(SettingsFileTest, FileEndingInsideTheEnvironmentFailsAtTheFirstMissingInteger)
+{
+    WriteRaw("[ENVIRONMENT]\n1\n2\n3\n4\nT");
+    TEnvironmentSettings settings;
+    TMrudList mruds;
+    EXPECT_THROW(TSettingsFile(Path()).Read(settings, mruds), std::runtime_error);
+    EXPECT_TRUE(settings.DrawAll);
+    EXPECT_EQ(settings.DrawLength, 4);
+}
+
+TEST_F(SettingsFileTest, ValuesAreClampedAndOnlyCapitalTIsTrue)
+{
+    WriteRaw("junk\r\n[ENVIRONMENT]\r\n0\r\n0\r\n0\r\n500\r\nt\r\n0\r\n0\r\n0\r\n50\r\nTrue\r\n99\r\n");
+    TEnvironmentSettings settings;
+    TMrudList mruds;
+    TSettingsFile(Path()).Read(settings, mruds);
+    EXPECT_EQ(settings.LineWidth, 1);
+    EXPECT_EQ(settings.DrawLength, 100);
+    EXPECT_EQ(settings.CurrentPointSize, 10);
+    EXPECT_EQ(settings.FrameRate, 60);
+    EXPECT_FALSE(settings.DrawAll);
+    EXPECT_FALSE(settings.StrechBitmap);
+}
+
+TEST_F(SettingsFileTest, MrudSectionTakesEveryLineAfterIt)
+{
+    WriteRaw("[MRUD]\n/1/\n\n[ENVIRONMENT]\n/2/\n/1/\n/3/\n/4/\n/5/\n/6/\n");
+    TEnvironmentSettings settings;
+    TMrudList mruds;
+    TSettingsFile(Path()).Read(settings, mruds);
+    EXPECT_EQ(settings, TEnvironmentSettings{});
+    EXPECT_EQ(mruds.Directories(), QStringList({"/1/", "[ENVIRONMENT]", "/2/", "/3/", "/4/"}));
+}
+
+TEST_F(SettingsFileTest, UnwritableFileIsAnError)
+{
+    TSettingsFile file(FDir.filePath("missing-dir/Vistrel.ini"));
+    EXPECT_THROW(file.Write(TEnvironmentSettings{}, TMrudList{}), std::runtime_error);
+}
+
+TEST(SettingsIntegerTest, ConvertsOnlyWholeSigned32BitDecimals)
+{
+    struct Case
+    {
+        const char* text;
+        bool valid;
+        int32_t value;
+    };
+    for (const Case& c : {Case{"0", true, 0}, Case{"-2147483648", true, INT32_MIN}, Case{"2147483647", true, INT32_MAX},
+                          Case{"+12", true, 12}, Case{"2147483648", false, 0}, Case{"", false, 0},
+                          Case{" 1", false, 0}, Case{"1 ", false, 0}, Case{"1.5", false, 0}, Case{"+-1", false, 0},
+                          Case{"-", false, 0}}) {
+        SCOPED_TRACE(c.text);
+        if (c.valid)
+            EXPECT_EQ(TSettingsFile::ToInteger(QString::fromUtf8(c.text)), c.value);
+        else
+            EXPECT_THROW(TSettingsFile::ToInteger(QString::fromUtf8(c.text)), std::runtime_error);
+    }
+}
+} // namespace
