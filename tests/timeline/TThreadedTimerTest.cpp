@@ -1,0 +1,312 @@
+#include "timeline/TThreadedTimer.h"
+#include "timeline/TTickCount.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+// Bounds are generous on the slow side so that a loaded machine cannot fail them;
+// the lower bounds are what the timer promises.
+namespace {
+constexpr int kPatience = 5000;
+
+int32_t Clock(const TThreadedTimer& timer)
+{
+    return timer.Enabled() ? TickDiff(GetTickCount(), static_cast<uint32_t>(timer.GetStartTick()))
+                           : timer.PositionFromStart();
+}
+
+void Serve(int milliseconds)
+{
+    QTest::qWait(milliseconds);
+}
+
+// Counts the ticks of one timer and the moments they came.
+struct TTickLog
+{
+    explicit TTickLog(TThreadedTimer& timer)
+    {
+        timer.OnTimer = [this](QObject* sender) {
+            EXPECT_TRUE(Sender == nullptr || Sender == sender);
+            Sender = sender;
+            Moments.push_back(GetTickCount());
+        };
+    }
+    int Count() const { return static_cast<int>(Moments.size()); }
+    bool WaitFor(int count) const
+    {
+        return QTest::qWaitFor([&] { return Count() >= count; }, kPatience);
+    }
+
+    QObject* Sender = nullptr;
+    std::vector<uint32_t> Moments;
+};
+} // namespace
+
+TEST(ThreadedTimer, StartsDisabledWithItsDefaults)
+{
+    TThreadedTimer timer;
+    EXPECT_FALSE(timer.Enabled());
+    EXPECT_FALSE(timer.AllowZero());
+    EXPECT_EQ(timer.Interval(), 1000u);
+    EXPECT_EQ(timer.ThreadPriority(), QThread::NormalPriority);
+    EXPECT_EQ(timer.GetStartTick(), 0);
+    EXPECT_EQ(timer.PositionFromStart(), 0);
+}
+
+TEST(ThreadedTimer, TicksOnTheGuiThreadWithItselfAsSender)
+{
+    TThreadedTimer timer;
+    TTickLog log(timer);
+    bool onGuiThread = true;
+    const auto record = timer.OnTimer;
+    timer.OnTimer = [&](QObject* sender) {
+        onGuiThread = onGuiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+        record(sender);
+    };
+    timer.SetInterval(5);
+    timer.SetEnabled(true);
+    ASSERT_TRUE(log.WaitFor(3));
+    EXPECT_TRUE(onGuiThread);
+    EXPECT_EQ(log.Sender, &timer);
+}
+
+TEST(ThreadedTimer, ClockPausesResumesAndRepositions)
+{
+    TThreadedTimer timer;
+    timer.SetEnabled(true);
+    const int32_t start = timer.GetStartTick();
+    timer.SetEnabled(true);
+    EXPECT_EQ(timer.GetStartTick(), start) << "enabling twice must not restart the clock";
+
+    Serve(200);
+    timer.SetEnabled(false);
+    const int32_t paused = timer.PositionFromStart();
+    EXPECT_GE(paused, 200);
+    EXPECT_LT(paused, 200 + kPatience);
+    Serve(100);
+    EXPECT_EQ(Clock(timer), paused) << "a disabled clock stands still";
+
+    timer.SetEnabled(true);
+    EXPECT_GE(Clock(timer), paused);
+    EXPECT_LT(Clock(timer), paused + 50) << "the clock resumes where it stopped";
+
+    timer.SetEnabled(false);
+    timer.SetPositionFromStart(5000);
+    timer.SetEnabled(true);
+    EXPECT_GE(Clock(timer), 5000);
+    EXPECT_LT(Clock(timer), 5050);
+
+    timer.SetPositionFromStart(-7);
+    EXPECT_GE(Clock(timer), 5000) << "writing the position does not move a running clock";
+}
+
+TEST(ThreadedTimer, FirstTickComesOneIntervalAfterEnabling)
+{
+    TThreadedTimer timer;
+    TTickLog log(timer);
+    timer.SetInterval(150);
+    timer.SetPositionFromStart(5000);
+    const uint32_t enabledAt = GetTickCount();
+    timer.SetEnabled(true);
+    ASSERT_TRUE(log.WaitFor(1));
+    EXPECT_GE(TickDiff(log.Moments[0], enabledAt), 149);
+
+    // Disabled and enabled again: again one full interval, whatever the worker was doing.
+    timer.SetEnabled(false);
+    Serve(100);
+    const uint32_t reenabledAt = GetTickCount();
+    timer.SetEnabled(true);
+    ASSERT_TRUE(log.WaitFor(2));
+    EXPECT_GE(TickDiff(log.Moments[1], reenabledAt), 149);
+}
+
+TEST(ThreadedTimer, IntervalChangeKeepsTheClockAndRestartsThePhase)
+{
+    TThreadedTimer timer;
+    TTickLog log(timer);
+    timer.SetInterval(400);
+    timer.SetEnabled(true);
+    Serve(250);
+    const int32_t start = timer.GetStartTick();
+
+    timer.SetInterval(400); // unchanged: the phase goes on
+    ASSERT_TRUE(log.WaitFor(1));
+    EXPECT_EQ(timer.GetStartTick(), start);
+
+    const uint32_t changedAt = GetTickCount();
+    timer.SetInterval(120);
+    EXPECT_TRUE(timer.Enabled());
+    EXPECT_EQ(timer.Interval(), 120u);
+    EXPECT_LE(std::abs(timer.GetStartTick() - start), 2) << "the clock runs on through the change";
+    ASSERT_TRUE(log.WaitFor(2));
+    EXPECT_GE(TickDiff(log.Moments[1], changedAt), 119);
+    EXPECT_LT(TickDiff(log.Moments[1], changedAt), 400) << "the old phase must not deliver";
+
+    timer.SetEnabled(false);
+    timer.SetInterval(30); // while disabled: stays disabled
+    EXPECT_FALSE(timer.Enabled());
+}
+
+TEST(ThreadedTimer, ZeroIntervalRunsOnlyWhenAllowed)
+{
+    TThreadedTimer timer;
+    TTickLog log(timer);
+    timer.SetInterval(0);
+    timer.SetEnabled(true);
+    EXPECT_TRUE(timer.Enabled());
+    Serve(100);
+    EXPECT_EQ(log.Count(), 0);
+
+    timer.SetEnabled(false);
+    timer.SetAllowZero(true);
+    timer.SetEnabled(true);
+    EXPECT_TRUE(log.WaitFor(20)) << "ticks follow one another as fast as they are taken";
+}
+
+TEST(ThreadedTimer, DisabledTimerDeliversNothingEvenFromATickInFlight)
+{
+    TThreadedTimer timer;
+    TTickLog log(timer);
+    timer.SetAllowZero(true);
+    timer.SetInterval(0);
+    timer.SetEnabled(true);
+    ASSERT_TRUE(log.WaitFor(1));
+    // Not serving events: the worker is now blocked in a hand-off.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    timer.SetEnabled(false);
+    const int count = log.Count();
+    Serve(100);
+    EXPECT_EQ(log.Count(), count);
+}
+
+TEST(ThreadedTimer, FailingHandlerIsSwallowedAndTicksGoOn)
+{
+    TThreadedTimer timer;
+    int calls = 0;
+    timer.OnTimer = [&](QObject*) {
+        ++calls;
+        throw std::runtime_error("tick failed");
+    };
+    timer.SetInterval(2);
+    timer.SetEnabled(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls >= 3; }, kPatience));
+    EXPECT_TRUE(timer.Enabled());
+}
+
+// The repeat pattern: each tick disables its timer, does its step, and enables it
+// again, sometimes through an interval change, so each step is a full interval apart.
+TEST(ThreadedTimer, HandlerMayDisableReenableAndRetimeItsOwnTimer)
+{
+    TThreadedTimer timer;
+    std::vector<uint32_t> moments;
+    timer.OnTimer = [&](QObject*) {
+        timer.SetEnabled(false);
+        moments.push_back(GetTickCount());
+        timer.SetInterval(moments.size() % 2 ? 40 : 30);
+        if (moments.size() < 6)
+            timer.SetEnabled(true);
+    };
+    timer.SetInterval(30);
+    timer.SetEnabled(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moments.size() >= 6; }, kPatience));
+    for (size_t i = 1; i < moments.size(); ++i)
+        EXPECT_GE(TickDiff(moments[i], moments[i - 1]), 29) << i;
+    Serve(150);
+    EXPECT_EQ(moments.size(), 6u) << "a handler that leaves its timer disabled stops it";
+}
+
+TEST(ThreadedTimer, HandlerMayFreeItsOwnTimer)
+{
+    auto* timer = new TThreadedTimer;
+    int calls = 0;
+    timer->OnTimer = [&](QObject*) {
+        ++calls;
+        delete timer;
+    };
+    timer->SetAllowZero(true);
+    timer->SetInterval(0);
+    timer->SetEnabled(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, kPatience));
+    Serve(50);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(ThreadedTimer, FreedByItsOwnerWithTheOwner)
+{
+    auto owner = std::make_unique<QObject>();
+    auto* timer = new TThreadedTimer(owner.get());
+    TTickLog log(*timer);
+    timer->SetAllowZero(true);
+    timer->SetInterval(0);
+    timer->SetEnabled(true);
+    ASSERT_TRUE(log.WaitFor(1));
+    owner.reset();
+    const int count = log.Count();
+    Serve(50);
+    EXPECT_EQ(log.Count(), count);
+}
+
+// Repeat timers are created at a press and freed at a release, often while their
+// worker is handing a tick over. Freeing must neither deadlock nor call a handler
+// once destruction has begun; some timers are freed from other timers' handlers.
+TEST(ThreadedTimer, StressCreatingAndFreeingTimersWithTicksInFlight)
+{
+    struct TSlot
+    {
+        std::unique_ptr<TThreadedTimer> Timer;
+        bool Freed = false;
+    };
+    constexpr int kSlots = 6;
+    constexpr int kRounds = 60;
+    std::vector<TSlot> entries(kSlots);
+    int lateCalls = 0;
+    int ticks = 0;
+
+    const auto create = [&](int index) {
+        TSlot& slot = entries[index];
+        slot.Timer = std::make_unique<TThreadedTimer>();
+        slot.Freed = false;
+        slot.Timer->SetAllowZero(true);
+        slot.Timer->SetInterval(index % 3);
+        slot.Timer->OnTimer = [&, index](QObject*) {
+            if (entries[index].Freed)
+                ++lateCalls;
+            ++ticks;
+            // Now and then free a neighbour from inside this tick.
+            TSlot& neighbour = entries[(index + 1) % kSlots];
+            if (ticks % 7 == 0 && neighbour.Timer) {
+                neighbour.Freed = true;
+                neighbour.Timer.reset();
+            }
+        };
+        slot.Timer->SetEnabled(true);
+    };
+
+    const auto started = std::chrono::steady_clock::now();
+    for (int round = 0; round < kRounds; ++round) {
+        for (int i = 0; i < kSlots; ++i)
+            if (!entries[i].Timer)
+                create(i);
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1)); // let hand-offs pile up
+        TSlot& victim = entries[round % kSlots];
+        victim.Freed = true;
+        victim.Timer.reset();
+        QCoreApplication::processEvents();
+    }
+    for (TSlot& slot : entries) {
+        slot.Freed = true;
+        slot.Timer.reset();
+    }
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(lateCalls, 0);
+    EXPECT_GT(ticks, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+}

@@ -1,0 +1,24 @@
+#include "timeline/TScrollButton.h"
+
+#include <QMouseEvent>
+
+TScrollButton::TScrollButton(QWidget* parent) : QToolButton(parent)
+{
+    setAutoRaise(true);
+    setFocusPolicy(Qt::NoFocus);
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+void TScrollButton::mousePressEvent(QMouseEvent* event)
+{
+    QToolButton::mousePressEvent(event);
+    if (OnMouseDown)
+        OnMouseDown(event->button());
+}
+
+void TScrollButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    QToolButton::mouseReleaseEvent(event);
+    if (OnMouseUp)
+        OnMouseUp(event->button());
+}
