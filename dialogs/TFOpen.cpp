@@ -2,6 +2,8 @@
 
 #include "dialogs/TDialogLook.h"
 #include "dialogs/TFilenameEdit.h"
+#include "menus/THelpSystem.h"
+#include "menus/THelpViewer.h"
 #include "menus/TUserDialogs.h"
 
 #include <QComboBox>
@@ -12,7 +14,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <array>
@@ -124,7 +125,7 @@ TFOpen::TFOpen(QWidget* parent)
     connect(CBEDTDimension, &QComboBox::activated, this, &TFOpen::CBEDTDimensionChange);
     AVIFilenameEdit->OnEnter = [this] { AVIFilenameEditEnter(); };
     BitmapFilenameEdit->OnEnter = [this] { BitmapFilenameEditEnter(); };
-    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, &TFOpen::BHelpClick);
+    THelpSystem::SetHelpContext(this, HelpContext);
 }
 
 void TFOpen::BuildLayout()

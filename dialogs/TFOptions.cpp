@@ -31,11 +31,11 @@ QLabel* valueLabel()
     return label;
 }
 
-// Caption on the left of the box.
+// The row's caption stands on the left of the box.
 QCheckBox* checkBox()
 {
     auto* box = new QCheckBox;
-    box->setLayoutDirection(Qt::RightToLeft);
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return box;
 }
 

@@ -1,0 +1,175 @@
+#include "DialogsTestSupport.h"
+#include "dialogs/TColorComboBox.h"
+#include "dialogs/TColorValue.h"
+#include "dialogs/TFOptions.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+// The eleven settings in the order of the settings file.
+std::vector<int> settingsOf(const TFOptions& o)
+{
+    return {o.BackgroundColorValue(), o.LineColorValue(),   o.LineWidthValue(),
+            o.DrawLengthValue(),      o.DrawAllValue(),     o.PupilColorValue(),
+            o.PupilBackgroundValue(), o.CurrentPointColorValue(), o.CurrentPointSizeValue(),
+            o.StrechBitmapValue(),    o.FrameRateValue()};
+}
+
+const std::vector<int> kDefaults{0xFFFFFF, 0, 1, 2, false, 0xFF, 0, 0xFF, 5, true, 30};
+
+void setOthers(TFOptions& o)
+{
+    o.SetBackgroundColorValue(0x102030);
+    o.SetLineColorValue(TColorValue::SystemColor(15));
+    o.SetLineWidthValue(4);
+    o.SetDrawLengthValue(60);
+    o.SetDrawAllValue(true);
+    o.SetPupilColorValue(0x00FF00);
+    o.SetPupilBackgroundValue(0xFFFFFF);
+    o.SetCurrentPointColorValue(0xFF0000);
+    o.SetCurrentPointSizeValue(9);
+    o.SetStrechBitmapValue(false);
+    o.SetFrameRateValue(25);
+}
+const std::vector<int> kOthers{0x102030, int(0xFF00000F), 4, 60, true, 0x00FF00, 0xFFFFFF, 0xFF0000, 9, false, 25};
+
+// Changes every setting through the controls, as a user does.
+void changeEverythingByHand(TFOptions& o)
+{
+    QTest::mouseClick(o.BDefaults, Qt::LeftButton);
+    QTest::keyClick(o.TBLineWidth, Qt::Key_End);
+    Choose(*o.JvCCBPupilBackground, "Navy");
+    QTest::mouseClick(o.CBStrechBitmap, Qt::LeftButton);
+    QTest::mouseClick(o.JvIEdFrameRate, Qt::LeftButton);
+    QTest::keyClick(o.JvIEdFrameRate, Qt::Key_Up);
+}
+} // namespace
+
+TEST(TFOptions, StartsWithTheDefaultsAndClampsIntegerSettings)
+{
+    TFOptions o;
+    EXPECT_EQ(settingsOf(o), kDefaults);
+    struct Case
+    {
+        void (TFOptions::*Set)(int32_t);
+        int (TFOptions::*Get)() const;
+        int32_t Given;
+        int Expected;
+    };
+    const Case cases[] = {
+        {&TFOptions::SetLineWidthValue, &TFOptions::LineWidthValue, 0, 1},
+        {&TFOptions::SetLineWidthValue, &TFOptions::LineWidthValue, 50, 10},
+        {&TFOptions::SetDrawLengthValue, &TFOptions::DrawLengthValue, 500, 100},
+        {&TFOptions::SetDrawLengthValue, &TFOptions::DrawLengthValue, -7, 1},
+        {&TFOptions::SetCurrentPointSizeValue, &TFOptions::CurrentPointSizeValue, 11, 10},
+        {&TFOptions::SetFrameRateValue, &TFOptions::FrameRateValue, 0, 1},
+        {&TFOptions::SetFrameRateValue, &TFOptions::FrameRateValue, 1000, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Given);
+        (o.*c.Set)(c.Given);
+        EXPECT_EQ((o.*c.Get)(), c.Expected);
+    }
+}
+
+TEST(TFOptions, ClosingWithoutOkBringsBackTheSettingsItOpenedWith)
+{
+    struct Case
+    {
+        const char* Name;
+        std::function<void(TFOptions&)> Close;
+    };
+    const Case cases[] = {
+        {"Cancel", [](TFOptions& o) { QTest::mouseClick(o.BCancel, Qt::LeftButton); }},
+        {"Esc", [](TFOptions& o) { QTest::keyClick(o.TBDrawLength, Qt::Key_Escape); }},
+        {"title bar close", [](TFOptions& o) { o.close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFOptions o;
+        setOthers(o);
+        const int result = ExecWith(o, [&] {
+            changeEverythingByHand(o);
+            EXPECT_EQ(o.LineWidthValue(), 10); // live while the dialog is open
+            EXPECT_EQ(o.PupilBackgroundValue(), 0x800000);
+            c.Close(o);
+        });
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_EQ(settingsOf(o), kOthers);
+    }
+}
+
+TEST(TFOptions, OkKeepsTheChangesAndTheNextShowingRestoresToThem)
+{
+    TFOptions o;
+    setOthers(o);
+    EXPECT_EQ(ExecWith(o, [&] {
+                  changeEverythingByHand(o);
+                  QTest::mouseClick(o.BOK, Qt::LeftButton);
+              }),
+              QDialog::Accepted);
+    std::vector<int> expected = kDefaults;
+    expected[2] = 10;       // line width
+    expected[6] = 0x800000; // pupil background
+    expected[9] = false;    // stretch
+    expected[10] = 31;      // frame rate
+    EXPECT_EQ(settingsOf(o), expected);
+
+    EXPECT_EQ(ExecWith(o, [&] {
+                  setOthers(o);
+                  QTest::mouseClick(o.BCancel, Qt::LeftButton);
+              }),
+              QDialog::Rejected);
+    EXPECT_EQ(settingsOf(o), expected);
+}
+
+TEST(TFOptions, SliderLabelsShowTheirValues)
+{
+    TFOptions o;
+    struct Case
+    {
+        QSlider* Slider;
+        Qt::Key Key;
+        QLabel* Label;
+        QString Text;
+    };
+    const Case cases[] = {
+        {o.TBDrawLength, Qt::Key_End, o.LSeconds, "100 second(s)"},
+        {o.TBDrawLength, Qt::Key_Home, o.LSeconds, "1 second(s)"},
+        {o.TBLineWidth, Qt::Key_Right, o.LPixels1, "2 pixel(s)"},
+        {o.TBCurrentPointSize, Qt::Key_Left, o.LPixels2, "4 pixel(s)"},
+    };
+    EXPECT_EQ(o.LSeconds->text(), "2 second(s)");
+    EXPECT_EQ(o.LPixels1->text(), "1 pixel(s)");
+    EXPECT_EQ(o.LPixels2->text(), "5 pixel(s)");
+    o.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text.toStdString());
+        QTest::keyClick(c.Slider, c.Key);
+        EXPECT_EQ(c.Label->text(), c.Text);
+    }
+}
+
+TEST(TFOptions, ClearEmptiesTheRecentListAtOnceAndHelpOpensItsTopic)
+{
+    TFOptions o;
+    int cleared = 0;
+    std::vector<int> topics;
+    o.ClearMruds = [&] { ++cleared; };
+    o.OpenHelp = [&](int topic) { topics.push_back(topic); };
+    ExecWith(o, [&] {
+        QTest::mouseClick(o.BClear, Qt::LeftButton);
+        EXPECT_EQ(cleared, 1);
+        QTest::mouseClick(o.BHelp, Qt::LeftButton);
+        QTest::mouseClick(o.BCancel, Qt::LeftButton);
+    });
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(topics, std::vector<int>{1002});
+}
