@@ -1,0 +1,376 @@
+#include "eyedata/EyedatReader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "eyedata/EConvertError.h"
+#include "eyedata/TFormattedReader.h"
+
+namespace {
+
+constexpr const char* ItemNames[EyedatItemCount] = {
+    "SCENE_NUMBER",   "POG_MAGNITUDE",  "HORZ_EYE_POS",   "VERT_EYE_POS",    "PUPIL_DIAMETER",
+    "EXTERNAL_DATA",  "MARK_FLAGS",     "MHT_STATUS",     "MHT_X_POSITION",  "MHT_Y_POSITION",
+    "MHT_Z_POSITION", "MHT_AZIMUTH",    "MHT_ELEVATION",  "MHT_ROLL",        "LPUPIL_DIAMETER",
+    "RPUPIL_DIAMETER", "HEYE_POS_WRT_HD", "VEYE_POS_WRT_HD",
+};
+
+// Where each item of the item part lands in a record; the left pupil shares
+// the pupil field, so a file declaring both delivers the left one.
+constexpr uint32_t TEyedatRecord::*ItemFields[EyedatItemCount] = {
+    &TEyedatRecord::scene_number,   &TEyedatRecord::pog_magnitude,  &TEyedatRecord::horz_eye_pos,
+    &TEyedatRecord::vert_eye_pos,   &TEyedatRecord::pupil_diameter, nullptr,
+    nullptr,                        &TEyedatRecord::mht_status,     &TEyedatRecord::mht_x_position,
+    &TEyedatRecord::mht_y_position, &TEyedatRecord::mht_z_position, &TEyedatRecord::mht_azimuth,
+    &TEyedatRecord::mht_elevation,  &TEyedatRecord::mht_roll,       &TEyedatRecord::pupil_diameter,
+    &TEyedatRecord::rpupil_diameter, &TEyedatRecord::heye_pos_wrt_hd, &TEyedatRecord::veye_pos_wrt_hd,
+};
+
+struct TTypeWord {
+    const char* name;
+    uint8_t width;
+};
+constexpr TTypeWord TypeWords[] = {{"BYTE", 8}, {"EVMWORD", 10}, {"WORD", 16}, {"LONGWRD", 32}};
+
+constexpr uint64_t IdentificationOffset = 0;
+constexpr uint64_t TimeOffset = 38;
+constexpr uint64_t SystemOffset = 52;
+constexpr uint64_t ItemsOffset = 72;
+constexpr uint64_t HeaderBlockOffset = 608;
+constexpr uint64_t UserSegmentsOffset = 808;
+constexpr uint64_t PseudoSegmentsOffset = 830;
+constexpr uint64_t MinuteSegmentsOffset = 852;
+constexpr uint64_t DirectoryOffset = 874;
+// Past this the next entry is of no use; stopping there keeps it from wrapping.
+constexpr uint8_t NextEntryLimit = EyedatDirectorySize + 1;
+
+int ItemCode(const std::string& name)
+{
+    for (int code = 0; code < EyedatItemCount; ++code)
+        if (name == ItemNames[code])
+            return code;
+    return -1;
+}
+
+int TypeWidth(const std::string& word)
+{
+    for (const TTypeWord& type : TypeWords)
+        if (word == type.name)
+            return type.width;
+    return 0;
+}
+
+template <size_t N>
+void CopyField(char (&field)[N], const std::string& text)
+{
+    const size_t length = std::min(text.size(), N - 1);
+    std::memcpy(field, text.data(), length);
+    field[length] = '\0';
+}
+
+int ReadDate(TFormattedReader& in, TEyedatFile& file)
+{
+    std::string month;
+    const int stored = in.Scan("%s %d, %d ", {month, file.date_day, file.date_year});
+    if (stored >= 1)
+        CopyField(file.date_word, month);
+    return stored < 3 ? EYEDAT_BAD_DATE : EYEDAT_OK;
+}
+
+int ReadIdentification(TFormattedReader& in, TEyedatFile& file)
+{
+    std::string word;
+    if (in.Scan("%s ", {word}) < 1)
+        return EYEDAT_READ_ERROR;
+    CopyField(file.version, word);
+    if (word == "210") {
+        std::string first, second;
+        if (in.Scan("%s %s", {first, second}) < 2)
+            return EYEDAT_READ_ERROR;
+        return ReadDate(in, file);
+    }
+    file.stream->Seek(IdentificationOffset);
+    if (in.Scan("EYEDAT %s ", {word}) != 1)
+        return EYEDAT_OK;
+    CopyField(file.version, word);
+    return ReadDate(in, file);
+}
+
+int ReadTime(TFormattedReader& in, TEyedatFile& file)
+{
+    file.stream->Seek(TimeOffset);
+    const int stored = in.Scan("%d:%d:%d.%d ", {file.time_hours, file.time_minutes, file.time_seconds,
+                                                 file.time_fraction});
+    return stored < 3 ? EYEDAT_READ_ERROR : EYEDAT_OK;
+}
+
+int ReadSystemAndRate(TFormattedReader& in, TEyedatFile& file)
+{
+    file.stream->Seek(SystemOffset);
+    std::string system;
+    if (in.Scan("%s ", {system}) < 1)
+        return EYEDAT_READ_ERROR;
+    CopyField(file.system_word, system);
+    if (in.Scan("%d Hz ", {file.sample_rate}) < 1)
+        return EYEDAT_READ_ERROR;
+    if (system != "ETS" && system != "EYEHEAD")
+        StrToInt(system);
+    return EYEDAT_OK;
+}
+
+int ReadItems(TFormattedReader& in, TEyedatFile& file)
+{
+    file.stream->Seek(ItemsOffset);
+    if (in.Scan("%d DATA ITEMS ", {file.item_count}) < 1)
+        return EYEDAT_READ_ERROR;
+    file.item_present.fill(false);
+    file.item_width.fill(0);
+    std::string name, type;
+    for (TEyedatSlot& slot : file.slots) {
+        if (in.Scan("%s ", {name}) < 1)
+            return EYEDAT_READ_ERROR;
+        slot.code = EyedatEmptySlot;
+        if (name == "NULL")
+            continue;
+        const int code = ItemCode(name);
+        if (code < 0 || in.Scan("%s ", {type}) < 1)
+            return EYEDAT_READ_ERROR;
+        const int width = TypeWidth(type);
+        if (width == 0)
+            return EYEDAT_READ_ERROR;
+        slot = {uint8_t(code), uint8_t(width)};
+        file.item_present[code] = true;
+        file.item_width[code] = uint8_t(width);
+    }
+    return EYEDAT_OK;
+}
+
+int ReadSegmentCounts(TFormattedReader& in, TEyedatFile& file)
+{
+    file.stream->Seek(HeaderBlockOffset);
+    if (file.stream->Read(file.header_block.data(), file.header_block.size()) < file.header_block.size())
+        return EYEDAT_READ_ERROR;
+    file.stream->Seek(UserSegmentsOffset);
+    if (in.Scan("%d USER SEGMENTS", {file.user_segments}) < 1)
+        return EYEDAT_READ_ERROR;
+    file.stream->Seek(PseudoSegmentsOffset);
+    if (in.Scan("%d PSEUDO SEGMENTS", {file.pseudo_segments}) < 1)
+        return EYEDAT_READ_ERROR;
+    file.stream->Seek(MinuteSegmentsOffset);
+    if (in.Scan("%d MINUTE SEGMENTS", {file.minute_segments}) < 1)
+        return EYEDAT_READ_ERROR;
+    return EYEDAT_OK;
+}
+
+// A little-endian field of the directory; false when the file does not hold all four bytes.
+template <typename T>
+bool ReadDirectoryField(TEyedatStream& stream, T& value)
+{
+    uint8_t bytes[4];
+    if (stream.Read(bytes, 4) < 4)
+        return false;
+    value = T(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24);
+    return true;
+}
+
+int ReadDirectory(TEyedatFile& file)
+{
+    TEyedatStream& stream = *file.stream;
+    stream.Seek(DirectoryOffset);
+    for (TEyedatSegment& entry : file.directory)
+        entry.kind = 0;
+    for (TEyedatSegment& entry : file.directory) {
+        stream.Next(entry.kind);
+        if (entry.kind != EYEDAT_KIND_SEGMENT && entry.kind != EYEDAT_KIND_SEGMENT_EXTRA)
+            break;
+        if (!ReadDirectoryField(stream, entry.data_offset) || !ReadDirectoryField(stream, entry.start_sample))
+            return EYEDAT_READ_ERROR;
+        if (entry.kind == EYEDAT_KIND_SEGMENT_EXTRA && !ReadDirectoryField(stream, entry.extra))
+            return EYEDAT_READ_ERROR;
+    }
+    return EYEDAT_OK;
+}
+
+void BuildItemPlan(TEyedatFile& file)
+{
+    file.item_plan.clear();
+    for (int code = 0; code < EyedatItemCount; ++code)
+        if (file.item_present[code] && ItemFields[code])
+            file.item_plan.push_back({ItemFields[code], file.item_width[code]});
+}
+
+void StartDataStream(TEyedatFile& file)
+{
+    file.current_entry = 0;
+    file.next_entry = 1;
+    file.in_segment = false;
+    file.sample_counter = 0;
+    file.stream->Seek(file.directory[0].data_offset);
+    file.current_byte = 0;
+    file.stream_ended = !file.stream->Next(file.current_byte);
+    file.stream_short = false;
+    file.used_bits = 0;
+    BuildItemPlan(file);
+}
+
+int ParseHeader(TEyedatFile& file)
+{
+    TFormattedReader in(*file.stream);
+    int code = ReadIdentification(in, file);
+    if (code == EYEDAT_OK)
+        code = ReadTime(in, file);
+    if (code == EYEDAT_OK)
+        code = ReadSystemAndRate(in, file);
+    if (code == EYEDAT_OK)
+        code = ReadItems(in, file);
+    if (code == EYEDAT_OK)
+        code = ReadSegmentCounts(in, file);
+    if (code == EYEDAT_OK)
+        code = ReadDirectory(file);
+    if (code == EYEDAT_OK)
+        StartDataStream(file);
+    return code;
+}
+
+// Loads the next byte as the current one; at the end of the stream the current
+// byte stays as it was.
+inline bool LoadByte(TEyedatFile& file)
+{
+    if (file.stream->Next(file.current_byte))
+        return true;
+    file.stream_ended = true;
+    return false;
+}
+
+// The next `width` (8, 10, 16 or 32) bits, most significant first.
+inline uint32_t TakeBits(TEyedatFile& file, int width)
+{
+    if (file.stream_ended)
+        file.stream_short = true;
+    const int available = 8 - file.used_bits;
+    uint64_t value = file.current_byte & ((1u << available) - 1);
+    int needed = width - available;
+    for (; needed >= 8; needed -= 8) {
+        if (!LoadByte(file))
+            file.stream_short = true;
+        value = value << 8 | file.current_byte;
+    }
+    if (!LoadByte(file) && needed > 0)
+        file.stream_short = true;
+    value = value << needed | uint32_t(file.current_byte >> (8 - needed));
+    file.used_bits = uint8_t(needed);
+    return uint32_t(value);
+}
+
+inline uint32_t TakeValue(TEyedatFile& file, int width)
+{
+    return width == 0 ? 0 : TakeBits(file, width);
+}
+
+inline int Finish(const TEyedatFile& file, int code)
+{
+    return file.stream_short ? EYEDAT_READ_ERROR : code;
+}
+
+inline void StepNextEntry(TEyedatFile& file)
+{
+    if (file.next_entry < NextEntryLimit)
+        ++file.next_entry;
+}
+
+} // namespace
+
+std::string EyedatItemName(int code)
+{
+    return code >= 0 && code < EyedatItemCount ? ItemNames[code] : "";
+}
+
+std::string EyedatTypeName(int width)
+{
+    for (const TTypeWord& type : TypeWords)
+        if (type.width == width)
+            return type.name;
+    return "";
+}
+
+int EyedatOpen(const std::string& fileName, TEyedatFile& file)
+{
+    CopyField(file.file_name, fileName);
+    file.stream = std::make_unique<TEyedatStream>();
+    if (!file.stream->OpenFile(fileName))
+        return EYEDAT_CANNOT_OPEN;
+    return ParseHeader(file);
+}
+
+int EyedatOpenBytes(const std::string& fileName, std::vector<uint8_t> bytes, TEyedatFile& file, size_t bufferSize)
+{
+    CopyField(file.file_name, fileName);
+    file.stream = std::make_unique<TEyedatStream>(bufferSize);
+    file.stream->OpenBytes(std::move(bytes));
+    return ParseHeader(file);
+}
+
+int EyedatReadRecord(TEyedatFile& file, TEyedatRecord& record)
+{
+    if (!file.stream)
+        return EYEDAT_READ_ERROR;
+    record.end_of_data = false;
+    record.segment_start = false;
+    record.segment_end = false;
+    file.sample_counter = int32_t(uint32_t(file.sample_counter) + 1);
+
+    const uint32_t status = TakeBits(file, 8);
+    if (status & 0x80) {
+        record.segment_start = true;
+        if (file.in_segment)
+            return Finish(file, EYEDAT_SEGMENT_OPEN);
+        file.in_segment = true;
+        file.sample_counter = file.directory[file.current_entry].start_sample;
+    }
+    if (!file.in_segment)
+        return Finish(file, EYEDAT_NO_SEGMENT);
+
+    record.gap_count = (status & 0x10) ? uint8_t(TakeBits(file, 8)) : 0;
+    record.has_external_data = (status & 0x08) != 0;
+    if (record.has_external_data)
+        record.external_data = TakeValue(file, file.item_width[EYEDAT_EXTERNAL_DATA]);
+    record.mark_flags = (status & 0x04) ? TakeValue(file, file.item_width[EYEDAT_MARK_FLAGS]) : 0;
+    for (const TEyedatPlanStep& step : file.item_plan)
+        record.*step.field = TakeBits(file, step.width);
+
+    if (status & 0x20) {
+        record.segment_end = true;
+        file.in_segment = false;
+        if (file.next_entry >= EyedatDirectorySize)
+            return EYEDAT_READ_ERROR;
+        file.current_entry = file.next_entry;
+        if (file.directory[file.current_entry].kind == EYEDAT_KIND_END)
+            record.end_of_data = true;
+        StepNextEntry(file);
+    }
+    if (status & 0x40)
+        StepNextEntry(file);
+
+    record.sample_number = file.sample_counter;
+    file.sample_counter = int32_t(uint32_t(file.sample_counter) + record.gap_count);
+    return Finish(file, record.end_of_data ? EYEDAT_END_OF_DATA : EYEDAT_OK);
+}
+
+int EyedatClose(TEyedatFile& file)
+{
+    file.stream.reset();
+    return EYEDAT_OK;
+}
+
+void RaiseEyedatError(const std::string& fileName, int code)
+{
+    switch (code) {
+    case EYEDAT_READ_ERROR:
+        throw std::runtime_error("Error when reading a file " + fileName + ".");
+    case EYEDAT_CANNOT_OPEN:
+        throw std::runtime_error("Error: Cannot open file " + fileName + ".");
+    default:
+        throw std::runtime_error("Error: Unknown error code: " + std::to_string(code) + ".");
+    }
+}

@@ -1,0 +1,102 @@
+#include "eyedata/TEyedatContainer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "eyedata/EyedatReader.h"
+
+namespace {
+
+// The file is closed before anything leaves Open, whichever way it leaves.
+struct TFileCloser {
+    TEyedatFile& file;
+    ~TFileCloser() { EyedatClose(file); }
+};
+
+TDataItem SampleOf(const TEyedatRecord& record)
+{
+    TDataItem item;
+    item.vert_eye_pos = int16_t(uint16_t(record.vert_eye_pos));
+    item.horz_eye_pos = int16_t(uint16_t(record.horz_eye_pos));
+    item.pupil_diameter = int8_t(uint8_t(record.pupil_diameter));
+    return item;
+}
+
+int16_t ScaledPosition(int16_t position, double factor)
+{
+    return int16_t(uint16_t(std::llrint(position * factor)));
+}
+
+} // namespace
+
+TCustomEyedatContainer::~TCustomEyedatContainer() { Close(); }
+
+void TCustomEyedatContainer::Open(const std::string& szFilename)
+{
+    TEyedatFile file;
+    TFileCloser closer {file};
+    const int opened = EyedatOpen(szFilename, file);
+    if (opened != EYEDAT_OK) {
+        EyedatClose(file);
+        RaiseEyedatError(szFilename, opened);
+    }
+    SetSampleRate(file.sample_rate, szFilename);
+
+    std::vector<TDataItem> samples;
+    TEyedatRecord record;
+    int code;
+    while ((code = EyedatReadRecord(file, record)) == EYEDAT_OK)
+        samples.push_back(SampleOf(record));
+    EyedatClose(file);
+    if (code != EYEDAT_END_OF_DATA)
+        RaiseEyedatError(szFilename, code);
+    TakeSamples(std::move(samples));
+}
+
+void TCustomEyedatContainer::SetSampleRate(int32_t sampleRate, const std::string& szFilename)
+{
+    FFPS = int16_t(uint16_t(uint32_t(sampleRate)));
+    if (FFPS == 0)
+        throw std::runtime_error("Division by zero: the sample rate of " + szFilename + " is 0 Hz.");
+    FFrameRate = 1000.0 / FFPS;
+    // A negative rate would give a negative period and send playback backwards
+    // out of the samples; such a header cannot be read as a recording.
+    if (FFPS < 0)
+        RaiseEyedatError(szFilename, EYEDAT_READ_ERROR);
+}
+
+void TCustomEyedatContainer::TakeSamples(std::vector<TDataItem> samples)
+{
+    EDTData = std::move(samples);
+    EDTOrigData = EDTData;
+    FCount = int32_t(EDTData.size());
+    FMaxPupil = 0;
+    for (const TDataItem& item : EDTData)
+        FMaxPupil = std::max(FMaxPupil, item.pupil_diameter);
+    // Kept within the signed 32-bit time axis for very long recordings at low rates.
+    const double duration = std::nearbyint(double(FCount) / FFPS * 1000.0);
+    FDuration = int32_t(std::min(duration, double(std::numeric_limits<int32_t>::max())));
+}
+
+void TCustomEyedatContainer::Close()
+{
+    if (!Active())
+        return;
+    EDTData = {};
+    EDTOrigData = {};
+}
+
+void TCustomEyedatContainer::ScaleEyedata(int SrcWidth, int SrcHeight, int DstWidth, int DstHeight)
+{
+    if (SrcWidth == 0 || SrcHeight == 0)
+        throw std::runtime_error("Division by zero: the eye data's width and height must not be 0.");
+    const double factorX = double(DstWidth) / SrcWidth;
+    const double factorY = double(DstHeight) / SrcHeight;
+    const size_t count = std::min(EDTData.size(), EDTOrigData.size());
+    for (size_t i = 0; i < count; ++i) {
+        EDTData[i].horz_eye_pos = ScaledPosition(EDTOrigData[i].horz_eye_pos, factorX);
+        EDTData[i].vert_eye_pos = ScaledPosition(EDTOrigData[i].vert_eye_pos, factorY);
+    }
+}
