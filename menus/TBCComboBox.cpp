@@ -32,7 +32,7 @@ void TBCComboBox::SetReadOnly(bool value)
 
 void TBCComboBox::SetEditable(bool value)
 {
-    SetBackground(palette().color(value ? QPalette::Base : QPalette::Button));
+    SetBackground(QPalette().color(value ? QPalette::Base : QPalette::Button));
     SetReadOnly(!value);
     setFocusPolicy(value ? Qt::StrongFocus : Qt::ClickFocus);
 }
