@@ -1,0 +1,56 @@
+#include "RulerFixture.h"
+
+#include <QTest>
+
+RulerFixture::RulerFixture()
+{
+    Ruler.resize(kWidth, Ruler.height());
+    Ruler.show();
+    Ruler.OnChange = [this](QObject* sender) {
+        EXPECT_EQ(sender, &Ruler);
+        ++Changes;
+    };
+    Ruler.OnAviMove = [this](QObject* sender) {
+        EXPECT_EQ(sender, &Ruler);
+        ++AviMoves;
+    };
+    Ruler.OnAviChange = [this](QObject* sender) {
+        EXPECT_EQ(sender, &Ruler);
+        ++AviChanges;
+    };
+}
+
+QPoint RulerFixture::At(int x, int y) const
+{
+    return Ruler.contentsRect().topLeft() + QPoint(x, y);
+}
+
+QImage RulerFixture::Render()
+{
+    return Ruler.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QRgb RulerFixture::Pixel(const QImage& image, int x, int y) const
+{
+    return image.pixel(At(x, y)) & 0xFFFFFF;
+}
+
+void RulerFixture::Click(int x, int y, Qt::MouseButton button)
+{
+    QTest::mouseClick(&Ruler, button, {}, At(x, y));
+}
+
+void RulerFixture::Press(int x, int y)
+{
+    QTest::mousePress(&Ruler, Qt::LeftButton, {}, At(x, y));
+}
+
+void RulerFixture::Move(int x, int y)
+{
+    QTest::mouseMove(&Ruler, At(x, y));
+}
+
+void RulerFixture::Release(int x, int y)
+{
+    QTest::mouseRelease(&Ruler, Qt::LeftButton, {}, At(x, y));
+}

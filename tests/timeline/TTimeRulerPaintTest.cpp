@@ -1,0 +1,235 @@
+#include "RulerFixture.h"
+
+#include <QPalette>
+#include <algorithm>
+#include <cstdint>
+
+// Paint checks with the player's 11-pixel (8-point) font: scale band 0-22, eye-data
+// band 22-39, video band 40-57, long ticks on rows 18-21, short ticks on rows 20-21.
+namespace {
+constexpr int kLongTickOnlyY = 19;
+constexpr int kBothTicksY = 21;
+constexpr QRgb kBlack = 0x000000;
+constexpr QRgb kWhite = 0xFFFFFF;
+constexpr QRgb kRed = 0xFF0000;
+
+QRgb Rgb(const QColor& color)
+{
+    return color.rgb() & 0xFFFFFF;
+}
+
+// The dark pixels of the label rows within 39 pixels of x.
+struct TLabel
+{
+    int Left = 1 << 20;
+    int Right = -1;
+    int Pixels = 0;
+    int Centre2() const { return Left + Right; }
+};
+} // namespace
+
+class TimeRulerPaint : public RulerFixture
+{
+protected:
+    TimeRulerPaint()
+    {
+        QFont playerFont = Ruler.font();
+        playerFont.setPixelSize(11);
+        Ruler.setFont(playerFont);
+        Ruler.SetEyedatFilename(QStringLiteral("SUBJECT.EYD"));
+        Ruler.SetAviFilename(QStringLiteral("SCENE.AVI"));
+    }
+
+    TLabel LabelAround(const QImage& image, int x) const
+    {
+        TLabel label;
+        for (int column = x - 39; column <= x + 39; ++column)
+            for (int row = 3; row < 18; ++row)
+                if (qGray(Pixel(image, column, row)) < 100) {
+                    label.Left = std::min(label.Left, column);
+                    label.Right = std::max(label.Right, column);
+                    ++label.Pixels;
+                }
+        return label;
+    }
+
+    // Text in the bars is white; the bands are the pale tooltip colour.
+    bool HasWhiteText(const QImage& image, int fromX, int toX, int top, int bottom) const
+    {
+        for (int x = fromX; x < toX; ++x)
+            for (int y = top; y < bottom; ++y)
+                if (qBlue(Pixel(image, x, y)) > qBlue(Rgb(Ruler.Background2())) + 10)
+                    return true;
+        return false;
+    }
+};
+
+TEST_F(TimeRulerPaint, TicksFallOnEvenAndOddSecondsAroundTheMarker)
+{
+    const struct
+    {
+        int32_t current;
+        int longTick; // some long tick's x; they repeat every 80 pixels
+        bool markerOnLongTick;
+    } cases[] = {
+        {0, kMarkerX, true},
+        {1000, kMarkerX - 40, false},
+        {-3000, kMarkerX + 40, false},
+        {2000, kMarkerX, true},
+        {-1, kMarkerX, true},      // within a pixel of rounding
+        {-25, kMarkerX + 1, false}, // one pixel of scale is 25 ms
+    };
+    for (const auto& c : cases) {
+        Ruler.SetCurrentTime(c.current);
+        const QImage image = Render();
+        for (int x = c.longTick - 80; x <= c.longTick + 400; x += 80) {
+            if (x < 20) // under the left buttons
+                continue;
+            EXPECT_EQ(Pixel(image, x, kLongTickOnlyY), kBlack) << c.current << ": long tick at " << x;
+            EXPECT_EQ(Pixel(image, x + 40, kBothTicksY), kBlack) << c.current << ": short tick at " << x + 40;
+            EXPECT_NE(Pixel(image, x + 40, kLongTickOnlyY), kBlack) << c.current << ": no long tick at " << x + 40;
+            EXPECT_EQ(Pixel(image, x + 20, kBothTicksY), kWhite) << c.current << ": nothing at " << x + 20;
+        }
+        EXPECT_EQ(Pixel(image, kMarkerX, kLongTickOnlyY) == kBlack, c.markerOnLongTick) << c.current;
+    }
+}
+
+TEST_F(TimeRulerPaint, LabelsAreCentredOnLongTicksWithZeroInBold)
+{
+    const struct
+    {
+        int32_t current;
+        int boldAt;
+        int normalAt;
+    } cases[] = {
+        {0, kMarkerX, kMarkerX + 80},       // "0:00:02.00" 80 pixels right of the bold 0
+        {-3000, kMarkerX + 120, kMarkerX + 40}, // "-0:00:02.00" and the bold 0
+    };
+    for (const auto& c : cases) {
+        Ruler.SetCurrentTime(c.current);
+        const QImage image = Render();
+        const TLabel bold = LabelAround(image, c.boldAt);
+        const TLabel normal = LabelAround(image, c.normalAt);
+        EXPECT_NEAR(bold.Centre2(), 2 * c.boldAt, 3) << c.current;
+        EXPECT_NEAR(normal.Centre2(), 2 * c.normalAt, 3) << c.current;
+        EXPECT_GT(bold.Pixels, normal.Pixels * 11 / 10) << c.current << ": 0 is bold";
+    }
+}
+
+TEST_F(TimeRulerPaint, NegativeLabelsCarryAMinusSign)
+{
+    Ruler.SetCurrentTime(-3000);
+    const TLabel negative = LabelAround(Render(), kMarkerX + 40); // "-0:00:02.00"
+    Ruler.SetCurrentTime(1000);
+    const TLabel positive = LabelAround(Render(), kMarkerX + 40); // "0:00:02.00"
+    EXPECT_GT(negative.Right - negative.Left, positive.Right - positive.Left);
+}
+
+TEST_F(TimeRulerPaint, EyedatBarOfTenSecondsIsFourHundredAndOnePixelsWide)
+{
+    Ruler.SetEDTLength(10000);
+    const QImage image = Render();
+    const int row = 23; // just inside the bar's top edge, above its text
+    EXPECT_EQ(Pixel(image, kMarkerX - 1, row), Rgb(Ruler.Background2()));
+    EXPECT_EQ(Pixel(image, kMarkerX, row), kBlack);
+    EXPECT_EQ(Pixel(image, kMarkerX + 1, row), kRed);
+    EXPECT_EQ(Pixel(image, kMarkerX + 399, row), kRed);
+    EXPECT_EQ(Pixel(image, kMarkerX + 400, row), kBlack);
+    EXPECT_EQ(Pixel(image, kMarkerX + 401, row), Rgb(Ruler.Background2()));
+    EXPECT_EQ(Pixel(image, kMarkerX + 200, 38), kBlack) << "bottom edge of the eye-data band";
+    EXPECT_EQ(Pixel(image, kMarkerX + 200, 39), Rgb(Ruler.Background1())) << "gap between the bands";
+    EXPECT_EQ(Pixel(image, kMarkerX + 200, 40), kBlack) << "top edge of the video band";
+    EXPECT_EQ(Pixel(image, kMarkerX + 200, 45), Rgb(Ruler.DisabledBackground())) << "no video";
+}
+
+TEST_F(TimeRulerPaint, VideoBarFollowsAviStart)
+{
+    Ruler.SetAviStart(-1000);
+    Ruler.SetAviLength(2000);
+    Ruler.SetAviEnabled(true);
+    Ruler.SetCurrentTime(-500);
+    const QImage image = Render();
+    const int left = kMarkerX - 20; // 500 ms before the marker
+    const int row = 41;
+    EXPECT_EQ(Pixel(image, left - 1, row), Rgb(Ruler.Background2()));
+    EXPECT_EQ(Pixel(image, left, row), kBlack);
+    EXPECT_EQ(Pixel(image, left + 1, row), Rgb(Ruler.AviBackground()));
+    EXPECT_EQ(Pixel(image, left + 80, row), kBlack);
+    EXPECT_EQ(Pixel(image, left + 81, row), Rgb(Ruler.Background2()));
+}
+
+TEST_F(TimeRulerPaint, EyedatTextIsClippedToItsBarButVideoTextRunsOn)
+{
+    Ruler.SetEDTLength(400);
+    Ruler.SetAviLength(400);
+    Ruler.SetAviEnabled(true);
+    const QImage image = Render();
+    const int barEnd = kMarkerX + 17;
+    EXPECT_FALSE(HasWhiteText(image, barEnd, barEnd + 200, 23, 38));
+    EXPECT_TRUE(HasWhiteText(image, barEnd, barEnd + 200, 41, 56));
+}
+
+TEST_F(TimeRulerPaint, RangeIsTintedByBitwiseAndBetweenItsHandles)
+{
+    Ruler.SetEDTLength(10000);
+    Ruler.SetRangeStart(2000);
+    Ruler.SetRangeEnd(6000);
+    const int left = kMarkerX + 80;
+    const int right = kMarkerX + 240;
+    EXPECT_EQ(Pixel(Render(), left + 20, 5), kWhite) << "hidden range";
+
+    Ruler.SetShowRange(true);
+    const QImage image = Render();
+    const QRgb tint = Rgb(Ruler.RangeSelect());
+    EXPECT_EQ(Pixel(image, left + 20, 5), tint) << "white turns into the tint";
+    EXPECT_EQ(Pixel(image, left + 20, 23), kRed & tint) << "the bar darkens";
+    EXPECT_EQ(Pixel(image, left + 20, 38), kBlack) << "black stays black";
+    EXPECT_EQ(Pixel(image, left + 20, 45), Rgb(Ruler.DisabledBackground()) & tint);
+    EXPECT_EQ(Pixel(image, left - 5, 5), kWhite);
+    EXPECT_EQ(Pixel(image, right + 5, 5), kWhite);
+    for (int x : {left, right}) {
+        for (int y : {1, 10, 30, 50})
+            EXPECT_EQ(Pixel(image, x, y), kBlack) << "handle line at " << x << "," << y;
+        EXPECT_EQ(Pixel(image, x - 2, 2), kBlack) << "handle triangle at " << x;
+        EXPECT_EQ(Pixel(image, x + 2, 2), kBlack) << "handle triangle at " << x;
+        EXPECT_NE(Pixel(image, x - 3, 3), kBlack) << "handle triangle at " << x;
+    }
+}
+
+TEST_F(TimeRulerPaint, MarkerIsDrawnOnlyWhenAsked)
+{
+    const QImage hidden = Render();
+    EXPECT_EQ(Pixel(hidden, kMarkerX, 45), Rgb(Ruler.DisabledBackground()));
+
+    Ruler.SetShowCurrentArrow(true);
+    Ruler.SetCurrentTime(1234);
+    const QImage image = Render();
+    for (int y : {2, 10, 30, 45, 54})
+        EXPECT_EQ(Pixel(image, kMarkerX, y), kBlack) << y;
+    for (int y : {2, 54}) { // the two triangles
+        EXPECT_EQ(Pixel(image, kMarkerX - 2, y), kBlack) << y;
+        EXPECT_EQ(Pixel(image, kMarkerX + 2, y), kBlack) << y;
+        EXPECT_NE(Pixel(image, kMarkerX - 4, y), kBlack) << y;
+    }
+    EXPECT_EQ(Pixel(image, kMarkerX + 1, 45), Rgb(Ruler.DisabledBackground()));
+}
+
+TEST_F(TimeRulerPaint, DisabledRulerShowsScaleBandsAndMarkerOnly)
+{
+    Ruler.SetEDTLength(10000);
+    Ruler.SetAviLength(10000);
+    Ruler.SetAviEnabled(true);
+    Ruler.SetRangeStart(2000);
+    Ruler.SetRangeEnd(6000);
+    Ruler.SetShowRange(true);
+    Ruler.SetShowCurrentArrow(true);
+    Ruler.setEnabled(false);
+    const QImage image = Render();
+    const QRgb grey = Rgb(Ruler.DisabledBackground());
+    EXPECT_EQ(Pixel(image, kMarkerX + 100, 30), grey) << "no eye-data bar";
+    EXPECT_EQ(Pixel(image, kMarkerX + 100, 45), grey) << "no video bar";
+    EXPECT_EQ(Pixel(image, kMarkerX + 100, 5), kWhite) << "no range";
+    EXPECT_EQ(Pixel(image, kMarkerX + 80, 30), grey) << "no handle";
+    EXPECT_EQ(Pixel(image, kMarkerX, 30), kBlack) << "the marker stays";
+    EXPECT_EQ(Pixel(image, kMarkerX + 80, kLongTickOnlyY), kBlack) << "the scale stays";
+}
