@@ -80,6 +80,11 @@ void THelpSystem::Open(int Topic)
     Show(FHelpfile, Topic);
 }
 
+THelpViewer* THelpSystem::Viewer() const
+{
+    return FViewer;
+}
+
 void THelpSystem::SetHelpContext(QWidget* widget, int context)
 {
     widget->setProperty(kHelpContextProperty, context);

@@ -42,7 +42,7 @@ public:
     static int HelpContext(const QWidget* widget);
 
     // The help window, once something has been opened; nullptr before.
-    THelpViewer* Viewer() const { return FViewer; }
+    THelpViewer* Viewer() const;
 
 private:
     class THelpHook;

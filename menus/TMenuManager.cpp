@@ -66,6 +66,26 @@ TMenuManager::~TMenuManager()
     delete FMenuPanel.data();
 }
 
+QFrame* TMenuManager::MenuPanel() const
+{
+    return FMenuPanel;
+}
+
+QMenuBar* TMenuManager::MainMenuBar() const
+{
+    return FActionMainMenuBar;
+}
+
+QToolBar* TMenuManager::ActionButtonsToolBar() const
+{
+    return FActionButtonsToolBar;
+}
+
+TBCComboBox* TMenuManager::ComboBox() const
+{
+    return FComboBox;
+}
+
 void TMenuManager::SetImageList(TBCImageList* imageList)
 {
     FImageList = imageList;

@@ -58,10 +58,12 @@ public:
     // 8-pixel separator when AAction is nullptr.
     void AddActionButton(QAction* AAction);
 
-    QFrame* MenuPanel() const { return FMenuPanel; }
-    QMenuBar* MainMenuBar() const { return FActionMainMenuBar; }
-    QToolBar* ActionButtonsToolBar() const { return FActionButtonsToolBar; }
-    TBCComboBox* ComboBox() const { return FComboBox; }
+    QFrame* MenuPanel() const;
+    QMenuBar* MainMenuBar() const;
+    // nullptr until the first AddActionButton.
+    QToolBar* ActionButtonsToolBar() const;
+    // nullptr until AddComboBox.
+    TBCComboBox* ComboBox() const;
 
 private:
     static void InsertAt(QWidget* parent, int position, QAction* entry);

@@ -154,7 +154,9 @@ QImage Calibrate()
     p.setPen(QPen(kInk, 1, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
     p.drawRect(0, 0, 15, 15);
-    c.Disc(3, 3, 10, 10, Qt::NoBrush, kRed);
+    p.setPen(kRed);
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(3, 3, 9, 9);
     c.Line(8, 1, 8, 14, kRed);
     c.Line(1, 8, 14, 8, kRed);
     return c.Take();
