@@ -27,7 +27,7 @@ bool TEyedatStream::OpenFile(const std::string& fileName)
     }
     FFile = fd;
     FOpen = true;
-    FWindow.resize(FBufferSize);
+    FWindow.resize(WindowSize(uint64_t(std::max<off_t>(info.st_size, 0))));
     Seek(0);
     return true;
 }
@@ -37,8 +37,15 @@ void TEyedatStream::OpenBytes(std::vector<uint8_t> bytes)
     Close();
     FMemory = std::move(bytes);
     FOpen = true;
-    FWindow.resize(FBufferSize);
+    FWindow.resize(WindowSize(FMemory.size()));
     Seek(0);
+}
+
+// No larger than the data, so small recordings take little memory; a file that
+// grows while it is read is still read on through refills.
+size_t TEyedatStream::WindowSize(uint64_t dataSize) const
+{
+    return size_t(std::clamp<uint64_t>(dataSize, 1, FBufferSize));
 }
 
 void TEyedatStream::Close()

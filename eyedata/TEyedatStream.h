@@ -49,6 +49,7 @@ public:
     size_t Read(uint8_t* target, size_t count);
 
 private:
+    size_t WindowSize(uint64_t dataSize) const;
     bool Refill();
     size_t Fetch(uint64_t offset, uint8_t* target, size_t count);
 
