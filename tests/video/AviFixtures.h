@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <vector>
+
+// AVI files made by the ffmpeg tools, and what those tools say about them.
+class AviFixtures
+{
+public:
+    AviFixtures();
+
+    QString Path(const QString& name) const;
+    // Runs `ffmpeg -y -v error <arguments> <path of name>` and returns the path.
+    QString MakeWithFfmpeg(const QString& name, const QStringList& arguments) const;
+    // A small test picture sequence of width x height at `rate`, `frames` long,
+    // encoded with the given output arguments.
+    QString MakeTestVideo(const QString& name, int width, int height, const QString& rate, int frames,
+                          const QStringList& outputArguments) const;
+    QString WriteBytes(const QString& name, const QByteArray& bytes) const;
+
+    struct Probe
+    {
+        QString CodecName;
+        QString CodecTag;
+        QString FrameRate;
+        QString Title;
+        int Width = 0;
+        int Height = 0;
+        long Frames = 0;
+    };
+    static Probe ProbeVideo(const QString& path);
+    // Every picture as the ffmpeg tool decodes it, in display order.
+    static std::vector<QImage> DecodeWithFfmpeg(const QString& path, int width, int height);
+    // The same pictures by frame number: an empty chunk repeats the picture before it.
+    static std::vector<QImage> DecodeByFrameNumber(const QString& path, int width, int height);
+    static QString RunTool(const QString& program, const QStringList& arguments);
+
+private:
+    QTemporaryDir FDir;
+};
+
+// The largest difference of one colour channel between two pictures of equal
+// size; 256 when sizes differ.
+int MaxChannelDifference(const QImage& a, const QImage& b);

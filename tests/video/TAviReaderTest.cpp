@@ -1,0 +1,214 @@
+#include "AviFixtures.h"
+
+#include "video/TAviReader.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+struct TimingCase
+{
+    const char* Rate;
+    int Frames;
+    int FPS;
+    double FrameRate;
+    uint32_t Duration;
+};
+
+class AviReaderTiming : public ::testing::TestWithParam<TimingCase>
+{
+};
+
+// The six values come from the whole number of frames per second, and agree with
+// what ffprobe reads from the same file.
+TEST_P(AviReaderTiming, SixValuesFromTheStreamHeader)
+{
+    const TimingCase& c = GetParam();
+    AviFixtures fixtures;
+    const QString path = fixtures.MakeTestVideo("timing.avi", 32, 24, c.Rate, c.Frames, {"-c:v", "mjpeg"});
+    const AviFixtures::Probe probe = AviFixtures::ProbeVideo(path);
+
+    TAviReader reader;
+    reader.Open(path);
+    EXPECT_TRUE(reader.Active());
+    EXPECT_EQ(reader.FPS(), c.FPS);
+    EXPECT_DOUBLE_EQ(reader.FrameRate(), c.FrameRate);
+    EXPECT_EQ(reader.FrameCount(), c.Frames);
+    EXPECT_EQ(reader.FrameCount(), probe.Frames);
+    EXPECT_EQ(reader.Duration(), c.Duration);
+    EXPECT_EQ(reader.ImageWidth(), 32u);
+    EXPECT_EQ(reader.ImageHeight(), 24u);
+    EXPECT_EQ(probe.FrameRate, c.Rate + QString(QString(c.Rate).contains('/') ? "" : "/1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, AviReaderTiming,
+                         ::testing::Values(TimingCase{"25", 250, 25, 40.0, 10000},
+                                           TimingCase{"30000/1001", 300, 30, 1000.0 / 30, 10000},
+                                           TimingCase{"24000/1001", 100, 24, 1000.0 / 24, 4167},
+                                           TimingCase{"5/2", 5, 2, 500.0, 2500}));
+
+// Input that is no usable video: each gives its own message, none crashes, and
+// the reader stays inactive and can be closed.
+TEST(AviReaderErrors, BadInputGivesItsMessage)
+{
+    AviFixtures fixtures;
+    const QString good = fixtures.MakeTestVideo("good.avi", 32, 24, "25", 10, {"-c:v", "mjpeg"});
+    QFile goodFile(good);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray goodBytes = goodFile.readAll();
+    QByteArray unknownCodec = goodBytes;
+    unknownCodec.replace("MJPG", "QQQQ");
+    QByteArray garbled = goodBytes;
+    for (qsizetype i = 12; i < garbled.size(); i += 7)
+        garbled[i] = char(garbled[i] ^ 0x5A);
+
+    struct Case
+    {
+        QString Path;
+        QString Message;
+    };
+    const auto cannotOpen = [](const QString& path) { return "Cannot open AVI file " + path + "."; };
+    const QString missing = fixtures.Path("missing.avi");
+    const QString empty = fixtures.WriteBytes("empty.avi", {});
+    const QString truncated = fixtures.WriteBytes("truncated.avi", goodBytes.left(100));
+    const QString garbage = fixtures.WriteBytes("garbled.avi", garbled);
+    const QString text = fixtures.WriteBytes("text.avi", "not a video at all\n");
+    const QString audio = fixtures.MakeWithFfmpeg(
+        "audio.avi", {"-f", "lavfi", "-i", "sine=duration=0.2", "-c:a", "pcm_s16le"});
+    const QString unknown = fixtures.WriteBytes("unknown.avi", unknownCodec);
+    const QString slow = fixtures.MakeTestVideo("slow.avi", 32, 24, "1/2", 3, {"-c:v", "mjpeg"});
+    const std::vector<Case> cases = {
+        {missing, cannotOpen(missing)},
+        {empty, cannotOpen(empty)},
+        {truncated, cannotOpen(truncated)},
+        {garbage, "Cannot open stream for AVI file " + garbage + "."},
+        {text, cannotOpen(text)},
+        {audio, "Cannot open stream for AVI file " + audio + "."},
+        {unknown, "Cannot find a suitable AVI decompressor."},
+        {slow, "The frame rate of AVI file " + slow + " rounds to 0 frames per second."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Path.toStdString());
+        TAviReader reader;
+        try {
+            reader.Open(c.Path);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(e.what(), c.Message.toStdString());
+        }
+        EXPECT_FALSE(reader.Active());
+        EXPECT_THROW(reader.GetFrame(0), std::runtime_error);
+        reader.Close();
+        reader.Close();
+    }
+}
+
+// An unknown codec still leaves the stream's values, as the header gives them.
+TEST(AviReaderErrors, UnknownCodecKeepsTheValues)
+{
+    AviFixtures fixtures;
+    const QString good = fixtures.MakeTestVideo("good.avi", 48, 32, "25", 50, {"-c:v", "mjpeg"});
+    QFile goodFile(good);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    const QString unknown = fixtures.WriteBytes("unknown.avi", goodFile.readAll().replace("MJPG", "QQQQ"));
+    TAviReader reader;
+    EXPECT_THROW(reader.Open(unknown), std::runtime_error);
+    EXPECT_EQ(reader.FPS(), 25);
+    EXPECT_EQ(reader.FrameCount(), 50);
+    EXPECT_EQ(reader.Duration(), 2000u);
+    EXPECT_EQ(reader.ImageWidth(), 48u);
+    EXPECT_EQ(reader.ImageHeight(), 32u);
+}
+
+// Frames outside the stream and frames of a closed reader are refused.
+TEST(AviReaderErrors, NoFrameOutsideTheStream)
+{
+    AviFixtures fixtures;
+    const QString path = fixtures.MakeTestVideo("ten.avi", 32, 24, "25", 10, {"-c:v", "mjpeg"});
+    TAviReader reader;
+    EXPECT_THROW(reader.GetFrame(0), std::runtime_error);
+    reader.Open(path);
+    EXPECT_NO_THROW(reader.GetFrame(9));
+    try {
+        reader.GetFrame(10);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Cannot find the address of a decompressed video frame.");
+    }
+    reader.Close();
+    EXPECT_FALSE(reader.Active());
+    EXPECT_EQ(reader.FrameCount(), 10);
+    EXPECT_THROW(reader.GetFrame(0), std::runtime_error);
+}
+
+struct AccessCase
+{
+    const char* Name;
+    QStringList Output;
+    QStringList Filter = {};
+    int Chunks = 90;
+    bool DropIndex = false;
+};
+
+class AviReaderAccess : public ::testing::TestWithParam<AccessCase>
+{
+};
+
+QByteArray WithoutIndex(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    return bytes.left(bytes.lastIndexOf("idx1"));
+}
+
+// Frame n is the same picture whichever way it is reached, and it is the picture
+// a straight decode by ffmpeg gives for it.
+TEST_P(AviReaderAccess, SamePictureInOrderReverseAndRandom)
+{
+    const AccessCase& c = GetParam();
+    const int Frames = c.Chunks;
+    AviFixtures fixtures;
+    QString path = fixtures.MakeTestVideo("access.avi", 96, 64, "25", 90, c.Filter + c.Output);
+    if (c.DropIndex)
+        path = fixtures.WriteBytes("noindex.avi", WithoutIndex(path));
+    const std::vector<QImage> expected = AviFixtures::DecodeByFrameNumber(path, 96, 64);
+
+    TAviReader reader;
+    reader.Open(path);
+    ASSERT_EQ(reader.FrameCount(), Frames);
+    ASSERT_EQ(expected.size(), std::size_t(Frames));
+
+    std::vector<QImage> inOrder;
+    for (int n = 0; n < Frames; ++n) {
+        inOrder.push_back(reader.GetFrame(n));
+        EXPECT_EQ(MaxChannelDifference(inOrder[n], expected[n]), 0) << "frame " << n;
+    }
+    for (int n = Frames - 1; n >= 0; --n)
+        EXPECT_EQ(reader.GetFrame(n), inOrder[n]) << "reverse, frame " << n;
+    std::mt19937 random(7);
+    for (int i = 0; i < 60; ++i) {
+        const int n = int(random() % Frames);
+        EXPECT_EQ(reader.GetFrame(n), inOrder[n]) << "random, frame " << n;
+    }
+}
+
+// Without source frames 20..24, 90 pictures fill 95 chunks, five of them empty.
+const QStringList DropFrames20To24 = {"-vf", "select='not(between(n,20,24))'", "-fps_mode", "passthrough"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Codecs, AviReaderAccess,
+    ::testing::Values(AccessCase{"MjpegIntra", {"-c:v", "mjpeg", "-q:v", "3"}},
+                      AccessCase{"Mpeg4KeysFarApart", {"-c:v", "mpeg4", "-g", "40", "-q:v", "3"}},
+                      AccessCase{"H264BFrames", {"-c:v", "libx264", "-bf", "2", "-g", "30", "-crf", "20"}},
+                      AccessCase{"DroppedFrames", {"-c:v", "mpeg4", "-g", "30", "-q:v", "3"}, DropFrames20To24, 95},
+                      AccessCase{"NoIndex", {"-c:v", "mpeg4", "-g", "15", "-q:v", "3"}, {}, 90, true},
+                      AccessCase{"RawBottomUp", {"-c:v", "rawvideo", "-pix_fmt", "bgr24"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace

@@ -1,0 +1,224 @@
+#include "video/TAviWriter.h"
+
+#include "video/TAviCompressor.h"
+#include "video/TAviDib.h"
+#include "video/TAviFrameConverter.h"
+
+#include <QFile>
+
+#include <stdexcept>
+
+namespace {
+constexpr int ListWidth = 640;
+constexpr int ListHeight = 480;
+
+[[noreturn]] void Fail(const char* message)
+{
+    throw std::runtime_error(message);
+}
+
+[[noreturn]] void FailWrite(int result)
+{
+    throw std::runtime_error(QStringLiteral("Failed to add frame to AVI. Error %1")
+                                 .arg(uint32_t(result), 8, 16, QLatin1Char('0'))
+                                 .toUpper()
+                                 .toStdString());
+}
+
+void Check(int result)
+{
+    if (result < 0)
+        FailWrite(result);
+}
+} // namespace
+
+TAviWriter::~TAviWriter()
+{
+    Release();
+}
+
+int TAviWriter::DibRowBytes(int Width, int BitsPerPixel)
+{
+    return TAviDib::DibRowBytes(Width, BitsPerPixel);
+}
+
+void TAviWriter::GetCompressorList(QStringList& List) const
+{
+    List.clear();
+    List << QStringLiteral("No Compression");
+    for (const TAviCompressor& compressor : TAviCompressor::All())
+        if (compressor.Opens(ListWidth, ListHeight))
+            List << compressor.ListEntry();
+}
+
+void TAviWriter::SetCompression(const TFourCC& FourCC, int iWidth, int iHeight)
+{
+    const TFourCC code = FourCC.left(4);
+    FFourCC.clear();
+    if (code.isEmpty())
+        return;
+    const TAviCompressor* compressor = TAviCompressor::Find(code);
+    if (!compressor || !compressor->Opens(iWidth, iHeight))
+        throw std::runtime_error(("No compressor for " + code + " available").toStdString());
+    FFourCC = code;
+}
+
+// The frame size is taken from frame 0, which sets the stream format.
+void TAviWriter::StartStream(const QString& Filename, uint32_t Scale, uint32_t Rate, int Quality, int /*iWidth*/,
+                             int /*iHeight*/)
+{
+    Release(); // a file left open by an earlier run is only closed, not finished
+    if (avformat_alloc_output_context2(&FAviFile, nullptr, "avi", nullptr) < 0 ||
+        avio_open(&FAviFile->pb, QFile::encodeName(Filename).constData(), AVIO_FLAG_WRITE) < 0)
+        Fail("Failed to create AVI video file");
+    if (Scale == 0 || Rate == 0 || Scale > uint32_t(INT32_MAX) || Rate > uint32_t(INT32_MAX))
+        Fail("Failed to create AVI video stream");
+    FAviStream = avformat_new_stream(FAviFile, nullptr);
+    if (!FAviStream)
+        Fail("Failed to create AVI video stream");
+    av_reduce(&FTimeBase.num, &FTimeBase.den, Scale, Rate, INT32_MAX);
+    FAviStream->time_base = FTimeBase;
+    FAviStream->avg_frame_rate = av_inv_q(FTimeBase);
+    av_dict_set(&FAviStream->metadata, "title", "VIDEO", 0);
+    FQuality = Quality;
+    FCompressor = nullptr;
+    if (!FFourCC.isEmpty()) {
+        FCompressor = TAviCompressor::Find(FFourCC);
+        if (!FCompressor)
+            Fail("Failed to create compressed AVI video stream");
+    }
+    FFrame.reset(av_frame_alloc());
+    FPacket.reset(av_packet_alloc());
+    if (!FFrame || !FPacket)
+        throw std::bad_alloc();
+}
+
+void TAviWriter::AddBmpToStream(const QImage& Bitmap, int Frame)
+{
+    const TBitmapInfoHeader header = TAviDib::PrepareDibHeader(Bitmap, TAviDib::Bits);
+    if (!FAviStream)
+        FailWrite(AVERROR(EINVAL));
+    if (Frame == 0 && !FFormatSet)
+        SetStreamFormat(header.biWidth, header.biHeight);
+    const AVCodecParameters* format = FAviStream->codecpar;
+    if (!FFormatSet || Frame < 0 || header.biWidth != format->width || header.biHeight != format->height)
+        FailWrite(AVERROR(EINVAL));
+    if (FCompressor)
+        Compress(Bitmap, Frame);
+    else
+        WriteDib(Bitmap, Frame);
+}
+
+void TAviWriter::SetStreamFormat(int width, int height)
+{
+    AVCodecParameters* format = FAviStream->codecpar;
+    if (FCompressor) {
+        FAviCompressedStream = FCompressor->OpenEncoder(width, height, FTimeBase, FQuality);
+        if (!FAviCompressedStream || avcodec_parameters_from_context(format, FAviCompressedStream.get()) < 0)
+            Fail("Failed to set AVI stream format");
+        format->codec_tag = FCompressor->Tag();
+    } else {
+        format->codec_type = AVMEDIA_TYPE_VIDEO;
+        format->codec_id = AV_CODEC_ID_RAWVIDEO;
+        format->codec_tag = 0; // BI_RGB
+        format->format = AV_PIX_FMT_BGR24;
+        format->bits_per_coded_sample = TAviDib::Bits;
+        format->width = width;
+        format->height = height;
+    }
+    // Rows go in bottom-up, so the header keeps a positive height as plain bitmaps do.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "flipped_raw_rgb", "1", 0);
+    const int result = avformat_write_header(FAviFile, &options);
+    av_dict_free(&options);
+    if (result < 0)
+        Fail("Failed to set AVI stream format");
+    FFormatSet = true;
+}
+
+void TAviWriter::WriteDib(const QImage& bitmap, int frame)
+{
+    const std::vector<uint8_t> pixels = TAviDib::CopyDibBits(bitmap, TAviDib::Bits);
+    Check(av_new_packet(FPacket.get(), int(pixels.size())));
+    std::copy(pixels.begin(), pixels.end(), FPacket->data);
+    FPacket->pts = FPacket->dts = frame;
+    FPacket->duration = 1;
+    FPacket->flags |= AV_PKT_FLAG_KEY;
+    av_packet_rescale_ts(FPacket.get(), FTimeBase, FAviStream->time_base);
+    WritePacket(*FPacket);
+}
+
+void TAviWriter::Compress(const QImage& bitmap, int frame)
+{
+    AVCodecContext* encoder = FAviCompressedStream.get();
+    av_frame_unref(FFrame.get());
+    FFrame->format = encoder->pix_fmt;
+    FFrame->width = encoder->width;
+    FFrame->height = encoder->height;
+    FFrame->color_range = encoder->color_range;
+    FFrame->colorspace = encoder->colorspace;
+    Check(av_frame_get_buffer(FFrame.get(), 0));
+    if (!FConverter.FromImage(bitmap, *FFrame))
+        FailWrite(AVERROR(EINVAL));
+    FFrame->pts = frame;
+    // The q-scale encoders ignore the global quality without the per-frame one.
+    FFrame->quality = FCompressor->FrameQuality(FQuality);
+    Check(avcodec_send_frame(encoder, FFrame.get()));
+    WriteEncodedPackets();
+}
+
+void TAviWriter::WriteEncodedPackets()
+{
+    for (;;) {
+        const int result = avcodec_receive_packet(FAviCompressedStream.get(), FPacket.get());
+        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
+            return;
+        Check(result);
+        av_packet_rescale_ts(FPacket.get(), FAviCompressedStream->time_base, FAviStream->time_base);
+        WritePacket(*FPacket);
+    }
+}
+
+void TAviWriter::WritePacket(AVPacket& packet)
+{
+    packet.stream_index = FAviStream->index;
+    const int result = av_interleaved_write_frame(FAviFile, &packet);
+    av_packet_unref(&packet);
+    Check(result);
+}
+
+void TAviWriter::Close()
+{
+    int result = 0;
+    if (FFormatSet) {
+        if (FAviCompressedStream) {
+            result = avcodec_send_frame(FAviCompressedStream.get(), nullptr);
+            try {
+                if (result >= 0)
+                    WriteEncodedPackets();
+            } catch (const std::runtime_error&) {
+                result = AVERROR(EIO);
+            }
+        }
+        const int trailer = av_write_trailer(FAviFile);
+        if (result >= 0)
+            result = trailer;
+    }
+    if (FAviFile && FAviFile->pb && avio_closep(&FAviFile->pb) < 0 && result >= 0)
+        result = AVERROR(EIO);
+    Release();
+    Check(result);
+}
+
+void TAviWriter::Release()
+{
+    if (FAviFile) {
+        avio_closep(&FAviFile->pb);
+        avformat_free_context(FAviFile);
+    }
+    FAviFile = nullptr;
+    FAviStream = nullptr;
+    FAviCompressedStream.reset();
+    FCompressor = nullptr;
+    FFormatSet = false;
+}

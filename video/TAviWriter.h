@@ -1,0 +1,62 @@
+#pragma once
+
+#include "video/TAvPointers.h"
+#include "video/TAviFrameConverter.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+class TAviCompressor;
+
+// A compressor's four-character code as the user sees it; empty for none.
+using TFourCC = QString;
+
+// Writes pictures as the single video stream ("VIDEO") of a new AVI file,
+// uncompressed or through an encoder chosen by its four-character code.
+// Failures throw std::runtime_error with the message text.
+class TAviWriter
+{
+public:
+    TAviWriter() = default;
+    ~TAviWriter();
+    TAviWriter(const TAviWriter&) = delete;
+    TAviWriter& operator=(const TAviWriter&) = delete;
+
+    // "No Compression", then "CODE name" for each encoder that takes 640 x 480 frames.
+    void GetCompressorList(QStringList& List) const;
+    void SetCompression(const TFourCC& FourCC, int iWidth, int iHeight);
+    // The stream runs at Rate / Scale frames per second; Quality is 0..10000.
+    void StartStream(const QString& Filename, uint32_t Scale, uint32_t Rate, int Quality, int iWidth, int iHeight);
+    // Frame 0 comes first and sets the format; later frames have its size.
+    void AddBmpToStream(const QImage& Bitmap, int Frame);
+    // Finishes the file; throws when the last frames could not be written.
+    void Close();
+
+    static int DibRowBytes(int Width, int BitsPerPixel);
+    const TFourCC& FourCC() const { return FFourCC; }
+
+private:
+    void SetStreamFormat(int width, int height);
+    void WriteDib(const QImage& bitmap, int frame);
+    void Compress(const QImage& bitmap, int frame);
+    void WriteEncodedPackets();
+    void WritePacket(AVPacket& packet);
+    void Release();
+
+    AVFormatContext* FAviFile = nullptr;
+    AVStream* FAviStream = nullptr;
+    TAvCodecContextPtr FAviCompressedStream;
+    TFourCC FFourCC;
+
+    const TAviCompressor* FCompressor = nullptr;
+    AVRational FTimeBase{0, 1};
+    int FQuality = 0;
+    bool FFormatSet = false;
+    TAviFrameConverter FConverter;
+    TAvFramePtr FFrame;
+    TAvPacketPtr FPacket;
+};
