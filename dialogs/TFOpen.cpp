@@ -3,7 +3,6 @@
 #include "dialogs/TDialogLook.h"
 #include "dialogs/TFilenameEdit.h"
 #include "menus/THelpSystem.h"
-#include "menus/THelpViewer.h"
 #include "menus/TUserDialogs.h"
 
 #include <QComboBox>
