@@ -1,0 +1,157 @@
+#include "player/TCommandLineExport.h"
+
+#include <QRegularExpression>
+#include <array>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+const QString ExportOption = QStringLiteral("--export");
+
+[[noreturn]] void Fail(const QString& message)
+{
+    throw std::runtime_error(message.toStdString());
+}
+
+// Takes "--name value" or "--name=value" at `at` out of `rest`; the value.
+QString TakeValue(QStringList& rest, qsizetype at, const QString& name)
+{
+    const QString word = rest.takeAt(at);
+    if (word.size() > name.size())
+        return word.mid(name.size() + 1);
+    if (at >= rest.size())
+        Fail(QStringLiteral("%1 needs a value.").arg(name));
+    return rest.takeAt(at);
+}
+
+bool IsOption(const QString& word, const QString& name)
+{
+    return word == name || word.startsWith(name + QLatin1Char('='));
+}
+
+int ParseFrameRate(const QString& text)
+{
+    bool ok = false;
+    const int fps = text.toInt(&ok);
+    if (!ok || fps < 1 || fps > 60)
+        Fail(QStringLiteral("--fps expects a whole number of frames per second from 1 to 60, not '%1'.").arg(text));
+    return fps;
+}
+
+std::pair<int, int> ParseRange(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,9})-(\\d{1,9})$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    const int start = match.hasMatch() ? match.captured(1).toInt() : 0;
+    const int end = match.hasMatch() ? match.captured(2).toInt() : 0;
+    if (!match.hasMatch() || start >= end)
+        Fail(QStringLiteral("--range expects START-END in milliseconds with START before END, not '%1'.").arg(text));
+    return {start, end};
+}
+
+QString ParseCodec(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 4)
+        Fail(QStringLiteral("--codec expects a four-character code such as MJPG, not '%1'.").arg(text));
+    return text;
+}
+
+} // namespace
+
+bool TCommandLineExport::IsExportCommand(const QStringList& arguments)
+{
+    for (const QString& word : arguments) {
+        if (word == QLatin1String("--"))
+            return false;
+        if (IsOption(word, ExportOption))
+            return true;
+    }
+    return false;
+}
+
+TCommandLineExport::TOptions TCommandLineExport::Parse(const QStringList& arguments)
+{
+    TOptions options;
+    QStringList rest = arguments;
+    bool exportSeen = false;
+    // The export's own options come out first; what stays is a recording with
+    // its background and sizes, read as the player reads them.
+    for (qsizetype i = 0; i < rest.size();) {
+        const QString word = rest[i];
+        if (word == QLatin1String("--"))
+            break;
+        if (IsOption(word, ExportOption)) {
+            if (std::exchange(exportSeen, true))
+                Fail(QStringLiteral("Give --export once."));
+            options.Output = TakeValue(rest, i, ExportOption);
+        } else if (IsOption(word, QStringLiteral("--range"))) {
+            std::tie(options.RangeStart, options.RangeEnd) = ParseRange(TakeValue(rest, i, QStringLiteral("--range")));
+            options.SelectedRange = true;
+        } else if (IsOption(word, QStringLiteral("--fps"))) {
+            options.FrameRate = ParseFrameRate(TakeValue(rest, i, QStringLiteral("--fps")));
+        } else if (IsOption(word, QStringLiteral("--codec"))) {
+            options.Codec = ParseCodec(TakeValue(rest, i, QStringLiteral("--codec")));
+        } else if (IsOption(word, QStringLiteral("--quality"))) {
+            const QString name = TakeValue(rest, i, QStringLiteral("--quality"));
+            const std::optional<int> quality = QualityOf(name);
+            if (!quality)
+                Fail(QStringLiteral("--quality expects Highest, \"Very High\", High, Medium or Low, not '%1'.").arg(name));
+            options.Quality = *quality;
+        } else {
+            ++i;
+        }
+    }
+    if (options.Output.trimmed().isEmpty())
+        Fail(QStringLiteral("--export needs the name of the AVI file to write."));
+    const TCommandLineOptions recording = TCommandLineOptions::Parse(rest);
+    if (recording.Help || recording.Version)
+        Fail(QStringLiteral("--help and --version do not go with --export."));
+    if (recording.Recording.isEmpty())
+        Fail(QStringLiteral("Name the recording (an .eyd file) to export."));
+    options.Recording = recording.Recording;
+    options.Background = recording.Background;
+    options.BackgroundFile = recording.BackgroundFile;
+    options.EyedatSize = recording.EyedatSize.value_or(options.EyedatSize);
+    options.PlayerSize = recording.PlayerSize.value_or(options.PlayerSize);
+    return options;
+}
+
+QString TCommandLineExport::Usage()
+{
+    return QStringLiteral(
+        "Usage: vistrel --export OUT.avi RECORDING.eyd [--video FILE | --picture FILE]\n"
+        "               [--eyedat-size WxH] [--player-size WxH] [--range START-END]\n"
+        "               [--fps N] [--codec FOURCC] [--quality NAME]\n"
+        "\n"
+        "Writes the gaze trail over its background as a new AVI video, as Save As\n"
+        "does, with the drawing settings of Vistrel.ini beside the program.\n"
+        "\n"
+        "  --export OUT.avi     the video to write (\".avi\" is added when missing)\n"
+        "  --range START-END    only this span, in milliseconds (default: all)\n"
+        "  --fps N              frames per second, 1..60 (default: the settings')\n"
+        "  --codec FOURCC       compressor, such as MJPG (default: no compression)\n"
+        "  --quality NAME       Highest, \"Very High\", High, Medium or Low (default High)\n");
+}
+
+std::optional<int> TCommandLineExport::QualityOf(const QString& name)
+{
+    static const std::array<std::pair<const char*, int>, 5> qualities = {
+        {{"Highest", 10000}, {"Very High", 9000}, {"High", 8000}, {"Medium", 5000}, {"Low", 2000}}};
+    for (const auto& [text, quality] : qualities) {
+        if (name.compare(QLatin1String(text), Qt::CaseInsensitive) == 0)
+            return quality;
+    }
+    return std::nullopt;
+}
+
+QString TCommandLineExport::ProgressBar(int done, int total, int width)
+{
+    const int filled = total > 0 ? int(qint64(done) * width / total) : width;
+    const int percent = total > 0 ? int(qint64(done) * 100 / total) : 100;
+    return QStringLiteral("[%1%2] %3% (%4/%5)")
+        .arg(QString(filled, QLatin1Char('#')), QString(width - filled, QLatin1Char('.')))
+        .arg(percent, 3)
+        .arg(done)
+        .arg(total);
+}

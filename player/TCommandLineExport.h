@@ -1,0 +1,42 @@
+#pragma once
+
+#include "player/TCommandLineOptions.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// `vistrel --export OUT.avi RECORDING.eyd [--video FILE | --picture FILE]
+// [--eyedat-size WxH] [--player-size WxH] [--range START-END] [--fps N]
+// [--codec FOURCC] [--quality NAME]`: what the export without a window asks for.
+class TCommandLineExport
+{
+public:
+    struct TOptions
+    {
+        QString Output;
+        QString Recording;
+        TCommandLineOptions::TBackground Background = TCommandLineOptions::TBackground::None;
+        QString BackgroundFile;
+        QSize EyedatSize{260, 240};
+        QSize PlayerSize{640, 480};
+        bool SelectedRange = false;
+        int RangeStart = 0; // milliseconds
+        int RangeEnd = 0;
+        std::optional<int> FrameRate; // none: the settings file's
+        QString Codec;                 // empty: no compression
+        int Quality = 8000;
+    };
+
+    static bool IsExportCommand(const QStringList& arguments);
+    // The arguments after the program name. Throws std::runtime_error with a
+    // message for the person at the terminal.
+    static TOptions Parse(const QStringList& arguments);
+    static QString Usage();
+
+    // The Save dialog's quality names, in any case: "Highest" 10000 ... "Low" 2000.
+    static std::optional<int> QualityOf(const QString& name);
+    // "[#####.....]  50% (150/300)" for `done` of `total` frames.
+    static QString ProgressBar(int done, int total, int width = 30);
+};

@@ -1,0 +1,95 @@
+#include "player/TCommandLineExport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Bg = TCommandLineOptions::TBackground;
+
+QStringList Words(const char* line)
+{
+    return QString::fromLatin1(line).split(' ', Qt::SkipEmptyParts);
+}
+
+TCommandLineExport::TOptions Parse(const char* line)
+{
+    return TCommandLineExport::Parse(Words(line));
+}
+
+TEST(CommandLineExportTest, RecognisesTheExportForm)
+{
+    EXPECT_TRUE(TCommandLineExport::IsExportCommand(Words("--export out.avi rec.eyd")));
+    EXPECT_TRUE(TCommandLineExport::IsExportCommand(Words("rec.eyd --export=out.avi")));
+    EXPECT_FALSE(TCommandLineExport::IsExportCommand(Words("rec.eyd --video scene.avi")));
+    EXPECT_FALSE(TCommandLineExport::IsExportCommand(Words("-- --export")));
+}
+
+TEST(CommandLineExportTest, DefaultsAreThoseOfTheDialogs)
+{
+    const TCommandLineExport::TOptions o = Parse("--export out.avi rec.eyd");
+    EXPECT_EQ(o.Output, "out.avi");
+    EXPECT_EQ(o.Recording, "rec.eyd");
+    EXPECT_EQ(o.Background, Bg::None);
+    EXPECT_EQ(o.EyedatSize, QSize(260, 240));
+    EXPECT_EQ(o.PlayerSize, QSize(640, 480));
+    EXPECT_FALSE(o.SelectedRange);
+    EXPECT_FALSE(o.FrameRate);
+    EXPECT_TRUE(o.Codec.isEmpty());
+    EXPECT_EQ(o.Quality, 8000);
+}
+
+TEST(CommandLineExportTest, ReadsEveryOptionInAnyOrder)
+{
+    const TCommandLineExport::TOptions o =
+        Parse("--range 2000-6000 rec.eyd --video scene.avi --fps=25 --export=out --codec MJPG "
+              "--eyedat-size 2600x2400 --player-size 800x600 --quality low");
+    EXPECT_EQ(o.Output, "out");
+    EXPECT_EQ(o.Recording, "rec.eyd");
+    EXPECT_EQ(o.Background, Bg::Video);
+    EXPECT_EQ(o.BackgroundFile, "scene.avi");
+    EXPECT_EQ(o.EyedatSize, QSize(2600, 2400));
+    EXPECT_EQ(o.PlayerSize, QSize(800, 600));
+    EXPECT_TRUE(o.SelectedRange);
+    EXPECT_EQ(o.RangeStart, 2000);
+    EXPECT_EQ(o.RangeEnd, 6000);
+    EXPECT_EQ(o.FrameRate, 25);
+    EXPECT_EQ(o.Codec, "MJPG");
+    EXPECT_EQ(o.Quality, 2000);
+    EXPECT_EQ(Parse("--export o.avi r.eyd --picture p.png").Background, Bg::Picture);
+}
+
+TEST(CommandLineExportTest, QualityNamesOfTheSaveDialog)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<int> quality;
+    };
+    for (const Case& c : {Case{"Highest", 10000}, Case{"very high", 9000}, Case{"HIGH", 8000}, Case{"Medium", 5000},
+                          Case{"Low", 2000}, Case{"Lowest", std::nullopt}, Case{"", std::nullopt}})
+        EXPECT_EQ(TCommandLineExport::QualityOf(c.name), c.quality) << c.name;
+}
+
+TEST(CommandLineExportTest, RejectsWhatItCannotDo)
+{
+    for (const char* line :
+         {"rec.eyd --export", "--export out.avi", "--export a.avi --export b.avi rec.eyd", "--export out.avi rec.eyd --fps 0",
+          "--export out.avi rec.eyd --fps 61", "--export out.avi rec.eyd --fps x", "--export out.avi rec.eyd --range 6000-2000",
+          "--export out.avi rec.eyd --range 2000", "--export out.avi rec.eyd --range -5-100",
+          "--export out.avi rec.eyd --codec MJPEG", "--export out.avi rec.eyd --quality best",
+          "--export out.avi rec.eyd --player-size 0x480", "--export out.avi rec.eyd --bogus",
+          "--export out.avi rec.eyd --video a.avi --picture b.png", "--export out.avi rec.eyd --help"}) {
+        SCOPED_TRACE(line);
+        EXPECT_THROW(Parse(line), std::runtime_error);
+    }
+}
+
+TEST(CommandLineExportTest, ProgressBarOnTheTerminal)
+{
+    EXPECT_EQ(TCommandLineExport::ProgressBar(0, 300, 10), "[..........]   0% (0/300)");
+    EXPECT_EQ(TCommandLineExport::ProgressBar(150, 300, 10), "[#####.....]  50% (150/300)");
+    EXPECT_EQ(TCommandLineExport::ProgressBar(299, 300, 10), "[#########.]  99% (299/300)");
+    EXPECT_EQ(TCommandLineExport::ProgressBar(300, 300, 10), "[##########] 100% (300/300)");
+}
+
+} // namespace
