@@ -1,0 +1,141 @@
+// vistrel-eyd and vistrel-demo, run as the user runs them.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "eyedata/TEyedatContainer.h"
+#include "tests/eyedata/EyedatFixtures.h"
+#include "tests/support/TEyedatWriter.h"
+
+namespace {
+
+struct TRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadText(const std::string& fileName)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TRun RunProgram(const TTempDir& dir, const std::string& program, const std::string& arguments)
+{
+    const std::string command =
+        "'" + program + "' " + arguments + " >'" + dir.File("out.txt") + "' 2>'" + dir.File("err.txt") + "'";
+    TRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = ReadText(dir.File("out.txt"));
+    run.err = ReadText(dir.File("err.txt"));
+    return run;
+}
+
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+class EydProgram : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        TEyedatWriter writer = TEyedatWriter::ThreeItems(120);
+        writer.AddSegment({{10, 20, 30}, {11, 21, 200}, {12, 22, 32}, {0, 0, 0}});
+        writer.Directory[0] = {255, 0, 42};
+        writer.Save(Dir.File("rec.eyd"));
+    }
+    TRun Eyd(const std::string& arguments) { return RunProgram(Dir, VISTREL_EYD, arguments); }
+
+    TTempDir Dir;
+};
+
+TEST_F(EydProgram, InfoPrintsTheHeaderAndTheFigures)
+{
+    const TRun run = Eyd("info " + Quoted(Dir.File("rec.eyd")));
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* line : {"Version:     1.10\n", "Date:        December 15, 2026\n", "Time:        12:34:56.78\n",
+                             "System:      ETS\n", "Sample rate: 120 Hz\n", "PUPIL_DIAMETER BYTE (8 bits)\n",
+                             "entry   0: kind 255, data offset 888, start sample 0, extra 42\n",
+                             "entry   1: kind 253, end of the recording\n", "Samples (Count):          3\n",
+                             "Rate (FPS):               120 samples/s\n", "Period (FrameRate):       8.333 ms\n",
+                             "Duration:                 25 ms\n", "Largest pupil (MaxPupil): 32\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
+}
+
+TEST_F(EydProgram, CsvListsTheSamplesAsRead)
+{
+    const TRun run = Eyd("csv " + Quoted(Dir.File("rec.eyd")));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "index,time_ms,horz,vert,pupil\n"
+                       "0,0.000,10,20,30\n"
+                       "1,8.333,11,21,-56\n"
+                       "2,16.667,12,22,32\n");
+}
+
+TEST_F(EydProgram, FailuresGoToStandardErrorWithStatus1)
+{
+    std::vector<uint8_t> cut = HandMadeRecording(WorkedExampleData);
+    cut.resize(cut.size() - 3);
+    Dir.Write("cut.eyd", cut);
+    const std::string missing = Dir.File("missing.eyd");
+    const std::pair<std::string, std::string> cases[] = {
+        {"info " + Quoted(missing), "Error: Error: Cannot open file " + missing + ".\n"},
+        {"csv " + Quoted(missing), "Error: Error: Cannot open file " + missing + ".\n"},
+        {"csv " + Quoted(Dir.File("cut.eyd")), "Error: Error when reading a file " + Dir.File("cut.eyd") + ".\n"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const TRun run = Eyd(arguments);
+        EXPECT_EQ(run.status, 1) << arguments;
+        EXPECT_EQ(run.err, message);
+    }
+}
+
+TEST_F(EydProgram, HelpAndUsage)
+{
+    const TRun help = Eyd("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("vistrel-eyd csv FILE"), std::string::npos);
+    EXPECT_NE(help.out.find("index,time_ms,horz,vert,pupil"), std::string::npos);
+    for (const char* arguments : {"", "show x.eyd", "info"}) {
+        const TRun run = Eyd(arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_NE(run.err.find("Usage"), std::string::npos);
+    }
+}
+
+TEST(DemoProgram, WritesTheSameLifelikeMinuteEveryTime)
+{
+    TTempDir dir;
+    for (const char* folder : {"a", "b/c"})
+        ASSERT_EQ(RunProgram(dir, VISTREL_DEMO, Quoted(dir.File(folder))).status, 0);
+    const std::string first = ReadText(dir.File("a/demo.eyd"));
+    EXPECT_EQ(first, ReadText(dir.File("b/c/demo.eyd")));
+
+    TEyedatContainer container;
+    container.Open(dir.File("a/demo.eyd"));
+    EXPECT_EQ(container.Count(), 3600);
+    EXPECT_EQ(container.FPS(), 60);
+    EXPECT_EQ(container.Duration(), 60000);
+    int blinkSamples = 0, saccades = 0;
+    for (int i = 0; i < container.Count(); ++i) {
+        ASSERT_TRUE(container.GetHorzEyePos(i) >= 0 && container.GetHorzEyePos(i) < 260) << i;
+        ASSERT_TRUE(container.GetVertEyePos(i) >= 0 && container.GetVertEyePos(i) < 240) << i;
+        blinkSamples += container.GetPupilDiameter(i) == 0;
+        if (i > 0)
+            saccades += std::abs(container.GetHorzEyePos(i) - container.GetHorzEyePos(i - 1)) +
+                            std::abs(container.GetVertEyePos(i) - container.GetVertEyePos(i - 1)) > 5;
+    }
+    EXPECT_GT(blinkSamples, 20);
+    EXPECT_LT(blinkSamples, 200);
+    EXPECT_GT(saccades, 10);
+    EXPECT_GT(container.MaxPupil(), 60);
+
+    const QImage scene(QString::fromStdString(dir.File("a/scene.png")));
+    EXPECT_EQ(scene.size(), QSize(640, 480));
+}
+
+} // namespace
