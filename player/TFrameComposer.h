@@ -1,0 +1,50 @@
+#pragma once
+
+#include "player/TCalibration.h"
+#include "player/TEnvironmentSettings.h"
+
+#include <QPolygon>
+
+class QImage;
+class TAviReader;
+class TEyedatContainer;
+
+// What one composition reads: the settings in force, the open recording's samples
+// (already scaled), its calibration and its background.
+struct TCompositionInput
+{
+    TEnvironmentSettings Settings;
+    const TEyedatContainer* Eyedata = nullptr;
+    TCalibration Calibration;
+    // The still picture at its own size, when a picture background is chosen and loaded.
+    const QImage* Picture = nullptr;
+    // The scene video, when a video background is chosen and open.
+    TAviReader* Video = nullptr;
+};
+
+// Composes one moment of a recording: the background, then the trail and the
+// current point of gaze, and the pupil indicator beside it.
+class TFrameComposer
+{
+public:
+    // Fills the picture with the background colour, then the still picture or
+    // video frame `frame` (-1 for none) over the whole picture.
+    void DrawBackground(QImage& picture, int frame, const TCompositionInput& input) const;
+    // Draws the current point of sample `index` and the trail ending in it, with
+    // the trail's pen width for the point's outline too. The
+    // pupil indicator (may be null) is filled with its background and, when
+    // drawPupil is set, shows the pupil of that sample.
+    void DrawEyedat(QImage& picture, int index, const TCompositionInput& input, QImage* pupilIndicator,
+                    bool drawPupil);
+
+    // First sample of the trail ending at `index`.
+    static int TrailStart(int index, const TEnvironmentSettings& settings, int samplesPerSecond);
+    // Diameter of the pupil disc in an indicator of `side` pixels; 0 when the
+    // recording has no pupil range.
+    static int PupilDiscDiameter(int pupil, int maxPupil, int side);
+
+private:
+    static void DrawPupil(QImage& indicator, int pupil, int maxPupil, const TEnvironmentSettings& settings);
+
+    QPolygon FTrail; // reused so a tick allocates no trail
+};

@@ -1,0 +1,46 @@
+#include "player/TImage32.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cstring>
+
+TImage32::TImage32(QWidget* parent) : QWidget(parent), FBitmap(1, 1, QImage::Format_RGB32)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    FBitmap.fill(Qt::black);
+}
+
+void TImage32::SetBitmap(const QImage& picture)
+{
+    // Copy into the buffer in place: sharing would make the next composition
+    // into `picture` allocate a fresh one.
+    if (FBitmap.size() == picture.size() && picture.format() == QImage::Format_RGB32) {
+        std::memcpy(FBitmap.bits(), picture.constBits(), size_t(picture.sizeInBytes()));
+    } else {
+        FBitmap = picture.convertToFormat(QImage::Format_RGB32);
+        FBitmap.detach();
+    }
+    update();
+}
+
+void TImage32::Fill(const QColor& color)
+{
+    FBitmap.fill(color);
+    update();
+}
+
+void TImage32::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(rect(), FBitmap);
+}
+
+void TImage32::mouseMoveEvent(QMouseEvent* event)
+{
+    if (OnMouseMove)
+        OnMouseMove(int(event->position().x()), int(event->position().y()));
+    QWidget::mouseMoveEvent(event);
+}

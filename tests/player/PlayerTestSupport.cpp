@@ -1,0 +1,48 @@
+#include "PlayerTestSupport.h"
+
+#include "tests/support/TEyedatWriter.h"
+
+#include <QProcess>
+
+#include <stdexcept>
+
+QString WriteRecording(const QString& path, int samplesPerSecond, const std::vector<TSample>& samples)
+{
+    TEyedatWriter writer = TEyedatWriter::ThreeItems(samplesPerSecond);
+    writer.AddSegment(samples);
+    writer.Save(path.toStdString());
+    return path;
+}
+
+std::vector<TSample> LineSamples(int count)
+{
+    std::vector<TSample> samples;
+    for (int k = 0; k < count; ++k)
+        samples.push_back({uint32_t(k % 640), 50, uint32_t(k % 100)});
+    return samples;
+}
+
+QString WriteColourVideo(const QString& path, const QString& colour, int width, int height, int frames, int fps)
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
+                            QString("color=c=%1:size=%2x%3:rate=%4").arg(colour).arg(width).arg(height).arg(fps),
+                            "-frames:v", QString::number(frames), "-c:v", "mjpeg", "-q:v", "2", path});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+        throw std::runtime_error("ffmpeg failed: " + ffmpeg.readAllStandardError().toStdString());
+    return path;
+}
+
+MessageLog::MessageLog()
+{
+    TUserDialogs::SetHandler([this](const TUserDialogs::Request& request) {
+        if (request.kind == TUserDialogs::Kind::Error || request.kind == TUserDialogs::Kind::Information)
+            Messages << request.text;
+        return QString();
+    });
+}
+
+MessageLog::~MessageLog()
+{
+    TUserDialogs::SetHandler(nullptr);
+}

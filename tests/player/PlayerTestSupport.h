@@ -1,0 +1,30 @@
+#pragma once
+
+#include "menus/TUserDialogs.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+using TSample = std::array<uint32_t, 3>; // horizontal, vertical, pupil
+
+// Writes an EYEDAT recording of these samples and returns its path.
+QString WriteRecording(const QString& path, int samplesPerSecond, const std::vector<TSample>& samples);
+// `count` samples at (k mod 640, 50), pupil k mod 100.
+std::vector<TSample> LineSamples(int count);
+
+// An MJPEG AVI of one colour made by the ffmpeg command line; returns its path.
+QString WriteColourVideo(const QString& path, const QString& colour, int width, int height, int frames, int fps);
+
+// Answers for the person at the screen: records every message box and answers
+// file and colour requests with nothing (cancelled).
+class MessageLog
+{
+public:
+    MessageLog();
+    ~MessageLog();
+    QStringList Messages;
+};

@@ -1,0 +1,163 @@
+#include "PlayerTestSupport.h"
+
+#include "eyedata/TEyedatContainer.h"
+#include "player/TFrameComposer.h"
+#include "video/TAviReader.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int32_t White = 0xFFFFFF, Green = 0x008000, Yellow = 0x00FFFF, Blue = 0xFF0000, Red = 0x0000FF;
+
+class FrameComposerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Sample k lies at (k, 50), so a trail from a to b covers x = a .. b on row 50.
+        Eyedata.Open(WriteRecording(Dir.filePath("line.eyd"), 60, LineSamples(600)).toStdString());
+        Input.Eyedata = &Eyedata;
+        Input.Settings.LineColor = Green;
+        Input.Settings.CurrentPointColor = Yellow;
+        Input.Calibration = {0, 0, 640, 480};
+    }
+
+    QRgb Compose(int index, QPoint at)
+    {
+        Composer.DrawBackground(Picture, -1, Input);
+        Composer.DrawEyedat(Picture, index, Input, &Indicator, true);
+        return Picture.pixel(at);
+    }
+
+    QTemporaryDir Dir;
+    TEyedatContainer Eyedata;
+    TCompositionInput Input;
+    TFrameComposer Composer;
+    QImage Picture{640, 480, QImage::Format_RGB32};
+    QImage Indicator{22, 22, QImage::Format_RGB32};
+};
+
+TEST_F(FrameComposerTest, TrailRunsOverTheLengthAndEndsInTheCurrentPoint)
+{
+    struct Case
+    {
+        int index;
+        bool drawAll;
+        int x;
+        QRgb colour;
+    };
+    // 2 s at 60 samples per second: the trail of index 500 runs through samples 380 to 500.
+    for (const Case& c : {Case{500, false, 379, qRgb(255, 255, 255)}, Case{500, false, 380, qRgb(0, 128, 0)},
+                          Case{500, false, 494, qRgb(0, 128, 0)}, Case{500, false, 500, qRgb(255, 255, 0)},
+                          Case{500, true, 0, qRgb(0, 128, 0)}, Case{500, true, 379, qRgb(0, 128, 0)},
+                          Case{0, false, 0, qRgb(255, 255, 0)}, Case{0, false, 6, qRgb(255, 255, 255)}}) {
+        SCOPED_TRACE(testing::Message() << "index " << c.index << " x " << c.x << " all " << c.drawAll);
+        Input.Settings.DrawAll = c.drawAll;
+        EXPECT_EQ(Compose(c.index, QPoint(c.x, 50)), c.colour);
+    }
+    // The disc of radius 5 around the current point, above and below the trail.
+    Input.Settings.DrawAll = false;
+    EXPECT_EQ(Compose(500, QPoint(500, 46)), qRgb(255, 255, 0));
+    EXPECT_EQ(Picture.pixel(500, 53), qRgb(255, 255, 0));
+    EXPECT_EQ(Picture.pixel(500, 44), qRgb(255, 255, 255));
+    EXPECT_EQ(Picture.pixel(500, 56), qRgb(255, 255, 255));
+}
+
+TEST_F(FrameComposerTest, IndexOutsideTheDataGivesBackgroundOnly)
+{
+    Input.Settings.BackgroundColor = Blue;
+    Input.Settings.PupilBackground = Red;
+    for (int index : {-1, 600}) {
+        SCOPED_TRACE(index);
+        Compose(index, {});
+        EXPECT_EQ(Picture, [] {
+            QImage blue(640, 480, QImage::Format_RGB32);
+            blue.fill(qRgb(0, 0, 255));
+            return blue;
+        }());
+        EXPECT_EQ(Indicator.pixel(11, 11), qRgb(255, 0, 0));
+    }
+}
+
+TEST_F(FrameComposerTest, CalibrationOffsetsMoveTheOverlay)
+{
+    Input.Calibration = {10, -5, 640, 480};
+    // Sample 100 lies at (100, 50).
+    EXPECT_EQ(Compose(100, QPoint(110, 45)), qRgb(255, 255, 0));
+    EXPECT_EQ(Picture.pixel(100, 52), qRgb(255, 255, 255));
+}
+
+TEST_F(FrameComposerTest, WideTrailAndPointSizeFollowTheSettings)
+{
+    Input.Settings.LineWidth = 5;
+    Input.Settings.CurrentPointSize = 10;
+    EXPECT_EQ(Compose(500, QPoint(420, 52)), qRgb(0, 128, 0));
+    EXPECT_EQ(Picture.pixel(420, 55), qRgb(255, 255, 255));
+    EXPECT_EQ(Picture.pixel(500, 41), qRgb(255, 255, 0));
+}
+
+TEST_F(FrameComposerTest, PupilIndicatorShowsThePupilOfTheSample)
+{
+    Input.Settings.PupilColor = Red;
+    Input.Settings.PupilBackground = 0;
+    // Pupil values run k mod 100, so the largest is 99.
+    Compose(99, {});
+    EXPECT_EQ(Indicator.pixel(11, 11), qRgb(255, 0, 0));
+    EXPECT_EQ(Indicator.pixel(11, 2), qRgb(255, 0, 0));
+    Compose(0, {});
+    EXPECT_EQ(Indicator.pixel(11, 11), qRgb(0, 0, 0));
+    Compose(50, {});
+    EXPECT_EQ(Indicator.pixel(11, 11), qRgb(255, 0, 0));
+    EXPECT_EQ(Indicator.pixel(11, 2), qRgb(0, 0, 0));
+
+    // Without the pupil flag only the background shows.
+    Composer.DrawEyedat(Picture, 99, Input, &Indicator, false);
+    EXPECT_EQ(Indicator.pixel(11, 11), qRgb(0, 0, 0));
+
+    EXPECT_EQ(TFrameComposer::PupilDiscDiameter(5, 0, 22), 0);
+    EXPECT_EQ(TFrameComposer::PupilDiscDiameter(-3, 10, 22), 0);
+    EXPECT_EQ(TFrameComposer::PupilDiscDiameter(5, 10, 22), 11);
+}
+
+TEST_F(FrameComposerTest, StillPictureIsStretchedOrShownAtItsOwnSize)
+{
+    QImage still(320, 240, QImage::Format_RGB32);
+    still.fill(qRgb(0, 0, 255));
+    still.setPixel(0, 0, qRgb(255, 0, 0));
+    Input.Picture = &still;
+    for (bool stretch : {false, true}) {
+        SCOPED_TRACE(stretch);
+        Input.Settings.StrechBitmap = stretch;
+        Composer.DrawBackground(Picture, 5, Input);
+        EXPECT_EQ(Picture.pixel(319, 239), qRgb(0, 0, 255));
+        EXPECT_EQ(Picture.pixel(639, 479), stretch ? qRgb(0, 0, 255) : qRgb(255, 255, 255));
+        // Nearest-pixel stretching doubles the corner pixel without smoothing.
+        EXPECT_EQ(Picture.pixel(1, 1), stretch ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+        EXPECT_EQ(Picture.pixel(2, 2), qRgb(0, 0, 255));
+    }
+}
+
+TEST_F(FrameComposerTest, VideoFramesOnlyWithinTheVideoAndAlwaysStretched)
+{
+    TAviReader video;
+    video.Open(WriteColourVideo(Dir.filePath("red.avi"), "red", 160, 120, 10, 25));
+    Input.Video = &video;
+    Input.Settings.StrechBitmap = false;
+    struct Case
+    {
+        int frame;
+        bool video;
+    };
+    for (const Case& c : {Case{-1, false}, Case{0, true}, Case{9, true}, Case{10, false}}) {
+        SCOPED_TRACE(c.frame);
+        Composer.DrawBackground(Picture, c.frame, Input);
+        const QColor corner = Picture.pixelColor(639, 479);
+        if (c.video)
+            EXPECT_TRUE(corner.red() > 200 && corner.green() < 60 && corner.blue() < 60) << corner.name().toStdString();
+        else
+            EXPECT_EQ(corner, QColor(Qt::white));
+    }
+}
+} // namespace
