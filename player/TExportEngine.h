@@ -1,0 +1,61 @@
+#pragma once
+
+#include "player/TExportPlan.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <functional>
+
+class TAviWriter;
+
+// Writes the composed playback as a new AVI file: one composition per output
+// frame, in a picture of its own, handed to the writer. Failures are thrown as
+// std::runtime_error carrying the message for the "Error: %s" box.
+class TExportEngine
+{
+public:
+    struct TJob
+    {
+        QString FileName; // as typed; ".avi" is added when it holds none
+        TExportPlan::TInput Plan;
+        QSize PlayerSize;
+        int Quality = 8000; // 0..10000
+    };
+
+    struct TResult
+    {
+        QString FileName; // the file written
+        int FramesWritten = 0;
+        bool Cancelled = false;
+    };
+
+    // Composes sample `index` over video frame `videoFrame` (-1: none) into `picture`.
+    std::function<void(QImage& picture, int index, int videoFrame)> Compose;
+    // The old file is gone and writing begins (the wait panel shows).
+    std::function<void()> OnStart;
+    std::function<void(int first, int last)> OnProgressRange;
+    // Before each frame: the window moves its progress bar and lets pending
+    // messages run; `frame` of `frameCount` serves a terminal's bar.
+    std::function<void(int index, int frame, int frameCount)> OnProgress;
+    // The file is closed; runs on every path that reached OnStart.
+    std::function<void()> OnFinish;
+
+    // Writes the file with the writer's compressor. The writer is closed on
+    // every path; a failure keeps the frames written so far in a finished file.
+    TResult Run(TAviWriter& writer, const TJob& job);
+
+    bool Running() const { return FRunning; }
+    // Stops a running export after the frame in hand; the file keeps what was written.
+    void Cancel() { FCancelRequested = true; }
+
+    // Removes an existing file of that name, or fails with the message the
+    // player has always shown.
+    static void DeleteExisting(const QString& fileName);
+
+private:
+    void WriteFrames(TAviWriter& writer, const TExportPlan& plan, const TJob& job, TResult& result);
+
+    bool FRunning = false;
+    bool FCancelRequested = false;
+};

@@ -1,0 +1,239 @@
+#include "player/TExportEngine.h"
+#include "tests/video/AviFixtures.h"
+#include "video/TAviReader.h"
+#include "video/TAviWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QSize Small(64, 48);
+
+TExportPlan::TInput EyeData(int fps, int count, int frameRate)
+{
+    TExportPlan::TInput input;
+    input.EyeFPS = fps;
+    input.Count = count;
+    input.FrameRate = frameRate;
+    return input;
+}
+
+// Each output frame carries its sample index in red and green, so the file
+// tells which sample every frame shows.
+void PaintIndex(QImage& picture, int index, int)
+{
+    picture.fill(QColor(index % 256, index / 256, 77));
+}
+
+int IndexOf(const QImage& frame)
+{
+    const QRgb pixel = frame.pixel(frame.width() / 2, frame.height() / 2);
+    return qRed(pixel) + 256 * qGreen(pixel);
+}
+
+class ExportEngineTest : public ::testing::Test
+{
+protected:
+    TExportEngine::TResult Export(const QString& name, const TExportPlan::TInput& plan)
+    {
+        return FEngine.Run(FWriter, {FFixtures.Path(name), plan, Small, 10000});
+    }
+
+    AviFixtures FFixtures;
+    TAviWriter FWriter;
+    TExportEngine FEngine;
+    std::vector<QString> FEvents;
+};
+
+TEST_F(ExportEngineTest, FramesAndRateFollowTheArithmetic)
+{
+    struct Case
+    {
+        const char* what;
+        TExportPlan::TInput plan;
+        int frames;
+        const char* rate;
+        int firstIndex, lastIndex; // -1: contents not decoded
+    };
+    TExportPlan::TInput range = EyeData(60, 600, 30);
+    range.SelectedRange = true;
+    range.RangeStart = 2000;
+    range.RangeEnd = 6000;
+    const Case cases[] = {
+        {"600 samples at 60 per second, 30 fps", EyeData(60, 600, 30), 300, "1000/33", 0, 598},
+        {"range 2000 to 6000 ms", range, 121, "1000/33", 120, 360},
+        {"25 fps declares exactly 25", EyeData(50, 100, 25), 50, "25/1", -1, -1},
+        {"a step that rounds to 0 still ends", EyeData(10, 20, 30), 20, "1000/33", -1, -1},
+    };
+    FEngine.Compose = PaintIndex;
+    for (const Case& c : cases) {
+        const TExportEngine::TResult result = Export("frames.avi", c.plan);
+        EXPECT_EQ(result.FramesWritten, c.frames) << c.what;
+        const AviFixtures::Probe probe = AviFixtures::ProbeVideo(result.FileName);
+        EXPECT_EQ(probe.Frames, c.frames) << c.what;
+        EXPECT_EQ(probe.FrameRate, c.rate) << c.what;
+        EXPECT_EQ(QSize(probe.Width, probe.Height), Small);
+        if (c.firstIndex < 0)
+            continue;
+        const std::vector<QImage> decoded = AviFixtures::DecodeWithFfmpeg(result.FileName, 64, 48);
+        ASSERT_EQ(int(decoded.size()), c.frames) << c.what;
+        EXPECT_EQ(IndexOf(decoded.front()), c.firstIndex) << c.what;
+        EXPECT_EQ(IndexOf(decoded[1]), c.firstIndex + 2) << c.what;
+        EXPECT_EQ(IndexOf(decoded.back()), c.lastIndex) << c.what;
+    }
+}
+
+TEST_F(ExportEngineTest, EachOutputFrameShowsTheVideoFrameThatLinesUp)
+{
+    // A 25 fps scene whose frame n is a solid colour with red 6n.
+    const QString scene = FFixtures.MakeWithFfmpeg(
+        "scene.avi", {"-f", "lavfi", "-i", "color=c=black:size=64x48:rate=25,geq=r='6*N':g='128':b='200'",
+                      "-frames:v", "40", "-c:v", "rawvideo", "-pix_fmt", "bgr24"});
+    TAviReader reader;
+    reader.Open(scene);
+    TExportPlan::TInput plan = EyeData(60, 80, 30);
+    plan.AviEnabled = true;
+    plan.AviStart = 200; // the video starts 5 frames after the eye data
+    plan.VideoFPS = reader.FPS();
+    plan.VideoFrameRate = reader.FrameRate();
+    FEngine.Compose = [&reader](QImage& picture, int, int videoFrame) {
+        picture.fill(Qt::white);
+        if (videoFrame >= 0 && videoFrame < reader.FrameCount()) {
+            QPainter painter(&picture);
+            painter.drawImage(picture.rect(), reader.GetFrame(uint32_t(videoFrame)));
+        }
+    };
+    const TExportEngine::TResult result = Export("aligned.avi", plan);
+    const std::vector<QImage> decoded = AviFixtures::DecodeWithFfmpeg(result.FileName, 64, 48);
+    const std::vector<TExportPlan::TFrame> frames = TExportPlan(plan).Frames();
+    ASSERT_EQ(decoded.size(), frames.size());
+    ASSERT_EQ(frames.size(), 40u);
+    // -5 at the start, then 0.833 video frames per output frame, truncated
+    // toward zero, so frame 0 lasts from position -0.83 to 0.83.
+    const int expected[] = {-5, -4, -3, -2, -1, 0, 0, 0, 1, 2, 3, 4, 5, 5, 6};
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(frames[i].VideoFrame, expected[i]) << i;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const QRgb pixel = decoded[i].pixel(32, 24);
+        if (frames[i].VideoFrame < 0) {
+            EXPECT_EQ(pixel, qRgb(255, 255, 255)) << "background before the video, frame " << i;
+        } else {
+            EXPECT_EQ(qRed(pixel), 6 * frames[i].VideoFrame) << "output frame " << i;
+        }
+    }
+}
+
+TEST_F(ExportEngineTest, ExtensionAndTheFileReplacedFirst)
+{
+    FEngine.Compose = PaintIndex;
+    const QString stray = FFixtures.WriteBytes("clip", "not a video");
+    const QString old = FFixtures.WriteBytes("clip.avi", "an older export");
+
+    const TExportEngine::TResult result = Export("clip", EyeData(60, 10, 30));
+    EXPECT_EQ(result.FileName, old);
+    EXPECT_EQ(AviFixtures::ProbeVideo(old).Frames, 5);
+    QFile strayFile(stray);
+    ASSERT_TRUE(strayFile.open(QIODevice::ReadOnly)) << "a file that merely lacks .avi is left alone";
+    EXPECT_EQ(strayFile.readAll(), "not a video");
+
+    EXPECT_EQ(Export("Clip.AVI.old", EyeData(60, 10, 30)).FileName, FFixtures.Path("Clip.AVI.old"));
+}
+
+TEST_F(ExportEngineTest, CallbacksInOrderAndCleanUpOnEveryPath)
+{
+    FEngine.OnStart = [this] { FEvents.push_back("start"); };
+    FEngine.OnProgressRange = [this](int first, int last) {
+        FEvents.push_back(QString("range %1-%2").arg(first).arg(last));
+    };
+    FEngine.OnProgress = [this](int index, int frame, int count) {
+        EXPECT_TRUE(FEngine.Running());
+        FEvents.push_back(QString("%1:%2/%3").arg(index).arg(frame).arg(count));
+    };
+    FEngine.OnFinish = [this] { FEvents.push_back("finish"); };
+    FEngine.Compose = PaintIndex;
+    Export("events.avi", EyeData(60, 6, 30));
+    EXPECT_EQ(FEvents, (std::vector<QString>{"start", "range 0-5", "0:0/3", "2:1/3", "4:2/3", "finish"}));
+    EXPECT_FALSE(FEngine.Running());
+
+    // A failing composition: the frames before it stay in a finished file.
+    FEvents.clear();
+    FEngine.Compose = [](QImage& picture, int index, int) {
+        if (index == 8)
+            throw std::runtime_error("Cannot find the address of a decompressed video frame.");
+        PaintIndex(picture, index, -1);
+    };
+    try {
+        Export("broken.avi", EyeData(60, 20, 30));
+        ADD_FAILURE() << "no failure";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Cannot find the address of a decompressed video frame.");
+    }
+    EXPECT_EQ(FEvents.back(), "finish");
+    EXPECT_FALSE(FEngine.Running());
+    EXPECT_EQ(AviFixtures::DecodeWithFfmpeg(FFixtures.Path("broken.avi"), 64, 48).size(), 4u);
+
+    // The writer's own failure reaches the caller with its message.
+    FEvents.clear();
+    FEngine.Compose = PaintIndex;
+    try {
+        Export("missing-folder/x.avi", EyeData(60, 20, 30));
+        ADD_FAILURE() << "no failure";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Failed to create AVI video file");
+    }
+    EXPECT_EQ(FEvents.front(), "start");
+    EXPECT_EQ(FEvents.back(), "finish");
+}
+
+TEST_F(ExportEngineTest, RefusesBeforeTouchingAnything)
+{
+    FEngine.OnStart = [this] { FEvents.push_back("start"); };
+    FEngine.Compose = PaintIndex;
+    ASSERT_TRUE(QDir(FFixtures.Path("")).mkpath("busy.avi/inside"));
+    struct Case
+    {
+        const char* name;
+        TExportPlan::TInput plan;
+        QString message;
+    };
+    const Case cases[] = {
+        {"busy.avi", EyeData(60, 10, 30), "Could not delete " + FFixtures.Path("busy.avi") + " file might be in use."},
+        {"empty.avi", EyeData(60, 0, 30), "There are no eye samples to export."},
+    };
+    for (const Case& c : cases) {
+        try {
+            Export(c.name, c.plan);
+            ADD_FAILURE() << c.name;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromStdString(e.what()), c.message);
+        }
+    }
+    EXPECT_TRUE(FEvents.empty()) << "no wait panel";
+    EXPECT_FALSE(QFile::exists(FFixtures.Path("empty.avi")));
+}
+
+TEST_F(ExportEngineTest, CancelKeepsWhatWasWrittenAndASecondRunIsRefused)
+{
+    FEngine.Compose = PaintIndex;
+    FEngine.OnProgress = [this](int, int frame, int) {
+        if (frame == 2) {
+            EXPECT_THROW(Export("second.avi", EyeData(60, 10, 30)), std::runtime_error);
+        }
+        if (frame == 7)
+            FEngine.Cancel();
+    };
+    const TExportEngine::TResult result = Export("cancel.avi", EyeData(60, 100, 30));
+    EXPECT_TRUE(result.Cancelled);
+    EXPECT_EQ(result.FramesWritten, 7);
+    EXPECT_EQ(AviFixtures::ProbeVideo(result.FileName).Frames, 7);
+    EXPECT_FALSE(QFile::exists(FFixtures.Path("second.avi")));
+
+    FEngine.OnProgress = nullptr;
+    EXPECT_FALSE(Export("again.avi", EyeData(60, 10, 30)).Cancelled) << "a cancel lasts one run";
+}
+
+} // namespace
