@@ -19,10 +19,8 @@ constexpr int ListHeight = 480;
 
 [[noreturn]] void FailWrite(int result)
 {
-    throw std::runtime_error(QStringLiteral("Failed to add frame to AVI. Error %1")
-                                 .arg(uint32_t(result), 8, 16, QLatin1Char('0'))
-                                 .toUpper()
-                                 .toStdString());
+    const QString code = QStringLiteral("%1").arg(uint32_t(result), 8, 16, QLatin1Char('0')).toUpper();
+    throw std::runtime_error(("Failed to add frame to AVI. Error " + code).toStdString());
 }
 
 void Check(int result)
@@ -81,6 +79,7 @@ void TAviWriter::StartStream(const QString& Filename, uint32_t Scale, uint32_t R
     FAviStream->avg_frame_rate = av_inv_q(FTimeBase);
     av_dict_set(&FAviStream->metadata, "title", "VIDEO", 0);
     FQuality = Quality;
+    FLastFrame = -1;
     FCompressor = nullptr;
     if (!FFourCC.isEmpty()) {
         FCompressor = TAviCompressor::Find(FFourCC);
@@ -101,8 +100,10 @@ void TAviWriter::AddBmpToStream(const QImage& Bitmap, int Frame)
     if (Frame == 0 && !FFormatSet)
         SetStreamFormat(header.biWidth, header.biHeight);
     const AVCodecParameters* format = FAviStream->codecpar;
-    if (!FFormatSet || Frame < 0 || header.biWidth != format->width || header.biHeight != format->height)
+    // Frame numbers only go forward: the file's chunks are numbered by position.
+    if (!FFormatSet || Frame <= FLastFrame || header.biWidth != format->width || header.biHeight != format->height)
         FailWrite(AVERROR(EINVAL));
+    FLastFrame = Frame;
     if (FCompressor)
         Compress(Bitmap, Frame);
     else

@@ -55,6 +55,7 @@ private:
     const TAviCompressor* FCompressor = nullptr;
     AVRational FTimeBase{0, 1};
     int FQuality = 0;
+    int FLastFrame = -1;
     bool FFormatSet = false;
     TAviFrameConverter FConverter;
     TAvFramePtr FFrame;

@@ -81,6 +81,16 @@ AviFixtures::Probe AviFixtures::ProbeVideo(const QString& path)
     return probe;
 }
 
+long AviFixtures::PayloadBytes(const QString& path)
+{
+    long total = 0;
+    const QString text = RunTool("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "packet=size",
+                                             "-of", "csv=p=0", path});
+    for (const QString& line : text.split('\n', Qt::SkipEmptyParts))
+        total += line.toLong();
+    return total;
+}
+
 std::vector<QImage> AviFixtures::DecodeByFrameNumber(const QString& path, int width, int height)
 {
     const std::vector<QImage> pictures = DecodeWithFfmpeg(path, width, height);
@@ -133,4 +143,21 @@ int MaxChannelDifference(const QImage& a, const QImage& b)
                               std::abs(qBlue(p[col]) - qBlue(q[col]))});
     }
     return worst;
+}
+
+double MeanChannelDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 256;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double total = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            total += std::abs(qRed(p[col]) - qRed(q[col])) + std::abs(qGreen(p[col]) - qGreen(q[col])) +
+                     std::abs(qBlue(p[col]) - qBlue(q[col]));
+    }
+    return total / (3.0 * x.width() * x.height());
 }

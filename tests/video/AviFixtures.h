@@ -37,6 +37,8 @@ public:
     static std::vector<QImage> DecodeWithFfmpeg(const QString& path, int width, int height);
     // The same pictures by frame number: an empty chunk repeats the picture before it.
     static std::vector<QImage> DecodeByFrameNumber(const QString& path, int width, int height);
+    // The bytes of all the video stream's packets.
+    static long PayloadBytes(const QString& path);
     static QString RunTool(const QString& program, const QStringList& arguments);
 
 private:
@@ -46,3 +48,5 @@ private:
 // The largest difference of one colour channel between two pictures of equal
 // size; 256 when sizes differ.
 int MaxChannelDifference(const QImage& a, const QImage& b);
+// The mean difference over all colour channels of two pictures of equal size.
+double MeanChannelDifference(const QImage& a, const QImage& b);
