@@ -2,6 +2,7 @@
 
 #include "resources/TProgramIcon.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -33,9 +34,26 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window), FBrowse
     layout->addWidget(FBrowser);
 }
 
+void THelpViewer::StayUsableBesideModalWindow()
+{
+    // A modal dialog blocks every window but its own children; help asked for from a
+    // dialog goes with that dialog so it can still be scrolled and clicked.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == this || parentWidget() == modal)
+        return;
+    const QRect frame = geometry();
+    const bool placed = testAttribute(Qt::WA_Moved);
+    setParent(modal, Qt::Window);
+    if (placed)
+        setGeometry(frame);
+    else
+        resize(frame.size());
+}
+
 void THelpViewer::ShowTopic(const QString& file, int topic)
 {
     FHomeFile = file;
+    StayUsableBesideModalWindow();
     if (!QFileInfo(file).isFile()) {
         FBrowser->setHtml(QStringLiteral("<h2>Help is not available</h2><p>The help file %1 cannot be found.</p>")
                               .arg(file.toHtmlEscaped()));

@@ -5,8 +5,9 @@
 class QTextBrowser;
 class QUrl;
 
-// The help window: a top-level window of its own (not owned by the program's other
-// windows) with a browser and Back, Forward and Contents buttons.
+// The help window: a top-level window with a browser and Back, Forward and Contents
+// buttons. It belongs to no other window, except that while a modal dialog is open it
+// goes with that dialog, which would otherwise block it.
 class THelpViewer : public QWidget
 {
     Q_OBJECT
@@ -20,6 +21,8 @@ public:
     QTextBrowser* Browser() const { return FBrowser; }
 
 private:
+    void StayUsableBesideModalWindow();
+
     QTextBrowser* FBrowser;
     QString FHomeFile;
 };

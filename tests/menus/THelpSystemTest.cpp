@@ -3,6 +3,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QWindow>
+#include <QTimer>
 #include <QDir>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -145,4 +148,27 @@ TEST(THelpSystem, DestroyingClosesTheHelpWindow)
         EXPECT_EQ(viewer->parentWidget(), nullptr);
     }
     EXPECT_TRUE(viewer.isNull());
+}
+
+// A dialog's Help button opens the help window while the dialog is modal: the help
+// window must still take the keys, so the user can read on.
+TEST(THelpSystem, HelpWindowWorksWhileAModalDialogIsOpen)
+{
+    THelpSystem help;
+    help.SetHelpfile(SourceHelpfile());
+    QDialog dialog;
+    int scrolled = -1;
+    QTimer::singleShot(0, &dialog, [&] {
+        help.Open(1000);
+        QTextBrowser* browser = help.Viewer()->Browser();
+        if (QTest::qWaitForWindowExposed(help.Viewer())) {
+            const int before = browser->verticalScrollBar()->value();
+            // Through the window system, as a person's key press comes.
+            QTest::keyClick(help.Viewer()->windowHandle(), Qt::Key_PageDown);
+            scrolled = browser->verticalScrollBar()->value() > before;
+        }
+        dialog.accept();
+    });
+    dialog.exec();
+    EXPECT_EQ(scrolled, 1);
 }
