@@ -110,20 +110,22 @@ TEST(ThreadedTimer, FirstTickComesOneIntervalAfterEnabling)
 {
     TThreadedTimer timer;
     TTickLog log(timer);
-    timer.SetInterval(150);
+    timer.SetInterval(200);
     timer.SetPositionFromStart(5000);
     const uint32_t enabledAt = GetTickCount();
     timer.SetEnabled(true);
     ASSERT_TRUE(log.WaitFor(1));
-    EXPECT_GE(TickDiff(log.Moments[0], enabledAt), 149);
+    EXPECT_GE(TickDiff(log.Moments[0], enabledAt), 199);
 
-    // Disabled and enabled again: again one full interval, whatever the worker was doing.
+    // Disabled and enabled again while the worker is in the middle of its next wait:
+    // again one full interval, not the rest of the old one.
+    Serve(50);
     timer.SetEnabled(false);
-    Serve(100);
+    Serve(50);
     const uint32_t reenabledAt = GetTickCount();
     timer.SetEnabled(true);
     ASSERT_TRUE(log.WaitFor(2));
-    EXPECT_GE(TickDiff(log.Moments[1], reenabledAt), 149);
+    EXPECT_GE(TickDiff(log.Moments[1], reenabledAt), 199);
 }
 
 TEST(ThreadedTimer, IntervalChangeKeepsTheClockAndRestartsThePhase)
@@ -131,22 +133,26 @@ TEST(ThreadedTimer, IntervalChangeKeepsTheClockAndRestartsThePhase)
     TThreadedTimer timer;
     TTickLog log(timer);
     timer.SetInterval(400);
+    const uint32_t enabledAt = GetTickCount();
     timer.SetEnabled(true);
     Serve(250);
     const int32_t start = timer.GetStartTick();
 
     timer.SetInterval(400); // unchanged: the phase goes on
     ASSERT_TRUE(log.WaitFor(1));
+    EXPECT_LT(TickDiff(log.Moments[0], enabledAt), 600) << "a restarted phase would tick at 650";
     EXPECT_EQ(timer.GetStartTick(), start);
 
+    // The worker is in the middle of another 400 ms wait; the new interval replaces it.
+    Serve(50);
     const uint32_t changedAt = GetTickCount();
-    timer.SetInterval(120);
+    timer.SetInterval(100);
     EXPECT_TRUE(timer.Enabled());
-    EXPECT_EQ(timer.Interval(), 120u);
+    EXPECT_EQ(timer.Interval(), 100u);
     EXPECT_LE(std::abs(timer.GetStartTick() - start), 2) << "the clock runs on through the change";
     ASSERT_TRUE(log.WaitFor(2));
-    EXPECT_GE(TickDiff(log.Moments[1], changedAt), 119);
-    EXPECT_LT(TickDiff(log.Moments[1], changedAt), 400) << "the old phase must not deliver";
+    EXPECT_GE(TickDiff(log.Moments[1], changedAt), 99);
+    EXPECT_LT(TickDiff(log.Moments[1], changedAt), 300) << "the old wait must not deliver";
 
     timer.SetEnabled(false);
     timer.SetInterval(30); // while disabled: stays disabled
