@@ -32,7 +32,16 @@ void Check(int result)
 
 TAviWriter::~TAviWriter()
 {
-    Release();
+    CloseQuietly();
+}
+
+void TAviWriter::CloseQuietly()
+{
+    try {
+        Close();
+    } catch (const std::runtime_error&) {
+        // Nobody is left to tell; the file is released all the same.
+    }
 }
 
 int TAviWriter::DibRowBytes(int Width, int BitsPerPixel)
@@ -65,7 +74,7 @@ void TAviWriter::SetCompression(const TFourCC& FourCC, int iWidth, int iHeight)
 void TAviWriter::StartStream(const QString& Filename, uint32_t Scale, uint32_t Rate, int Quality, int /*iWidth*/,
                              int /*iHeight*/)
 {
-    Release(); // a file left open by an earlier run is only closed, not finished
+    CloseQuietly(); // finishes a file the caller left open
     if (avformat_alloc_output_context2(&FAviFile, nullptr, "avi", nullptr) < 0 ||
         avio_open(&FAviFile->pb, QFile::encodeName(Filename).constData(), AVIO_FLAG_WRITE) < 0)
         Fail("Failed to create AVI video file");

@@ -45,6 +45,7 @@ private:
     void Compress(const QImage& bitmap, int frame);
     void WriteEncodedPackets();
     void WritePacket(AVPacket& packet);
+    void CloseQuietly();
     void Release();
 
     AVFormatContext* FAviFile = nullptr;

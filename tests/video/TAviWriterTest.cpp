@@ -108,6 +108,25 @@ TEST(AviWriterRaw, ExistingFileIsReplaced)
     EXPECT_LT(QFileInfo(path).size(), 40 * 30 * 3 * 3);
 }
 
+// A file left open is finished, not lost, by the next StartStream and by the
+// writer's end.
+TEST(AviWriterRaw, FileLeftOpenIsFinished)
+{
+    AviFixtures fixtures;
+    const QString first = fixtures.Path("first.avi");
+    const QString second = fixtures.Path("second.avi");
+    {
+        TAviWriter writer;
+        writer.StartStream(first, 1, 25, 0, 16, 12);
+        writer.AddBmpToStream(Scene(16, 12, 0), 0);
+        writer.StartStream(second, 1, 25, 0, 16, 12);
+        for (int n : {0, 1})
+            writer.AddBmpToStream(Scene(16, 12, n), n);
+    }
+    EXPECT_EQ(AviFixtures::ProbeVideo(first).Frames, 1);
+    EXPECT_EQ(AviFixtures::ProbeVideo(second).Frames, 2);
+}
+
 TEST(AviWriterCompressors, ListStartsWithNoCompressionThenCodeAndName)
 {
     TAviWriter writer;
