@@ -195,9 +195,14 @@ int ReadDirectory(TEyedatFile& file)
 void BuildItemPlan(TEyedatFile& file)
 {
     file.item_plan.clear();
+    size_t longestRecord = 8 + 8 + file.item_width[EYEDAT_EXTERNAL_DATA] + file.item_width[EYEDAT_MARK_FLAGS];
     for (int code = 0; code < EyedatItemCount; ++code)
-        if (file.item_present[code] && ItemFields[code])
+        if (file.item_present[code] && ItemFields[code]) {
             file.item_plan.push_back({ItemFields[code], file.item_width[code]});
+            longestRecord += file.item_width[code];
+        }
+    // The current byte, the record's bytes, and room for one 8-byte load past them.
+    file.record_bytes_ahead = (longestRecord + 7) / 8 + 8;
 }
 
 void StartDataStream(TEyedatFile& file)
@@ -243,8 +248,9 @@ inline bool LoadByte(TEyedatFile& file)
     return false;
 }
 
-// The next `width` (8, 10, 16 or 32) bits, most significant first.
-inline uint32_t TakeBits(TEyedatFile& file, int width)
+// The next `width` (8, 10, 16 or 32) bits, most significant first. Kept out
+// of line: it serves only the last bytes of each read window.
+[[gnu::noinline, gnu::cold]] uint32_t TakeBits(TEyedatFile& file, int width)
 {
     if (file.stream_ended)
         file.stream_short = true;
@@ -263,10 +269,51 @@ inline uint32_t TakeBits(TEyedatFile& file, int width)
     return uint32_t(value);
 }
 
-inline uint32_t TakeValue(TEyedatFile& file, int width)
-{
-    return width == 0 ? 0 : TakeBits(file, width);
-}
+// The bit cursor of one record. Where the window holds the longest possible
+// record and a spare 8 bytes, values are taken straight from the window by bit
+// position, with the current byte at `base`; elsewhere (near the window's end)
+// TakeBits works byte by byte with the exact end-of-stream rules.
+class TRecordCursor {
+public:
+    explicit TRecordCursor(TEyedatFile& file)
+        : FFile(file), FStream(*file.stream)
+    {
+        const uint8_t* next = FStream.NextInWindow();
+        FFast = size_t(FStream.EndOfWindow() - next) >= file.record_bytes_ahead;
+        if (FFast) {
+            FBase = next - 1;
+            FPosition = file.used_bits;
+        }
+    }
+    ~TRecordCursor()
+    {
+        if (!FFast)
+            return;
+        const uint8_t* current = FBase + (FPosition >> 3);
+        FStream.SetNextInWindow(current + 1);
+        FFile.current_byte = *current;
+        FFile.used_bits = uint8_t(FPosition & 7);
+    }
+
+    uint32_t Take(int width)
+    {
+        if (!FFast) [[unlikely]]
+            return TakeBits(FFile, width);
+        uint64_t word;
+        std::memcpy(&word, FBase + (FPosition >> 3), sizeof word);
+        word = __builtin_bswap64(word) << (FPosition & 7);
+        FPosition += size_t(width);
+        return uint32_t(word >> (64 - width));
+    }
+    uint32_t TakeValue(int width) { return width == 0 ? 0 : Take(width); }
+
+private:
+    TEyedatFile& FFile;
+    TEyedatStream& FStream;
+    bool FFast;
+    const uint8_t* FBase = nullptr;
+    size_t FPosition = 0;
+};
 
 inline int Finish(const TEyedatFile& file, int code)
 {
@@ -320,24 +367,28 @@ int EyedatReadRecord(TEyedatFile& file, TEyedatRecord& record)
     record.segment_end = false;
     file.sample_counter = int32_t(uint32_t(file.sample_counter) + 1);
 
-    const uint32_t status = TakeBits(file, 8);
-    if (status & 0x80) {
-        record.segment_start = true;
-        if (file.in_segment)
-            return Finish(file, EYEDAT_SEGMENT_OPEN);
-        file.in_segment = true;
-        file.sample_counter = file.directory[file.current_entry].start_sample;
-    }
-    if (!file.in_segment)
-        return Finish(file, EYEDAT_NO_SEGMENT);
+    uint32_t status;
+    {
+        TRecordCursor cursor(file);
+        status = cursor.Take(8);
+        if (status & 0x80) {
+            record.segment_start = true;
+            if (file.in_segment)
+                return Finish(file, EYEDAT_SEGMENT_OPEN);
+            file.in_segment = true;
+            file.sample_counter = file.directory[file.current_entry].start_sample;
+        }
+        if (!file.in_segment)
+            return Finish(file, EYEDAT_NO_SEGMENT);
 
-    record.gap_count = (status & 0x10) ? uint8_t(TakeBits(file, 8)) : 0;
-    record.has_external_data = (status & 0x08) != 0;
-    if (record.has_external_data)
-        record.external_data = TakeValue(file, file.item_width[EYEDAT_EXTERNAL_DATA]);
-    record.mark_flags = (status & 0x04) ? TakeValue(file, file.item_width[EYEDAT_MARK_FLAGS]) : 0;
-    for (const TEyedatPlanStep& step : file.item_plan)
-        record.*step.field = TakeBits(file, step.width);
+        record.gap_count = (status & 0x10) ? uint8_t(cursor.Take(8)) : 0;
+        record.has_external_data = (status & 0x08) != 0;
+        if (record.has_external_data)
+            record.external_data = cursor.TakeValue(file.item_width[EYEDAT_EXTERNAL_DATA]);
+        record.mark_flags = (status & 0x04) ? cursor.TakeValue(file.item_width[EYEDAT_MARK_FLAGS]) : 0;
+        for (const TEyedatPlanStep& step : file.item_plan)
+            record.*step.field = cursor.Take(step.width);
+    }
 
     if (status & 0x20) {
         record.segment_end = true;

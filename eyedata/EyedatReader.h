@@ -115,6 +115,7 @@ struct TEyedatFile {
 
     // Decoding state derived from the above.
     std::vector<TEyedatPlanStep> item_plan;
+    size_t record_bytes_ahead = 0;  // window bytes that hold any one record
     bool stream_ended = false;  // a load found no byte left
     bool stream_short = false;  // bits were taken that the file does not hold
 };

@@ -48,6 +48,12 @@ public:
     // Reads up to `count` bytes; returns how many there were.
     size_t Read(uint8_t* target, size_t count);
 
+    // The bytes of the window from the next one on, for readers that decode
+    // in place; SetNext moves on within [Next(), End()].
+    const uint8_t* NextInWindow() const { return FNext; }
+    const uint8_t* EndOfWindow() const { return FEnd; }
+    void SetNextInWindow(const uint8_t* next) { FNext = next; }
+
 private:
     size_t WindowSize(uint64_t dataSize) const;
     bool Refill();
