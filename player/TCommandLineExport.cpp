@@ -1,5 +1,9 @@
 #include "player/TCommandLineExport.h"
 
+#include "player/TCommandLineExportJob.h"
+#include "player/TSettingsFile.h"
+
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <array>
 #include <stdexcept>
@@ -154,4 +158,82 @@ QString TCommandLineExport::ProgressBar(int done, int total, int width)
         .arg(percent, 3)
         .arg(done)
         .arg(total);
+}
+
+namespace {
+
+void ShowError(std::FILE* err, const char* message)
+{
+    std::fprintf(err, "Error: %s\n", message);
+}
+
+// Redraws the bar only when its text changes, so a long export does not flood
+// a terminal or a log.
+class TTerminalProgress
+{
+public:
+    explicit TTerminalProgress(std::FILE* err) : FErr(err) {}
+    void Show(int done, int total)
+    {
+        const QString text = TCommandLineExport::ProgressBar(done, total);
+        if (text.section(QLatin1Char(' '), 0, 1) == FLast.section(QLatin1Char(' '), 0, 1))
+            return;
+        FLast = text;
+        std::fprintf(FErr, "\r%s", qPrintable(text));
+        std::fflush(FErr);
+    }
+    void End(int done, int total)
+    {
+        FLast.clear();
+        Show(done, total);
+        std::fputc('\n', FErr);
+    }
+    // Ends a bar left half drawn, so a message starts on its own line.
+    void Abandon()
+    {
+        if (!FLast.isEmpty())
+            std::fputc('\n', FErr);
+    }
+
+private:
+    std::FILE* FErr;
+    QString FLast;
+};
+
+} // namespace
+
+int TCommandLineExport::Run(const QStringList& arguments, const QString& settingsPath, std::FILE* out,
+                            std::FILE* err)
+{
+    TOptions options;
+    try {
+        options = Parse(arguments);
+    } catch (const std::exception& e) {
+        ShowError(err, e.what());
+        std::fputs("Try 'vistrel --help' for more information.\n", err);
+        return 2;
+    }
+    TTerminalProgress progress(err);
+    try {
+        TEnvironmentSettings settings;
+        TMrudList mruds;
+        TSettingsFile(settingsPath).Read(settings, mruds);
+        TCommandLineExportJob job(options, settings);
+        const TExportEngine::TResult result = job.Run([&progress](int frame, int count) { progress.Show(frame, count); });
+        progress.End(result.FramesWritten, result.FramesWritten);
+        std::fprintf(out, "Wrote %d frames to %s\n", result.FramesWritten, qPrintable(result.FileName));
+        return 0;
+    } catch (const std::exception& e) {
+        progress.Abandon();
+        ShowError(err, e.what());
+        return 1;
+    }
+}
+
+int TCommandLineExport::Main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    return Run(QGuiApplication::arguments().mid(1), TSettingsFile::DefaultPath(), stdout, stderr);
 }

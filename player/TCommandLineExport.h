@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 #include <optional>
 
 // `vistrel --export OUT.avi RECORDING.eyd [--video FILE | --picture FILE]
@@ -39,4 +40,11 @@ public:
     static std::optional<int> QualityOf(const QString& name);
     // "[#####.....]  50% (150/300)" for `done` of `total` frames.
     static QString ProgressBar(int done, int total, int width = 30);
+
+    // Runs the export that the arguments ask for with the settings file at
+    // `settingsPath`: the progress bar and "Error: %s" go to `err`, the file
+    // written to `out`. Returns the exit code: 0 done, 1 failed, 2 bad arguments.
+    static int Run(const QStringList& arguments, const QString& settingsPath, std::FILE* out, std::FILE* err);
+    // For main(), before any application object exists: needs no display.
+    static int Main(int argc, char** argv);
 };

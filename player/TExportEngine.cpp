@@ -1,5 +1,6 @@
 #include "player/TExportEngine.h"
 
+#include "player/TFrameComposer.h"
 #include "video/TAviWriter.h"
 
 #include <QFile>
@@ -35,6 +36,13 @@ private:
 };
 
 } // namespace
+
+void TExportEngine::ComposeFrame(TFrameComposer& composer, QImage& picture, int index, int videoFrame,
+                                 const TCompositionInput& input, QImage* pupilIndicator)
+{
+    composer.DrawBackground(picture, videoFrame, input);
+    composer.DrawEyedat(picture, index, input, pupilIndicator, false);
+}
 
 void TExportEngine::DeleteExisting(const QString& fileName)
 {

@@ -8,6 +8,8 @@
 #include <functional>
 
 class TAviWriter;
+class TFrameComposer;
+struct TCompositionInput;
 
 // Writes the composed playback as a new AVI file: one composition per output
 // frame, in a picture of its own, handed to the writer. Failures are thrown as
@@ -48,6 +50,11 @@ public:
     bool Running() const { return FRunning; }
     // Stops a running export after the frame in hand; the file keeps what was written.
     void Cancel() { FCancelRequested = true; }
+
+    // One exported frame as Save As composes it: the background, then the gaze
+    // without the pupil disc (the indicator, when given, is only cleared).
+    static void ComposeFrame(TFrameComposer& composer, QImage& picture, int index, int videoFrame,
+                             const TCompositionInput& input, QImage* pupilIndicator);
 
     // Removes an existing file of that name, or fails with the message the
     // player has always shown.

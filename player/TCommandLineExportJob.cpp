@@ -1,0 +1,81 @@
+#include "player/TCommandLineExportJob.h"
+
+#include "player/TCalibrationRules.h"
+
+#include <QImageReader>
+#include <stdexcept>
+
+using TBackground = TCommandLineOptions::TBackground;
+
+TCommandLineExportJob::TCommandLineExportJob(const TCommandLineExport::TOptions& options,
+                                             const TEnvironmentSettings& settings)
+    : FOptions(options)
+{
+    FInput.Settings = settings;
+    if (options.FrameRate)
+        FInput.Settings.FrameRate = *options.FrameRate;
+}
+
+TExportEngine::TResult TCommandLineExportJob::Run(const std::function<void(int, int)>& onProgress)
+{
+    OpenRecording();
+    OpenBackground();
+    FAviWriter.SetCompression(FOptions.Codec, FOptions.PlayerSize.width(), FOptions.PlayerSize.height());
+    TExportEngine engine;
+    engine.Compose = [this](QImage& picture, int index, int videoFrame) {
+        TExportEngine::ComposeFrame(FComposer, picture, index, videoFrame, FInput, nullptr);
+    };
+    engine.OnProgress = [&onProgress](int, int frame, int frameCount) {
+        if (onProgress)
+            onProgress(frame, frameCount);
+    };
+    return engine.Run(FAviWriter, Job());
+}
+
+void TCommandLineExportJob::OpenRecording()
+{
+    FEyedatContainer.Open(FOptions.Recording.toStdString());
+    FEyedatContainer.ScaleEyedata(FOptions.EyedatSize.width(), FOptions.EyedatSize.height(),
+                                  FOptions.PlayerSize.width(), FOptions.PlayerSize.height());
+    FInput.Eyedata = &FEyedatContainer;
+    FInput.Calibration = TCalibrationRules::WholePicture(FOptions.PlayerSize);
+}
+
+// Unlike the window, which goes on without a background that fails, the
+// command line stops: the person asked for that background by name.
+void TCommandLineExportJob::OpenBackground()
+{
+    if (FOptions.Background == TBackground::Video) {
+        FAviReader.Open(FOptions.BackgroundFile);
+        FInput.Video = &FAviReader;
+    } else if (FOptions.Background == TBackground::Picture) {
+        QImageReader reader(FOptions.BackgroundFile);
+        FPicture = reader.read();
+        if (FPicture.isNull())
+            throw std::runtime_error(QStringLiteral("Cannot load picture %1: %2.")
+                                         .arg(FOptions.BackgroundFile, reader.errorString())
+                                         .toStdString());
+        FInput.Picture = &FPicture;
+    }
+}
+
+TExportEngine::TJob TCommandLineExportJob::Job() const
+{
+    TExportEngine::TJob job;
+    job.FileName = FOptions.Output;
+    job.PlayerSize = FOptions.PlayerSize;
+    job.Quality = FOptions.Quality;
+    TExportPlan::TInput& plan = job.Plan;
+    plan.EyeFPS = FEyedatContainer.FPS();
+    plan.Count = FEyedatContainer.Count();
+    plan.FrameRate = FInput.Settings.FrameRate;
+    plan.SelectedRange = FOptions.SelectedRange;
+    plan.RangeStart = FOptions.RangeStart;
+    plan.RangeEnd = FOptions.RangeEnd;
+    plan.AviEnabled = FInput.Video != nullptr;
+    if (plan.AviEnabled) {
+        plan.VideoFPS = FAviReader.FPS();
+        plan.VideoFrameRate = FAviReader.FrameRate();
+    }
+    return job;
+}

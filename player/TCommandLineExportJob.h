@@ -1,0 +1,36 @@
+#pragma once
+
+#include "eyedata/TEyedatContainer.h"
+#include "player/TCommandLineExport.h"
+#include "player/TExportEngine.h"
+#include "player/TFrameComposer.h"
+#include "video/TAviReader.h"
+#include "video/TAviWriter.h"
+
+#include <QImage>
+#include <functional>
+
+// One export from the command line: opens the recording and its background as
+// the Open command does, and writes them through the export engine with the
+// composition of Save As.
+class TCommandLineExportJob
+{
+public:
+    TCommandLineExportJob(const TCommandLineExport::TOptions& options, const TEnvironmentSettings& settings);
+
+    // Throws std::runtime_error with the message for "Error: %s".
+    TExportEngine::TResult Run(const std::function<void(int frame, int frameCount)>& onProgress);
+
+private:
+    void OpenRecording();
+    void OpenBackground();
+    TExportEngine::TJob Job() const;
+
+    TCommandLineExport::TOptions FOptions;
+    TEyedatContainer FEyedatContainer;
+    TAviReader FAviReader;
+    TAviWriter FAviWriter;
+    QImage FPicture;
+    TFrameComposer FComposer;
+    TCompositionInput FInput;
+};

@@ -1,0 +1,195 @@
+#include "player/TCommandLineExport.h"
+#include "player/TExportPlan.h"
+#include "player/TFrameComposer.h"
+#include "player/TSettingsFile.h"
+#include "eyedata/TEyedatContainer.h"
+#include "tests/support/TEyedatWriter.h"
+#include "tests/video/AviFixtures.h"
+#include "video/TAviReader.h"
+
+#include <QFile>
+
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The output of one run of the command, as the terminal would show it.
+struct TRun
+{
+    int ExitCode = -1;
+    QString Out;
+    QString Err;
+};
+
+QString ReadBack(std::FILE* file)
+{
+    std::rewind(file);
+    QByteArray bytes;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.append(buffer, qsizetype(n));
+    std::fclose(file);
+    return QString::fromUtf8(bytes);
+}
+
+class CommandLineExportRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // 600 samples at 60 per second walking right and down across the tracker's 260 x 240.
+        TEyedatWriter writer = TEyedatWriter::ThreeItems(60);
+        std::vector<std::array<uint32_t, 3>> samples;
+        for (uint32_t i = 0; i < 600; ++i)
+            samples.push_back({20 + i * 220 / 600, 30 + i * 180 / 600, 10 + i % 20});
+        writer.AddSegment(samples);
+        FRecording = FFixtures.Path("walk.eyd");
+        writer.Save(FRecording.toStdString());
+        FSettingsPath = FFixtures.Path("Vistrel.ini");
+        FSettings.BackgroundColor = 0x804020; // a dark blue, so the file is seen to be read
+        FSettings.LineColor = 0x00FF00;
+        FSettings.LineWidth = 3;
+        TSettingsFile(FSettingsPath).Write(FSettings, TMrudList());
+    }
+
+    TRun Run(const QString& line)
+    {
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        TRun run;
+        run.ExitCode = TCommandLineExport::Run(line.split(' ', Qt::SkipEmptyParts), FSettingsPath, out, err);
+        run.Out = ReadBack(out);
+        run.Err = ReadBack(err);
+        return run;
+    }
+
+    QString Out(const char* name) const { return FFixtures.Path(name); }
+
+    AviFixtures FFixtures;
+    QString FRecording;
+    QString FSettingsPath;
+    TEnvironmentSettings FSettings;
+};
+
+TEST_F(CommandLineExportRunTest, WholeRecordingAndRangeGiveTheFramesOfSaveAs)
+{
+    struct Case
+    {
+        QString arguments;
+        long frames;
+        const char* rate;
+    };
+    const Case cases[] = {
+        {"--export " + Out("all") + " " + FRecording + " --player-size 64x48", 300, "1000/33"},
+        {"--export " + Out("all") + " " + FRecording + " --player-size 64x48 --range 2000-6000", 121, "1000/33"},
+        // 60 samples per second at 25 frames: the step 2.4 moves by 2, so 300 frames.
+        {"--export " + Out("all") + " " + FRecording + " --player-size 64x48 --fps 25", 300, "25/1"},
+    };
+    for (const Case& c : cases) {
+        const TRun run = Run(c.arguments);
+        ASSERT_EQ(run.ExitCode, 0) << qPrintable(run.Err);
+        EXPECT_EQ(run.Out, QString("Wrote %1 frames to %2\n").arg(c.frames).arg(Out("all.avi")));
+        EXPECT_TRUE(run.Err.contains(QString("[##############################] 100% (%1/%1)\n").arg(c.frames)))
+            << qPrintable(run.Err);
+        const AviFixtures::Probe probe = AviFixtures::ProbeVideo(Out("all.avi"));
+        EXPECT_EQ(probe.Frames, c.frames) << qPrintable(c.arguments);
+        EXPECT_EQ(probe.FrameRate, c.rate);
+    }
+}
+
+TEST_F(CommandLineExportRunTest, GazeIsDrawnWhereThePlayerDrawsIt)
+{
+    const QString scene = FFixtures.MakeTestVideo("scene.avi", 80, 60, "25", 100, {"-c:v", "mjpeg", "-q:v", "3"});
+    const TRun run = Run("--export " + Out("gaze.avi") + " " + FRecording + " --video " + scene +
+                         " --player-size 160x120 --range 1000-3000");
+    ASSERT_EQ(run.ExitCode, 0) << qPrintable(run.Err);
+
+    // The player's own composition of the same moments, from the same files.
+    TEyedatContainer eyedata;
+    eyedata.Open(FRecording.toStdString());
+    eyedata.ScaleEyedata(260, 240, 160, 120);
+    TAviReader video;
+    video.Open(scene);
+    TCompositionInput input;
+    input.Settings = FSettings;
+    input.Eyedata = &eyedata;
+    input.Calibration = {0, 0, 160, 120};
+    input.Video = &video;
+    TExportPlan::TInput planInput;
+    planInput.EyeFPS = 60;
+    planInput.Count = 600;
+    planInput.SelectedRange = true;
+    planInput.RangeStart = 1000;
+    planInput.RangeEnd = 3000;
+    planInput.AviEnabled = true;
+    planInput.VideoFPS = video.FPS();
+    planInput.VideoFrameRate = video.FrameRate();
+    const std::vector<TExportPlan::TFrame> frames = TExportPlan(planInput).Frames();
+
+    const std::vector<QImage> decoded = AviFixtures::DecodeWithFfmpeg(Out("gaze.avi"), 160, 120);
+    ASSERT_EQ(decoded.size(), frames.size());
+    TFrameComposer composer;
+    for (size_t k : {size_t(0), size_t(17), frames.size() - 1}) {
+        QImage expected(160, 120, QImage::Format_RGB32);
+        composer.DrawBackground(expected, frames[k].VideoFrame, input);
+        composer.DrawEyedat(expected, frames[k].Index, input, nullptr, false);
+        EXPECT_EQ(MaxChannelDifference(decoded[k], expected), 0) << "frame " << k;
+        // The current point sits on the sample, in the current-point colour.
+        const QPoint gaze(eyedata.GetHorzEyePos(frames[k].Index), eyedata.GetVertEyePos(frames[k].Index));
+        EXPECT_EQ(decoded[k].pixel(gaze + QPoint(3, 0)), qRgb(255, 0, 0)) << "frame " << k;
+    }
+}
+
+TEST_F(CommandLineExportRunTest, CompressedExportPlaysInFfmpeg)
+{
+    const TRun run = Run("--export " + Out("small.avi") + " " + FRecording +
+                         " --player-size 64x48 --codec MJPG --quality Highest --range 0-1000");
+    ASSERT_EQ(run.ExitCode, 0) << qPrintable(run.Err);
+    const AviFixtures::Probe probe = AviFixtures::ProbeVideo(Out("small.avi"));
+    EXPECT_EQ(probe.CodecName, "mjpeg");
+    EXPECT_EQ(probe.Frames, 31);
+    EXPECT_EQ(AviFixtures::DecodeWithFfmpeg(Out("small.avi"), 64, 48).size(), 31u);
+}
+
+TEST_F(CommandLineExportRunTest, FailuresSayErrorAndExitNonZero)
+{
+    const QString missing = FFixtures.Path("missing.eyd");
+    struct Case
+    {
+        QString arguments;
+        int exitCode;
+        QString firstLine;
+    };
+    const Case cases[] = {
+        {"--export " + Out("x.avi"), 2, "Error: Name the recording (an .eyd file) to export."},
+        {"--export " + Out("x.avi") + " " + FRecording + " --fps 0", 2,
+         "Error: --fps expects a whole number of frames per second from 1 to 60, not '0'."},
+        {"--export " + Out("x.avi") + " " + missing, 1, "Error: Error: Cannot open file " + missing + "."},
+        {"--export " + Out("x.avi") + " " + FRecording + " --codec QQQQ", 1,
+         "Error: No compressor for QQQQ available"},
+        {"--export " + Out("x.avi") + " " + FRecording + " --picture " + FSettingsPath, 1,
+         "Error: Cannot load picture " + FSettingsPath},
+        {"--export " + Out("x.avi") + " " + FRecording + " --video " + FSettingsPath, 1,
+         "Error: Cannot open AVI file " + FSettingsPath + "."},
+        {"--export " + FFixtures.Path("no/such/folder/x.avi") + " " + FRecording, 1,
+         "Error: Failed to create AVI video file"},
+    };
+    for (const Case& c : cases) {
+        const TRun run = Run(c.arguments);
+        EXPECT_EQ(run.ExitCode, c.exitCode) << qPrintable(c.arguments);
+        EXPECT_TRUE(run.Err.trimmed().startsWith(c.firstLine)) << qPrintable(run.Err);
+        EXPECT_TRUE(run.Out.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(Out("x.avi")));
+
+    QFile broken(FSettingsPath);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("[ENVIRONMENT]\r\nabc\r\n");
+    broken.close();
+    const TRun run = Run("--export " + Out("x.avi") + " " + FRecording);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, "Error: ''abc'' is not a valid integer value\n");
+}
+
+} // namespace
