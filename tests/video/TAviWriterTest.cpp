@@ -200,7 +200,8 @@ TEST_P(AviWriterCompressed, FilesReadBack)
 
 INSTANTIATE_TEST_SUITE_P(Codes, AviWriterCompressed,
                          ::testing::Values(CompressedCase{"MJPG", "mjpeg", 3}, CompressedCase{"FMP4", "mpeg4", 3},
-                                           CompressedCase{"H264", "h264", 3}, CompressedCase{"FFV1", "ffv1", 0},
+                                           CompressedCase{"XVID", "mpeg4", 3}, CompressedCase{"H264", "h264", 3},
+                                           CompressedCase{"MP43", "msmpeg4v3", 3}, CompressedCase{"FFV1", "ffv1", 0},
                                            CompressedCase{"HFYU", "huffyuv", 0}),
                          [](const auto& info) { return std::string(info.param.FourCC); });
 
@@ -210,7 +211,7 @@ TEST(AviWriterQuality, BetterQualityMakesLargerFiles)
     AviFixtures fixtures;
     TAviWriter writer;
     const QSize size(160, 120);
-    for (const char* code : {"MJPG", "FMP4", "H264"}) {
+    for (const char* code : {"MJPG", "FMP4", "XVID", "H264"}) {
         SCOPED_TRACE(code);
         writer.SetCompression(code, size.width(), size.height());
         WriteScenes(writer, fixtures.Path("low.avi"), 1, 25, 0, size, 5);
