@@ -17,11 +17,13 @@ TEyedatStream::~TEyedatStream() { Close(); }
 bool TEyedatStream::OpenFile(const std::string& fileName)
 {
     Close();
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that naming a pipe cannot hang the open; only regular
+    // files are recordings (a device such as /dev/zero would never end).
+    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return false;
     }

@@ -1,5 +1,6 @@
 #include <functional>
 #include <stdexcept>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -439,7 +440,9 @@ TEST(EyedatReader, SystemWordThatIsNoNumberRaisesTheConversionError)
 TEST(EyedatReader, FilesThatCannotBeOpened)
 {
     TTempDir dir;
-    for (const std::string& name : {dir.File("missing.eyd"), dir.File("")}) {
+    ASSERT_EQ(mkfifo(dir.File("pipe.eyd").c_str(), 0600), 0);
+    // A missing file, a folder, a pipe nobody writes to and a device that never ends.
+    for (const std::string& name : {dir.File("missing.eyd"), dir.File(""), dir.File("pipe.eyd"), std::string("/dev/zero")}) {
         TEyedatFile file;
         EXPECT_EQ(EyedatOpen(name, file), EYEDAT_CANNOT_OPEN) << name;
         EyedatClose(file);
