@@ -186,6 +186,15 @@ bool TFOpen::BitmapChosen() const
     return BitmapRadioButton->isChecked();
 }
 
+void TFOpen::UncheckBackground()
+{
+    for (QRadioButton* button : {AVIVideoFileRadioButton, BitmapRadioButton}) {
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(true);
+    }
+}
+
 int TFOpen::EyedatWidth() const
 {
     return EDTEdWidth->value();

@@ -43,6 +43,9 @@ public:
     QString getBitmapFilename() const;
     bool VideoChosen() const;
     bool BitmapChosen() const;
+    // Leaves neither background kind checked (no background), which the
+    // exclusive radio buttons do not allow by themselves.
+    void UncheckBackground();
     // The eye tracker's coordinate space (the up-down positions).
     int EyedatWidth() const;
     int EyedatHeight() const;

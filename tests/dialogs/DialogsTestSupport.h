@@ -7,7 +7,14 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <vector>
+
+// Readable failure messages.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 // Stands in for the person at the seam: records every request and answers
 // file and colour requests from a queue (empty answer = cancelled).

@@ -1,0 +1,186 @@
+#include "dialogs/TFSave.h"
+
+#include "dialogs/TDialogLook.h"
+#include "dialogs/TFOpen.h"
+#include "dialogs/TFilenameEdit.h"
+#include "menus/TUserDialogs.h"
+#include "timeline/TCustomTimeRuler.h"
+#include "video/TAviWriter.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <array>
+#include <stdexcept>
+
+namespace {
+struct Quality
+{
+    const char* Text;
+    int32_t Value;
+};
+
+constexpr std::array<Quality, 5> kQualities{{
+    {"Highest", 10000},
+    {"Very High", 9000},
+    {"High", 8000},
+    {"Medium", 5000},
+    {"Low", 2000},
+}};
+constexpr int32_t kQualityWhenNoneChosen = 10000;
+constexpr int kStartQuality = 2; // "High"
+constexpr int kFourCCLength = 4;
+} // namespace
+
+TFSave::TFSave(TAviWriter& aviWriter, const TFOpen& open, const TCustomTimeRuler& timeRuler, QWidget* parent)
+    : QDialog(parent)
+    , AVIFilenameEdit(new TFilenameEdit(TFilenameEdit::TDialogKind::Save, QStringLiteral("Enter AVI Filename"),
+                                        QStringLiteral("AVI Video Files (*.avi)|*.avi")))
+    , CBCompression(new QComboBox)
+    , CBCompQuality(new QComboBox)
+    , RBAll(new QRadioButton(QStringLiteral("All")))
+    , RBSelectedRange(new QRadioButton(QStringLiteral("Selected range")))
+    , BSave(new QPushButton(QStringLiteral("&Save")))
+    , BCancel(new QPushButton(QStringLiteral("&Cancel")))
+    , BHelp(new QPushButton(QStringLiteral("&Help")))
+    , FAviWriter(aviWriter)
+    , FOpen(open)
+    , FTimeRuler(timeRuler)
+{
+    setWindowTitle(QStringLiteral("Save"));
+    AVIFilenameEdit->setToolTip(QStringLiteral("Enter AVI filename"));
+    AVIFilenameEdit->SetDefaultExt(QStringLiteral(".avi"));
+    for (const Quality& quality : kQualities)
+        CBCompQuality->addItem(QString::fromLatin1(quality.Text));
+    CBCompQuality->setCurrentIndex(kStartQuality);
+    BuildLayout();
+    TDialogLook::Apply(*this, QSize(426, 148));
+
+    BSave->setDefault(true);
+    connect(BSave, &QPushButton::clicked, this, &TFSave::BSaveClick);
+    connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BHelp, &QPushButton::clicked, this, &TFSave::BHelpClick);
+    connect(CBCompression, &QComboBox::activated, this, &TFSave::CBCompressionChange);
+    connect(CBCompQuality, &QComboBox::activated, this, &TFSave::CBCompQualityChange);
+}
+
+void TFSave::BuildLayout()
+{
+    auto* file = new QHBoxLayout;
+    file->addWidget(new QLabel(QStringLiteral("AVI file")));
+    file->addWidget(AVIFilenameEdit, 1);
+
+    auto* options = new QGroupBox(QStringLiteral(" Options "));
+    auto* optionsGrid = new QGridLayout(options);
+    optionsGrid->addWidget(new QLabel(QStringLiteral("Compression")), 0, 0);
+    optionsGrid->addWidget(CBCompression, 0, 1);
+    optionsGrid->addWidget(new QLabel(QStringLiteral("Comp. quality")), 1, 0);
+    optionsGrid->addWidget(CBCompQuality, 1, 1);
+    optionsGrid->setColumnStretch(1, 1);
+
+    auto* frames = new QGroupBox(QStringLiteral(" Frames "));
+    auto* framesColumn = new QVBoxLayout(frames);
+    framesColumn->addWidget(RBAll);
+    framesColumn->addWidget(RBSelectedRange);
+
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(options, 1);
+    groups->addWidget(frames);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BSave);
+    buttons->addWidget(BCancel);
+    buttons->addWidget(BHelp);
+
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(file);
+    column->addLayout(groups);
+    column->addLayout(buttons);
+}
+
+QString TFSave::getAVIFilename() const
+{
+    return AVIFilenameEdit->Text();
+}
+
+bool TFSave::SelectedRangeChosen() const
+{
+    return RBSelectedRange->isChecked();
+}
+
+void TFSave::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFSave::FormShow()
+{
+    if (CBCompression->count() == 0) {
+        QStringList compressors;
+        FAviWriter.GetCompressorList(compressors);
+        CBCompression->addItems(compressors);
+        CBCompression->setCurrentIndex(0);
+    }
+    (FTimeRuler.ShowRange() ? RBSelectedRange : RBAll)->setChecked(true);
+    CBCompQualityChange();
+}
+
+void TFSave::CBCompressionChange()
+{
+    const int index = CBCompression->currentIndex();
+    const TFourCC code = index <= 0 ? TFourCC() : CBCompression->currentText().left(kFourCCLength);
+    try {
+        FAviWriter.SetCompression(code, FOpen.PlayerWidth(), FOpen.PlayerHeight());
+    } catch (const std::exception& error) {
+        TUserDialogs::ShowError(error);
+        // The writer is left with no compressor: show that, so an export is
+        // not taken for a compressed one.
+        CBCompression->setCurrentIndex(0);
+    }
+}
+
+void TFSave::CBCompQualityChange()
+{
+    const int index = CBCompQuality->currentIndex();
+    FCompressionQuality = index < 0 ? kQualityWhenNoneChosen : kQualities.at(static_cast<size_t>(index)).Value;
+}
+
+bool TFSave::Fail(const QString& message, QWidget* focus)
+{
+    TUserDialogs::ShowInformation(message);
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool TFSave::Validate()
+{
+    if (getAVIFilename().trimmed().isEmpty())
+        return Fail(QStringLiteral("The 'Avi file' field is mandatory."), AVIFilenameEdit);
+    if (CBCompression->currentText().trimmed().isEmpty())
+        return Fail(QStringLiteral("The 'compression' field is mandatory."), CBCompression);
+    if (SelectedRangeChosen() && !FTimeRuler.ShowRange())
+        return Fail(QStringLiteral("A range is not selected."), nullptr);
+    return true;
+}
+
+void TFSave::BSaveClick()
+{
+    if (Validate())
+        accept();
+}
+
+void TFSave::BHelpClick()
+{
+    if (OpenHelp)
+        OpenHelp(HelpContext);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+#include <functional>
+
+class QComboBox;
+class QPushButton;
+class QRadioButton;
+class TAviWriter;
+class TCustomTimeRuler;
+class TFOpen;
+class TFilenameEdit;
+
+// The Save dialog of the export: the AVI file to write, the compressor (set
+// on the writer as soon as it is picked), the quality and whether all frames
+// or only the ruler's range are written. Values stay between showings.
+class TFSave : public QDialog
+{
+    Q_OBJECT
+public:
+    // The writer, the Open dialog (player size) and the ruler (range) belong
+    // to the main window and outlive this dialog.
+    TFSave(TAviWriter& aviWriter, const TFOpen& open, const TCustomTimeRuler& timeRuler, QWidget* parent = nullptr);
+
+    static constexpr int HelpContext = 1001;
+
+    TFilenameEdit* AVIFilenameEdit;
+    QComboBox* CBCompression; // empty until first shown
+    QComboBox* CBCompQuality;
+    QRadioButton* RBAll;
+    QRadioButton* RBSelectedRange;
+    QPushButton* BSave;
+    QPushButton* BCancel;
+    QPushButton* BHelp;
+
+    QString getAVIFilename() const;
+    bool SelectedRangeChosen() const;
+    // 0..10000, from the quality list.
+    int32_t GetCompressionQuality() const { return FCompressionQuality; }
+
+    // Opens a help topic; set by the owner of the help system.
+    std::function<void(int topic)> OpenHelp;
+
+    void FormShow();
+    void CBCompressionChange();
+    void CBCompQualityChange();
+    // Checks the entries in order; the first fault is shown, its field gets
+    // the focus and false is returned.
+    bool Validate();
+    void BSaveClick();
+    void BHelpClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildLayout();
+    bool Fail(const QString& message, QWidget* focus);
+
+    TAviWriter& FAviWriter;
+    const TFOpen& FOpen;
+    const TCustomTimeRuler& FTimeRuler;
+    int32_t FCompressionQuality = 10000;
+};

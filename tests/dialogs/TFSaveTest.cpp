@@ -1,0 +1,199 @@
+#include "DialogsTestSupport.h"
+#include "dialogs/TFOpen.h"
+#include "dialogs/TFSave.h"
+#include "dialogs/TFilenameEdit.h"
+#include "timeline/TTimeRuler.h"
+#include "video/TAviWriter.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+class TFSaveTest : public ::testing::Test
+{
+protected:
+    TAviWriter Writer;
+    TFOpen Open;
+    TTimeRuler Ruler;
+    TFSave Save{Writer, Open, Ruler};
+    SeamRecorder Seam;
+
+    QStringList CompressorEntries() const
+    {
+        QStringList entries;
+        for (int i = 0; i < Save.CBCompression->count(); ++i)
+            entries << Save.CBCompression->itemText(i);
+        return entries;
+    }
+};
+} // namespace
+
+TEST_F(TFSaveTest, FirstShowingListsTheCompressorsOnceAndPresetsTheFramesFromTheRuler)
+{
+    QStringList expected;
+    Writer.GetCompressorList(expected);
+    ASSERT_GE(expected.size(), 2) << "the FFmpeg build offers no encoder";
+    EXPECT_EQ(expected.front(), "No Compression");
+    EXPECT_EQ(Save.CBCompression->count(), 0);
+
+    ExecWith(Save, [&] {
+        EXPECT_EQ(CompressorEntries(), expected);
+        EXPECT_EQ(Save.CBCompression->currentIndex(), 0);
+        EXPECT_EQ(Save.GetCompressionQuality(), 8000);
+        EXPECT_TRUE(Save.RBAll->isChecked());
+        Choose(*Save.CBCompression, expected[1]);
+        QTest::mouseClick(Save.BCancel, Qt::LeftButton);
+    });
+
+    Ruler.SetShowRange(true);
+    ExecWith(Save, [&] {
+        EXPECT_EQ(CompressorEntries(), expected);
+        EXPECT_EQ(Save.CBCompression->currentText(), expected[1]);
+        EXPECT_TRUE(Save.SelectedRangeChosen());
+        // Choosing "All" is the user's to make even while a range is shown.
+        QTest::mouseClick(Save.RBAll, Qt::LeftButton, {}, QPoint(6, Save.RBAll->height() / 2));
+        EXPECT_FALSE(Save.SelectedRangeChosen());
+    });
+    EXPECT_TRUE(Seam.Messages().isEmpty());
+}
+
+TEST_F(TFSaveTest, QualityFollowsTheList)
+{
+    struct Case
+    {
+        QString Item;
+        int32_t Quality;
+    };
+    const Case cases[] = {{"Low", 2000}, {"Highest", 10000}, {"Medium", 5000}, {"Very High", 9000}, {"High", 8000}};
+    Save.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Item.toStdString());
+        Choose(*Save.CBCompQuality, c.Item);
+        EXPECT_EQ(Save.GetCompressionQuality(), c.Quality);
+    }
+    Save.CBCompQuality->setCurrentIndex(-1);
+    Save.CBCompQualityChange();
+    EXPECT_EQ(Save.GetCompressionQuality(), 10000);
+}
+
+TEST_F(TFSaveTest, ChoosingACompressorSetsTheWritersCodeForThePlayerSize)
+{
+    Save.show();
+    const QStringList entries = CompressorEntries();
+    ASSERT_GE(entries.size(), 2);
+    for (int i = 1; i < entries.size(); ++i) {
+        SCOPED_TRACE(entries[i].toStdString());
+        Choose(*Save.CBCompression, entries[i]);
+        EXPECT_EQ(Writer.FourCC(), entries[i].left(4));
+    }
+    Choose(*Save.CBCompression, "No Compression");
+    EXPECT_EQ(Writer.FourCC(), "");
+    EXPECT_TRUE(Seam.Messages().isEmpty());
+}
+
+TEST_F(TFSaveTest, ACompressorRefusingThePlayerSizeShowsTheWritersErrorAndFallsBackToNone)
+{
+    Save.show();
+    const QStringList entries = CompressorEntries();
+    const auto h264 = std::find_if(entries.begin(), entries.end(), [](const QString& e) { return e.startsWith("H264"); });
+    if (h264 == entries.end())
+        GTEST_SKIP() << "no H264 encoder in this FFmpeg build";
+    Choose(*Save.CBCompression, entries[1]);
+    // 4:2:0 encoders take no odd frame widths.
+    Open.JvIEdWidth->setValue(641);
+    Save.CBCompression->setCurrentIndex(int(h264 - entries.begin()) - 1);
+    QTest::keyClick(Save.CBCompression, Qt::Key_Down);
+    EXPECT_EQ(Seam.Messages(), QStringList{"Error: No compressor for H264 available"});
+    EXPECT_EQ(Save.CBCompression->currentText(), "No Compression");
+    EXPECT_EQ(Writer.FourCC(), "");
+}
+
+TEST_F(TFSaveTest, SaveChecksTheEntriesInOrder)
+{
+    struct Case
+    {
+        const char* Name;
+        QString File;
+        bool SelectedRange;
+        bool RulerShowsRange;
+        bool EmptyCompression;
+        QString Message; // empty: closes with OK
+    };
+    const Case cases[] = {
+        {"file empty before any other fault", "", true, false, true, "The 'Avi file' field is mandatory."},
+        {"file blanks only", "  ", false, false, false, "The 'Avi file' field is mandatory."},
+        {"no compression entry", "out.avi", true, false, true, "The 'compression' field is mandatory."},
+        {"range chosen but none on the ruler", "out.avi", true, false, false, "A range is not selected."},
+        {"range chosen and shown", "out.avi", true, true, false, ""},
+        {"all frames", "out", false, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Seam.Requests.clear();
+        Save.AVIFilenameEdit->SetText(c.File);
+        QWidget* focus = nullptr;
+        const int result = ExecWith(Save, [&] {
+            Ruler.SetShowRange(c.RulerShowsRange);
+            (c.SelectedRange ? Save.RBSelectedRange : Save.RBAll)->setChecked(true);
+            if (c.EmptyCompression)
+                Save.CBCompression->setCurrentIndex(-1);
+            QTest::mouseClick(Save.BSave, Qt::LeftButton);
+            focus = QApplication::focusWidget();
+        });
+        Save.CBCompression->setCurrentIndex(0);
+        if (c.Message.isEmpty()) {
+            EXPECT_EQ(result, QDialog::Accepted);
+            EXPECT_TRUE(Seam.Messages().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(result, StillOpen);
+        EXPECT_EQ(Seam.Messages(), QStringList{c.Message});
+        if (c.Message.startsWith("The 'Avi")) {
+            EXPECT_EQ(focus, Save.AVIFilenameEdit->Edit());
+        }
+        if (c.Message.startsWith("The 'comp")) {
+            EXPECT_EQ(focus, Save.CBCompression);
+        }
+    }
+}
+
+TEST_F(TFSaveTest, BrowseAsksForANewFileAndAddsTheAviExtension)
+{
+    struct Case
+    {
+        QString Picked;
+        QString Field;
+    };
+    const Case cases[] = {
+        {"/out/clip", "/out/clip.avi"},
+        {"/out/clip.AVI", "/out/clip.AVI"},
+        {"/out/clip.avi.old", "/out/clip.avi.old"},
+        {"", "/out/clip.avi.old"}, // cancelled
+    };
+    std::vector<int> topics;
+    Save.OpenHelp = [&](int topic) { topics.push_back(topic); };
+    Save.show();
+    Save.AVIFilenameEdit->SetText("/start/here.avi");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Picked.toStdString());
+        Seam.Requests.clear();
+        const QString before = Save.getAVIFilename();
+        Seam.Answers = {c.Picked};
+        QTest::mouseClick(Save.AVIFilenameEdit->Button(), Qt::LeftButton);
+        EXPECT_EQ(Save.getAVIFilename(), c.Field);
+        ASSERT_EQ(Seam.Requests.size(), 1u);
+        EXPECT_EQ(Seam.Requests[0].kind, TUserDialogs::Kind::SaveFile);
+        EXPECT_EQ(Seam.Requests[0].text, "Enter AVI Filename");
+        EXPECT_EQ(Seam.Requests[0].initial, before);
+        EXPECT_EQ(Seam.Requests[0].filter, "AVI Video Files (*.avi)");
+    }
+    QTest::mouseClick(Save.BHelp, Qt::LeftButton);
+    EXPECT_EQ(topics, std::vector<int>{1001});
+}
