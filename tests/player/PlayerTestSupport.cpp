@@ -9,7 +9,10 @@
 QString WriteRecording(const QString& path, int samplesPerSecond, const std::vector<TSample>& samples)
 {
     TEyedatWriter writer = TEyedatWriter::ThreeItems(samplesPerSecond);
-    writer.AddSegment(samples);
+    // The record that ends a recording is never kept, so one more follows.
+    std::vector<TSample> records = samples;
+    records.push_back({0, 0, 0});
+    writer.AddSegment(records);
     writer.Save(path.toStdString());
     return path;
 }

@@ -7,7 +7,15 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <vector>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 using TSample = std::array<uint32_t, 3>; // horizontal, vertical, pupil
 

@@ -1,0 +1,967 @@
+#include "player/TMainForm.h"
+
+#include "dialogs/TColorValue.h"
+#include "dialogs/TFOpen.h"
+#include "dialogs/TFOptions.h"
+#include "dialogs/TFilenameEdit.h"
+#include "eyedata/TEyedatContainer.h"
+#include "menus/TBCPopupMenu.h"
+#include "menus/TFAbout.h"
+#include "menus/TMenuManager.h"
+#include "menus/TUserDialogs.h"
+#include "player/TCommandLineOptions.h"
+#include "player/TImage32.h"
+#include "player/TSettingsFile.h"
+#include "resources/TCommandImages.h"
+#include "resources/TProgramIcon.h"
+#include "timeline/TThreadedTimer.h"
+#include "timeline/TTickCount.h"
+#include "timeline/TTimeRuler.h"
+#include "timeline/TTimeText.h"
+#include "video/TAviReader.h"
+#include "video/TAviWriter.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+const QString TMainForm::PausedState = QStringLiteral("  [Paused]");
+const QString TMainForm::RunningState = QStringLiteral("  [Running]");
+
+namespace {
+const QString ProgramCaption = QStringLiteral("Vistrel");
+constexpr int PlayImage = TCommandImages::ciPlay;
+constexpr int PauseImage = TCommandImages::ciPause;
+constexpr int StatusPanelWidths[4] = {120, 160, 80, 80};
+const QSize PlayerSizes[5] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200}};
+
+// "%.1d:%.2d:%.2d.%.2d" of a time's magnitude.
+QString TimeDigits(int32_t milliseconds)
+{
+    const TTimeParts parts = SplitTime(milliseconds);
+    return QString::asprintf("%.1d:%.2d:%.2d.%.2d", parts.Hours % 24, parts.Minutes, parts.Seconds,
+                             parts.Hundredths);
+}
+
+QString FileNameOnly(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+} // namespace
+
+TMainForm::TMainForm(const QString& settingsDirectory, QWidget* parent)
+    : QMainWindow(parent),
+      EyedatContainer(std::make_unique<TEyedatContainer>()),
+      Timer(std::make_unique<TThreadedTimer>()),
+      AviReader(std::make_unique<TAviReader>()),
+      AviWriter(std::make_unique<TAviWriter>()),
+      FSettingsPath(settingsDirectory.isEmpty() ? TSettingsFile::DefaultPath()
+                                                : TSettingsFile::PathIn(settingsDirectory))
+{
+    setWindowTitle(ProgramCaption);
+    setWindowIcon(TProgramIcon::Icon());
+    ScreenSize = [this] { return screen()->size(); };
+
+    // FormCreate
+    HelpSystem.SetHelpfile(THelpSystem::DefaultHelpfile());
+    HelpSystem.SetActive(true);
+    ImageList.AddImages(TCommandImages::Images());
+    CreateActions();
+    CreateControls();
+    CreatePopupMenus();
+    qApp->installEventFilter(this);
+    BuildMainMenu();
+
+    Timer->SetInterval(20);
+    Timer->SetPositionFromStart(0);
+    Timer->OnTimer = [this](QObject*) { TimerTimer(); };
+
+    resize(644, 620);
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+    CreateDialogs();
+    SetRecordingControls(false);
+    // Options are available at start-up, but no longer once a recording has been closed.
+    ToolsEnvironentOptionsAction->setEnabled(true);
+}
+
+TMainForm::~TMainForm()
+{
+    qApp->removeEventFilter(this);
+    StopButtonTimer();
+    Timer->OnTimer = nullptr;
+    Timer->SetEnabled(false);
+}
+
+// ---------------------------------------------------------------- building
+
+QAction* TMainForm::MakeAction(const QString& caption, const QString& hint, int image, bool enabled,
+                               void (TMainForm::*handler)())
+{
+    auto* action = new QAction(caption, this);
+    action->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')).remove(QStringLiteral("..."))
+                                      : hint);
+    action->setStatusTip(hint);
+    ImageList.Assign(action, image);
+    action->setEnabled(enabled);
+    if (handler)
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return action;
+}
+
+void TMainForm::CreateActions()
+{
+    FileOpenAction = MakeAction("&Open...", {}, TCommandImages::ciOpen, true, &TMainForm::FileOpenActionExecute);
+    FileSaveAsAction = MakeAction("&Save As...", {}, TCommandImages::ciSaveAs, false, nullptr);
+    FileCloseAction = MakeAction("&Close", {}, TCommandImages::ciClose, false, &TMainForm::FileCloseActionExecute);
+    FileMRUDsAction = MakeAction("MRUDs", {}, -1, true, nullptr);
+    FileExitAction = MakeAction("&Exit", {}, TCommandImages::ciExit, true, nullptr);
+    connect(FileExitAction, &QAction::triggered, this, &QWidget::close);
+    ToolsCalibrateEyedatAction = MakeAction("&Calibrate Eyedat", {}, TCommandImages::ciCalibrate, false, nullptr);
+    ToolsCalibrateEyedatAction->setCheckable(true);
+    ToolsEnvironentOptionsAction = MakeAction("&Environment Options...", {}, TCommandImages::ciEnvironmentOptions,
+                                              true, &TMainForm::ToolsEnvironentOptionsActionExecute);
+    HelpTopicsAction = MakeAction("&Help Topics...", {}, TCommandImages::ciHelpTopics, true,
+                                  &TMainForm::HelpTopicsActionExecute);
+    HelpAboutAction = MakeAction("&About Vistrel...", {}, TCommandImages::ciAbout, true,
+                                 &TMainForm::HelpAboutActionExecute);
+    PlayAction = MakeAction("&Play", "Play/Pause", PlayImage, false, &TMainForm::PlayActionExecute);
+    StartAction = MakeAction("&Start", "Start", TCommandImages::ciStart, false, &TMainForm::StartActionExecute);
+    // Rewind and Forward work through their buttons' press and release.
+    RewindAction = MakeAction("&Rewind", "Rewind", TCommandImages::ciRewind, false, nullptr);
+    ForwardAction = MakeAction("&Forward", "Forward", TCommandImages::ciForward, false, nullptr);
+    EndAction = MakeAction("&End", "End", TCommandImages::ciEnd, false, &TMainForm::EndActionExecute);
+    FullscreenAction = MakeAction("&Fullscreen", "Fullscreen", TCommandImages::ciFullscreen, false, nullptr);
+    FullscreenAction->setCheckable(true);
+}
+
+void TMainForm::CreateControls()
+{
+    ActionToolBar = new QToolBar(QStringLiteral("ActionToolBar"), this);
+    ActionToolBar->setMovable(false);
+    ActionToolBar->setFixedHeight(26);
+    ActionToolBar->setIconSize(QSize(16, 16));
+    ActionToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ActionToolBar->addAction(FileOpenAction);
+    ActionToolBar->addSeparator();
+    ActionToolBar->addAction(FileSaveAsAction);
+    ActionToolBar->addAction(FileCloseAction);
+    ActionToolBar->addSeparator();
+    ActionToolBar->addAction(ToolsCalibrateEyedatAction);
+    ActionToolBar->addAction(ToolsEnvironentOptionsAction);
+    ActionToolBar->addSeparator();
+    ActionToolBar->addAction(HelpTopicsAction);
+    addToolBar(Qt::TopToolBarArea, ActionToolBar);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    ScreenPanel = new QFrame(central);
+    ScreenPanel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    ScreenPanel->setLineWidth(1);
+    ScreenPanel->setAutoFillBackground(true);
+    QPalette grey = ScreenPanel->palette();
+    grey.setColor(QPalette::Window, QColor(128, 128, 128));
+    ScreenPanel->setPalette(grey);
+    auto* screenLayout = new QVBoxLayout(ScreenPanel);
+    screenLayout->setContentsMargins(1, 1, 1, 1);
+    Image32 = new TImage32(ScreenPanel);
+    Image32->setMinimumSize(1, 1);
+    Image32->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    Image32->OnMouseMove = [this](int x, int y) { Image32MouseMove(x, y); };
+    Image32->setContextMenuPolicy(Qt::CustomContextMenu);
+    screenLayout->addWidget(Image32);
+    layout->addWidget(ScreenPanel, 1);
+
+    ControlsPanel = CreateControlsPanel();
+    layout->addWidget(ControlsPanel);
+    setCentralWidget(central);
+    CreateStatusBar();
+    CreatePleaseWait();
+}
+
+QWidget* TMainForm::CreateControlsPanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setFixedHeight(86);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+
+    TimeRuler = new TTimeRuler(panel);
+    TimeRuler->setFixedHeight(61);
+    TimeRuler->setEnabled(false);
+    TimeRuler->SetScrollChangeButtons(250);
+    TimeRuler->SetScrollChangeKeyDown(0);
+    TimeRuler->SetShowCurrentArrow(true);
+    TimeRuler->OnChange = [this](QObject*) { TimeRulerChange(); };
+    TimeRuler->OnAviMove = [this](QObject*) { TimeRulerAviMove(); };
+    TimeRuler->OnAviChange = [this](QObject*) { TimeRulerAviChange(); };
+    layout->addWidget(TimeRuler);
+
+    JvToolBar1 = new QToolBar(panel);
+    JvToolBar1->setFixedHeight(23);
+    JvToolBar1->setIconSize(QSize(16, 16));
+    auto button = [this](QAction* action) {
+        JvToolBar1->addAction(action);
+        auto* b = qobject_cast<QToolButton*>(JvToolBar1->widgetForAction(action));
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    ToolButton1 = button(PlayAction);
+    JvToolBar1->addSeparator();
+    ToolButton3 = button(StartAction);
+    ToolButton4 = button(RewindAction);
+    ToolButton5 = button(ForwardAction);
+    ToolButton6 = button(EndAction);
+    JvToolBar1->addSeparator();
+    ToolButton8 = button(FullscreenAction);
+    JvToolBar1->addSeparator();
+    ToolButton4->installEventFilter(this);
+    ToolButton5->installEventFilter(this);
+    DiameterImage32 = new TImage32(JvToolBar1);
+    DiameterImage32->setFixedSize(22, 22);
+    FDiameterBmp = QImage(22, 22, QImage::Format_RGB32);
+    JvToolBar1->addWidget(DiameterImage32);
+    layout->addWidget(JvToolBar1);
+    return panel;
+}
+
+void TMainForm::CreateStatusBar()
+{
+    for (int i = 0; i < 4; ++i) {
+        StatusPanels[i] = new QLabel(this);
+        StatusPanels[i]->setFixedWidth(StatusPanelWidths[i]);
+        StatusPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        statusBar()->addWidget(StatusPanels[i]);
+    }
+}
+
+void TMainForm::CreatePleaseWait()
+{
+    PPleaseWait = new QFrame(Image32);
+    PPleaseWait->setFixedSize(186, 65);
+    PPleaseWait->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    PPleaseWait->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(PPleaseWait);
+    LPleaseWait = new QLabel(PPleaseWait);
+    LPleaseWait->setAlignment(Qt::AlignCenter);
+    LPleaseWait->setWordWrap(true);
+    ProgressBar = new QProgressBar(PPleaseWait);
+    ProgressBar->setTextVisible(false);
+    ProgressBar->setFixedHeight(14);
+    layout->addWidget(LPleaseWait);
+    layout->addWidget(ProgressBar);
+    PPleaseWait->hide();
+}
+
+void TMainForm::CreatePopupMenus()
+{
+    PopupMenu = new TBCPopupMenu(this);
+    PopupMenu->addAction(PlayAction);
+    PopupMenu->addSeparator();
+    PopupMenu->addAction(StartAction);
+    PopupMenu->addAction(EndAction);
+    PopupMenu->addSeparator();
+    PopupMenu->addAction(FullscreenAction);
+    PopupMenu->addSeparator();
+    MIResolution = PopupMenu->addMenu(QStringLiteral("&Resolution"));
+    for (int tag = 0; tag < 5; ++tag) {
+        const QSize size = PlayerSizes[tag];
+        QAction* item = MIResolution->addAction(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()));
+        connect(item, &QAction::triggered, this, [this, tag] { SetScreenSizeClick(tag); });
+    }
+    connect(Image32, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu->Popup(Image32->mapToGlobal(pos)); });
+
+    TimeRulerPopupMenu = new TBCPopupMenu(this);
+    RangeSelectMenuItem = TimeRulerPopupMenu->addAction(QStringLiteral("&Range select"));
+    RangeSelectMenuItem->setCheckable(true);
+    connect(RangeSelectMenuItem, &QAction::triggered, this, [this] { RangeSelectMenuItemClick(); });
+    TimeRuler->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TimeRuler, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { TimeRulerPopupMenu->Popup(TimeRuler->mapToGlobal(pos)); });
+}
+
+void TMainForm::CreateDialogs()
+{
+    FOptions = new TFOptions(this);
+    FOptions->ClearMruds = [this] { ClearMruds(); };
+    FOptions->OpenHelp = [this](int topic) { HelpSystem.Open(topic); };
+    FOpen = new TFOpen(this);
+    FOpen->OpenHelp = [this](int topic) { HelpSystem.Open(topic); };
+    FAbout = new TFAbout(this);
+}
+
+void TMainForm::BuildMainMenu()
+{
+    FMenuManager = std::make_unique<TMenuManager>(this);
+    FMenuManager->SetImageList(&ImageList);
+    TMenuManager& m = *FMenuManager;
+    FFileRoot = m.AddRootItem(nullptr, 0, QStringLiteral("&File"), true);
+    m.AddMenuItem(FFileRoot, 0, FileOpenAction);
+    m.AddSeparatorItem(FFileRoot, 1);
+    m.AddMenuItem(FFileRoot, 2, FileSaveAsAction);
+    m.AddMenuItem(FFileRoot, 3, FileCloseAction);
+    m.AddSeparatorItem(FFileRoot, 4);
+    FMRUDSubRoot = m.AddRootItem(FFileRoot, 5, QStringLiteral("&MRUDs"), true);
+    m.AddSeparatorItem(FFileRoot, 6);
+    m.AddMenuItem(FFileRoot, 7, FileExitAction);
+    FToolsRoot = m.AddRootItem(nullptr, 1, QStringLiteral("&Tools"), true);
+    m.AddMenuItem(FToolsRoot, 0, ToolsCalibrateEyedatAction);
+    m.AddMenuItem(FToolsRoot, 1, ToolsEnvironentOptionsAction);
+    FHelpRoot = m.AddRootItem(nullptr, 2, QStringLiteral("&Help"), true);
+    m.AddMenuItem(FHelpRoot, 0, HelpTopicsAction);
+    m.AddSeparatorItem(FHelpRoot, 1);
+    m.AddMenuItem(FHelpRoot, 2, HelpAboutAction);
+}
+
+// ---------------------------------------------------------------- settings
+
+void TMainForm::FormActivate()
+{
+    if (FActivated)
+        return;
+    FActivated = true;
+    LoadSettings();
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Where no window manager activates windows, the first showing counts.
+    QTimer::singleShot(0, this, [this] { FormActivate(); });
+}
+
+TEnvironmentSettings TMainForm::CurrentSettings() const
+{
+    TEnvironmentSettings s;
+    s.BackgroundColor = FOptions->BackgroundColorValue();
+    s.LineColor = FOptions->LineColorValue();
+    s.LineWidth = FOptions->LineWidthValue();
+    s.DrawLength = FOptions->DrawLengthValue();
+    s.DrawAll = FOptions->DrawAllValue();
+    s.PupilColor = FOptions->PupilColorValue();
+    s.PupilBackground = FOptions->PupilBackgroundValue();
+    s.CurrentPointColor = FOptions->CurrentPointColorValue();
+    s.CurrentPointSize = FOptions->CurrentPointSizeValue();
+    s.StrechBitmap = FOptions->StrechBitmapValue();
+    s.FrameRate = FOptions->FrameRateValue();
+    return s;
+}
+
+void TMainForm::ApplySettings(const TEnvironmentSettings& s)
+{
+    FOptions->SetBackgroundColorValue(s.BackgroundColor);
+    FOptions->SetLineColorValue(s.LineColor);
+    FOptions->SetLineWidthValue(s.LineWidth);
+    FOptions->SetDrawLengthValue(s.DrawLength);
+    FOptions->SetDrawAllValue(s.DrawAll);
+    FOptions->SetPupilColorValue(s.PupilColor);
+    FOptions->SetPupilBackgroundValue(s.PupilBackground);
+    FOptions->SetCurrentPointColorValue(s.CurrentPointColor);
+    FOptions->SetCurrentPointSizeValue(s.CurrentPointSize);
+    FOptions->SetStrechBitmapValue(s.StrechBitmap);
+    FOptions->SetFrameRateValue(s.FrameRate);
+}
+
+void TMainForm::LoadSettings()
+{
+    TEnvironmentSettings settings = CurrentSettings();
+    try {
+        TSettingsFile(FSettingsPath).Read(settings, FMruds);
+    } catch (const std::exception& e) {
+        ApplySettings(settings);
+        RebuildMRUDMenu();
+        TUserDialogs::ShowError(e);
+        return;
+    }
+    ApplySettings(settings);
+    RebuildMRUDMenu();
+}
+
+void TMainForm::SaveSettings()
+{
+    try {
+        TSettingsFile(FSettingsPath).Write(CurrentSettings(), FMruds);
+    } catch (const std::exception& e) {
+        TUserDialogs::ShowError(e);
+    }
+}
+
+QAction* TMainForm::CreateMRUDAction(const QString& directory)
+{
+    // Captions show "&" doubled so the directory reads as it is; the directory
+    // itself travels as the action's data.
+    auto* action = new QAction(QString(directory).replace(QLatin1Char('&'), QStringLiteral("&&")), FileMRUDsAction);
+    action->setData(directory);
+    connect(action, &QAction::triggered, this, [this, action] { MRUDActionExecute(action); });
+    return action;
+}
+
+void TMainForm::RebuildMRUDMenu()
+{
+    const QList<QAction*> old = FMRUDSubRoot->actions();
+    FMenuManager->ClearItems(FMRUDSubRoot);
+    qDeleteAll(old);
+    int position = 0;
+    for (const QString& directory : FMruds.Directories())
+        FMenuManager->AddMenuItem(FMRUDSubRoot, position++, CreateMRUDAction(directory));
+}
+
+void TMainForm::AddMRUD(const QString& directory)
+{
+    if (FMruds.Add(directory))
+        RebuildMRUDMenu();
+}
+
+void TMainForm::ClearMruds()
+{
+    FMruds.Clear();
+    RebuildMRUDMenu();
+}
+
+void TMainForm::MRUDActionExecute(QAction* sender)
+{
+    const QString directory = sender->data().toString();
+    FOpen->EyedatFilenameEdit->SetText(directory);
+    FOpen->AVIFilenameEdit->SetText(directory);
+    FOpen->BitmapFilenameEdit->SetText(directory);
+    FileOpenAction->trigger();
+}
+
+void TMainForm::ToolsEnvironentOptionsActionExecute()
+{
+    if (FOptions->exec() != QDialog::Accepted)
+        return;
+    SaveSettings();
+    if (RecordingOpen())
+        Redraw();
+}
+
+void TMainForm::HelpTopicsActionExecute()
+{
+    HelpSystem.Open();
+}
+
+void TMainForm::HelpAboutActionExecute()
+{
+    FAbout->exec();
+}
+
+void TMainForm::SetRecordingControls(bool on)
+{
+    for (QAction* action : {FileSaveAsAction, FileCloseAction, ToolsCalibrateEyedatAction, PlayAction, StartAction,
+                            RewindAction, ForwardAction, EndAction, FullscreenAction})
+        action->setEnabled(on);
+    ToolsEnvironentOptionsAction->setEnabled(on);
+    TimeRuler->setEnabled(on);
+    MIResolution->setEnabled(on);
+    Image32->setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
+    if (on)
+        return;
+    UpdatePlayAction(PausedState);
+    setWindowTitle(ProgramCaption);
+    Image32->Fill(QColor(127, 127, 127));
+    for (int i = 0; i < 3; ++i)
+        StatusPanels[i]->clear();
+    FDiameterBmp.fill(palette().color(QPalette::Button));
+    ShowDiameterImage();
+    TimeRuler->SetCurrentTime(0);
+}
+
+bool TMainForm::MoveCalibration(int)
+{
+    return false;
+}
+
+bool TMainForm::AppMessage(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (FullscreenAction->isChecked())
+            FullscreenAction->trigger();
+        return false;
+    case Qt::Key_Space:
+        if (QApplication::activeWindow() == this && TimeRuler->isEnabled())
+            PlayAction->trigger();
+        return false;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        return MoveCalibration(event->key());
+    default:
+        return false;
+    }
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        // Every key reaches a window first, before it is dispatched to the focused control.
+        return watched->isWindowType() && AppMessage(static_cast<QKeyEvent*>(event));
+    case QEvent::MouseButtonPress:
+        if (watched == ToolButton4 && ToolButton4->isEnabled())
+            ToolButton4MouseDown();
+        else if (watched == ToolButton5 && ToolButton5->isEnabled())
+            ToolButton5MouseDown();
+        return false;
+    case QEvent::MouseButtonRelease:
+        if (watched == ToolButton4)
+            ToolButton4MouseUp();
+        else if (watched == ToolButton5)
+            ToolButton5MouseUp();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    HelpSystem.SetActive(false);
+    CloseRecording();
+    QMainWindow::closeEvent(event);
+}
+
+// ---------------------------------------------------------------- opening
+
+bool TMainForm::RecordingOpen() const
+{
+    return FTmpBmp != nullptr;
+}
+
+void TMainForm::FileOpenActionExecute()
+{
+    if (FOpen->exec() != QDialog::Accepted)
+        return;
+    OpenRecording();
+}
+
+void TMainForm::OpenFromCommandLine(const TCommandLineOptions& options)
+{
+    FormActivate();
+    FOpen->EyedatFilenameEdit->SetText(options.Recording);
+    FOpen->AVIVideoFileRadioButton->setChecked(options.Background == TCommandLineOptions::TBackground::Video);
+    FOpen->BitmapRadioButton->setChecked(options.Background == TCommandLineOptions::TBackground::Picture);
+    if (options.Background == TCommandLineOptions::TBackground::Video)
+        FOpen->AVIFilenameEdit->SetText(options.BackgroundFile);
+    if (options.Background == TCommandLineOptions::TBackground::Picture)
+        FOpen->BitmapFilenameEdit->SetText(options.BackgroundFile);
+    if (options.EyedatSize) {
+        FOpen->EDTEdWidth->setValue(options.EyedatSize->width());
+        FOpen->EDTEdHeight->setValue(options.EyedatSize->height());
+    }
+    if (options.PlayerSize) {
+        FOpen->JvIEdWidth->setValue(options.PlayerSize->width());
+        FOpen->JvIEdHeight->setValue(options.PlayerSize->height());
+    }
+    if (FOpen->Validate())
+        OpenRecording();
+}
+
+void TMainForm::OpenRecording()
+{
+    try {
+        CloseRecording();
+        UpdateCaption(PausedState);
+        UpdatePlayAction(PausedState);
+        AddMRUD(TMrudList::DirectoryOf(FOpen->getEyedatFilename()));
+        SaveSettings();
+        LoadEyedat();
+        FTmpBmp = std::make_unique<QImage>(CreatePlayerBitmap32());
+        try {
+            LoadBitmapBackground();
+            OpenAviBackground();
+        } catch (const std::exception& e) {
+            UncheckBackground();
+            FBackgroundBmp.reset();
+            TUserDialogs::ShowError(e);
+        }
+        SetRecordingControls(true);
+        SetupTimeRuler();
+    } catch (const std::exception& e) {
+        TUserDialogs::ShowError(e);
+        CloseRecording();
+    }
+}
+
+void TMainForm::UncheckBackground()
+{
+    // Exclusive radio buttons cannot both be unchecked.
+    for (QRadioButton* button : {FOpen->AVIVideoFileRadioButton, FOpen->BitmapRadioButton}) {
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(true);
+    }
+}
+
+void TMainForm::LoadEyedat()
+{
+    const int width = FOpen->PlayerWidth();
+    const int height = FOpen->PlayerHeight();
+    FCalibration = TCalibration{0, 0, width, height};
+    SetPlayerSize(width, height);
+    ShowPleaseWait(QStringLiteral("Reading Eyedat file, please wait."));
+    QCoreApplication::processEvents();
+    try {
+        EyedatContainer->Open(FOpen->getEyedatFilename().toStdString());
+        EyedatContainer->ScaleEyedata(FOpen->EyedatWidth(), FOpen->EyedatHeight(), width, height);
+    } catch (...) {
+        PPleaseWait->hide();
+        throw;
+    }
+    PPleaseWait->hide();
+}
+
+void TMainForm::LoadBitmapBackground()
+{
+    if (!FOpen->BitmapChosen())
+        return;
+    const QString fileName = FOpen->getBitmapFilename();
+    QImageReader reader(fileName);
+    QImage picture = reader.read();
+    if (picture.isNull())
+        throw std::runtime_error(
+            QStringLiteral("Cannot load picture %1: %2.").arg(fileName, reader.errorString()).toStdString());
+    FBackgroundBmp = std::make_unique<QImage>(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+void TMainForm::OpenAviBackground()
+{
+    if (FOpen->VideoChosen())
+        AviReader->Open(FOpen->getAVIVideoFilename());
+}
+
+void TMainForm::SetupTimeRuler()
+{
+    TimeRuler->SetEyedatFilename(FileNameOnly(FOpen->getEyedatFilename()).toUpper());
+    if (FOpen->VideoChosen()) {
+        TimeRuler->SetAviFilename(FileNameOnly(FOpen->getAVIVideoFilename()).toUpper());
+        TimeRuler->SetAviStart(0);
+        TimeRuler->SetAviLength(AviReader->Duration());
+        TimeRuler->SetAviEnabled(true);
+    } else {
+        TimeRuler->SetAviEnabled(false);
+    }
+    TimeRuler->SetScrollChangeKeyDown(uint16_t(std::lrint(EyedatContainer->FrameRate())));
+    TimeRuler->SetEDTStart(0);
+    TimeRuler->SetEDTLength(EyedatContainer->Duration());
+    TimeRulerChange();
+    TimeRuler->SetCurrentTime(0);
+    TimeRuler->update();
+}
+
+void TMainForm::CloseRecording()
+{
+    if (ToolsCalibrateEyedatAction->isChecked())
+        ToolsCalibrateEyedatAction->trigger();
+    if (Timer->Enabled())
+        Timer->SetEnabled(false);
+    FTmpBmp.reset();
+    FBackgroundBmp.reset();
+    EyedatContainer->Close();
+    AviReader->Close();
+    SetRecordingControls(false);
+}
+
+void TMainForm::FileCloseActionExecute()
+{
+    CloseRecording();
+}
+
+void TMainForm::ShowPleaseWait(const QString& text)
+{
+    LPleaseWait->setText(text);
+    PPleaseWait->move((Image32->width() - PPleaseWait->width()) / 2, (Image32->height() - PPleaseWait->height()) / 2);
+    PPleaseWait->show();
+    PPleaseWait->raise();
+}
+
+void TMainForm::SetPlayerSize(int Width, int Height)
+{
+    if (FullscreenAction->isChecked())
+        FullscreenAction->trigger();
+    const QSize screenSize = ScreenSize();
+    if (Width >= screenSize.width() || Height >= screenSize.height()) {
+        showMaximized();
+        return;
+    }
+    if (isMaximized() || isFullScreen())
+        showNormal();
+    if (centralWidget()->layout())
+        centralWidget()->layout()->activate();
+    resize(width() + Width - Image32->width(), height() + Height - Image32->height());
+}
+
+void TMainForm::SetScreenSizeClick(int tag)
+{
+    if (tag >= 0 && tag < 5)
+        SetPlayerSize(PlayerSizes[tag].width(), PlayerSizes[tag].height());
+}
+
+// ---------------------------------------------------------------- composition
+
+QImage TMainForm::CreatePlayerBitmap32() const
+{
+    return QImage(FOpen->PlayerWidth(), FOpen->PlayerHeight(), QImage::Format_RGB32);
+}
+
+TCompositionInput TMainForm::CompositionInput() const
+{
+    TCompositionInput input;
+    input.Settings = CurrentSettings();
+    input.Eyedata = EyedatContainer.get();
+    input.Calibration = FCalibration;
+    if (FOpen->BitmapChosen())
+        input.Picture = FBackgroundBmp.get();
+    if (FOpen->VideoChosen() && AviReader->Active())
+        input.Video = AviReader.get();
+    return input;
+}
+
+void TMainForm::DrawBackground(QImage& picture, int frame)
+{
+    FComposer.DrawBackground(picture, frame, CompositionInput());
+}
+
+void TMainForm::DrawEyedat(QImage& picture, int index, bool drawPupil)
+{
+    FComposer.DrawEyedat(picture, index, CompositionInput(), &FDiameterBmp, drawPupil);
+    ShowDiameterImage();
+}
+
+void TMainForm::ShowDiameterImage()
+{
+    DiameterImage32->SetBitmap(FDiameterBmp);
+}
+
+// ---------------------------------------------------------------- playback
+
+int TMainForm::ClockTime() const
+{
+    return Timer->Enabled() ? TickDiff(GetTickCount(), uint32_t(Timer->GetStartTick())) : Timer->PositionFromStart();
+}
+
+int TMainForm::SampleIndexAt(int time) const
+{
+    return int(std::trunc(time / EyedatContainer->FrameRate()));
+}
+
+int TMainForm::VideoFrameAt(int time) const
+{
+    if (!FOpen->VideoChosen() || !AviReader->Active())
+        return -1;
+    return int(std::trunc((time - TimeRuler->AviStart()) / AviReader->FrameRate()));
+}
+
+bool TMainForm::RangeMode() const
+{
+    return RangeSelectMenuItem->isChecked();
+}
+
+void TMainForm::TimerTimer()
+{
+    int t = ClockTime();
+    int i = SampleIndexAt(t);
+    if (Timer->Enabled() && (t >= TimeRuler->EDTLength() || (RangeMode() && t >= TimeRuler->RangeEnd()))) {
+        if (RangeMode()) {
+            t = TimeRuler->RangeEnd();
+        } else {
+            t = TimeRuler->EDTLength();
+            i = EyedatContainer->Count() - 1;
+        }
+        Timer->SetEnabled(false);
+        // The ruler may show t already and then raise no change to put the clock there.
+        Timer->SetPositionFromStart(t);
+        UpdateCaption(PausedState);
+        UpdatePlayAction(PausedState);
+    }
+    TimeRuler->SetCurrentTime(t);
+    const int v = VideoFrameAt(t);
+    if (!ToolsCalibrateEyedatAction->isChecked()) {
+        DrawBackground(*FTmpBmp, v);
+        DrawEyedat(*FTmpBmp, i, true);
+    }
+    Image32->SetBitmap(*FTmpBmp);
+    UpdateStatusBar(i, t);
+}
+
+void TMainForm::Redraw()
+{
+    try {
+        TimerTimer();
+    } catch (const std::exception& e) {
+        TUserDialogs::ShowError(e);
+    }
+}
+
+void TMainForm::UpdateStatusBar(int index, int time)
+{
+    StatusPanels[0]->setText(QString::asprintf("Frame %d (%d)", index, EyedatContainer->Count() - 1));
+    const QString timeText = QStringLiteral("Time %1%2").arg(time < 0 ? QStringLiteral("-") : QString(),
+                                                              TimeDigits(time));
+    StatusPanels[1]->setText(QStringLiteral("%1 (%2)").arg(timeText, TimeDigits(EyedatContainer->Duration())));
+}
+
+void TMainForm::UpdateCaption(const QString& state)
+{
+    setWindowTitle(QStringLiteral("Vistrel - ") + FOpen->getEyedatFilename() + state);
+}
+
+void TMainForm::UpdatePlayAction(const QString& state)
+{
+    const bool paused = state == PausedState;
+    PlayAction->setToolTip(paused ? QStringLiteral("Play") : QStringLiteral("Pause"));
+    PlayAction->setStatusTip(PlayAction->toolTip());
+    PlayAction->setText(paused ? QStringLiteral("&Play") : QStringLiteral("&Pause"));
+    ImageList.Assign(PlayAction, paused ? PlayImage : PauseImage);
+}
+
+void TMainForm::PlayActionExecute()
+{
+    if (Timer->Enabled()) {
+        UpdateCaption(PausedState);
+        UpdatePlayAction(PausedState);
+        Timer->SetEnabled(false);
+        return;
+    }
+    UpdateCaption(RunningState);
+    UpdatePlayAction(RunningState);
+    if (RangeMode() && TimeRuler->CurrentTime() < TimeRuler->RangeStart())
+        TimeRuler->SetCurrentTime(TimeRuler->RangeStart());
+    Timer->SetEnabled(true);
+}
+
+void TMainForm::StartActionExecute()
+{
+    TimeRuler->SetCurrentTime(RangeMode() ? TimeRuler->RangeStart() : 0);
+}
+
+void TMainForm::EndActionExecute()
+{
+    TimeRuler->SetCurrentTime(RangeMode() ? TimeRuler->RangeEnd() : TimeRuler->EDTStart() + TimeRuler->EDTLength());
+}
+
+void TMainForm::ToolButton4MouseDown()
+{
+    TimeRuler->ScrollTime(TimeRuler, -int(TimeRuler->ScrollChangeKeyDown()));
+    FBtnDown = bdLeftUpper;
+    StartButtonTimer();
+}
+
+void TMainForm::ToolButton5MouseDown()
+{
+    TimeRuler->ScrollTime(TimeRuler, int(TimeRuler->ScrollChangeKeyDown()));
+    TimeRuler->update();
+    FBtnDown = bdRightUpper;
+    StartButtonTimer();
+}
+
+void TMainForm::ToolButton4MouseUp()
+{
+    FBtnDown = bdNone;
+    StopButtonTimer();
+}
+
+void TMainForm::ToolButton5MouseUp()
+{
+    FBtnDown = bdNone;
+    StopButtonTimer();
+}
+
+void TMainForm::StartButtonTimer()
+{
+    if (!FTimer) {
+        FTimer = std::make_unique<TThreadedTimer>();
+        FTimer->OnTimer = [this](QObject*) { ButtonTimerTimer(); };
+        FTimer->SetInterval(1);
+    }
+    FTimer->SetEnabled(true);
+}
+
+void TMainForm::ButtonTimerTimer()
+{
+    FTimer->SetEnabled(false);
+    if (FBtnDown == bdNone) {
+        FTimer->SetInterval(1);
+        return;
+    }
+    const int step = int(TimeRuler->ScrollChangeKeyDown());
+    TimeRuler->ScrollTime(TimeRuler, FBtnDown == bdLeftUpper ? -step : step);
+    TimeRuler->update();
+    FTimer->SetInterval(1);
+    FTimer->SetEnabled(true);
+    Image32->repaint();
+}
+
+void TMainForm::StopButtonTimer()
+{
+    FTimer.reset();
+}
+
+void TMainForm::Image32MouseMove(int x, int y)
+{
+    if (TimeRuler->isEnabled())
+        StatusPanels[2]->setText(QString::asprintf("(%d, %d)", x, y));
+}
+
+// ---------------------------------------------------------------- ruler events
+
+void TMainForm::TimeRulerChange()
+{
+    if (Timer->Enabled() || !EyedatContainer->Active() || !RecordingOpen())
+        return;
+    Timer->SetPositionFromStart(TimeRuler->CurrentTime());
+    Redraw();
+}
+
+void TMainForm::TimeRulerAviMove()
+{
+    const int t = TimeRuler->EDTStart() - TimeRuler->AviStart();
+    StatusPanels[0]->setText((t < 0 ? QString() : QStringLiteral("-")) + TimeDigits(t));
+}
+
+void TMainForm::TimeRulerAviChange()
+{
+    if (RecordingOpen())
+        Redraw();
+}
+
+void TMainForm::RangeSelectMenuItemClick()
+{
+    // The item's checked state was flipped before this runs.
+    if (!RangeSelectMenuItem->isChecked()) {
+        TimeRuler->SetShowRange(false);
+        return;
+    }
+    TimeRuler->SetRangeStart(TimeRuler->CurrentTime() + 2000);
+    TimeRuler->SetRangeEnd(TimeRuler->CurrentTime() + 6000);
+    TimeRuler->SetShowRange(true);
+}

@@ -1,0 +1,530 @@
+#include "PlayerTestSupport.h"
+
+#include "dialogs/TFOpen.h"
+#include "dialogs/TFOptions.h"
+#include "dialogs/TFilenameEdit.h"
+#include "eyedata/TEyedatContainer.h"
+#include "player/TCommandLineOptions.h"
+#include "player/TImage32.h"
+#include "player/TMainForm.h"
+#include "timeline/TThreadedTimer.h"
+#include "timeline/TTimeRuler.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr QRgb PointRed = qRgb(255, 0, 0);
+
+class MainFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { QDir(Dir.path()).mkdir("rec"); }
+
+    // The window of a program started now, with its settings file in Dir.
+    TMainForm& Start()
+    {
+        Form = std::make_unique<TMainForm>(Dir.path());
+        Form->ScreenSize = [] { return QSize(1920, 1200); };
+        Form->show();
+        Form->FormActivate();
+        return *Form;
+    }
+
+    QString Recording(const QString& name, int samplesPerSecond, const std::vector<TSample>& samples)
+    {
+        return WriteRecording(Dir.filePath("rec/" + name), samplesPerSecond, samples);
+    }
+
+    // Fills the Open dialog and presses its Open button once it shows.
+    void Open(const QString& eyd, QSize player = {640, 480}, QSize eyedat = {640, 480}, QRadioButton* background = nullptr,
+              const QString& backgroundFile = {})
+    {
+        TFOpen& dialog = *Form->FOpen;
+        dialog.EyedatFilenameEdit->SetText(eyd);
+        dialog.EDTEdWidth->setValue(eyedat.width());
+        dialog.EDTEdHeight->setValue(eyedat.height());
+        dialog.JvIEdWidth->setValue(player.width());
+        dialog.JvIEdHeight->setValue(player.height());
+        for (QRadioButton* b : {dialog.AVIVideoFileRadioButton, dialog.BitmapRadioButton}) {
+            b->setAutoExclusive(false);
+            b->setChecked(b == background);
+            b->setAutoExclusive(true);
+        }
+        (background == dialog.BitmapRadioButton ? dialog.BitmapFilenameEdit : dialog.AVIFilenameEdit)
+            ->SetText(backgroundFile);
+        AnswerDialog(dialog, [&dialog] { dialog.BOpenClick(); });
+        Form->FileOpenActionExecute();
+    }
+
+    // Runs `actions` once `dialog` is showing; closes it if they leave it open.
+    static void AnswerDialog(QDialog& dialog, std::function<void()> actions)
+    {
+        QTimer::singleShot(0, &dialog, [&dialog, actions] {
+            actions();
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+    }
+
+    QString Panel(int i) const { return Form->StatusPanels[i]->text(); }
+    QRgb Shown(int x, int y) const { return Form->Image32->Bitmap().pixel(x, y); }
+
+    QStringList SettingsLines() const
+    {
+        QFile file(Form->SettingsPath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll()).split("\r\n");
+    }
+
+    bool WaitUntilPaused(int ms = 5000) const
+    {
+        return QTest::qWaitFor([this] { return !Form->Timer->Enabled(); }, ms);
+    }
+
+    QTemporaryDir Dir;
+    MessageLog Log;
+    std::unique_ptr<TMainForm> Form;
+};
+
+TEST_F(MainFormTest, StartsWithoutRecordingAndWithDefaults)
+{
+    TMainForm& form = Start();
+    EXPECT_EQ(form.windowTitle(), "Vistrel");
+    for (QAction* a : {form.FileSaveAsAction, form.FileCloseAction, form.ToolsCalibrateEyedatAction, form.PlayAction,
+                       form.StartAction, form.RewindAction, form.ForwardAction, form.EndAction, form.FullscreenAction})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    for (QAction* a : {form.FileOpenAction, form.FileExitAction, form.ToolsEnvironentOptionsAction,
+                       form.HelpTopicsAction, form.HelpAboutAction})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_FALSE(form.TimeRuler->isEnabled());
+    EXPECT_FALSE(form.MIResolution->isEnabled());
+    EXPECT_EQ(Shown(0, 0), qRgb(127, 127, 127));
+    EXPECT_EQ(form.FOptions->LineWidthValue(), 1);
+    EXPECT_EQ(form.FOptions->DrawLengthValue(), 2);
+    EXPECT_EQ(form.FOptions->FrameRateValue(), 30);
+    EXPECT_TRUE(Log.Messages.isEmpty());
+    EXPECT_FALSE(QFile::exists(form.SettingsPath()));
+}
+
+TEST_F(MainFormTest, OpensPausedAtTimeZeroAndClosesAgain)
+{
+    TMainForm& form = Start();
+    const QString eyd = Recording("line.eyd", 60, LineSamples(600));
+    Open(eyd);
+    ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
+
+    EXPECT_EQ(form.windowTitle(), "Vistrel - " + eyd + "  [Paused]");
+    EXPECT_EQ(form.PlayAction->text(), "&Play");
+    EXPECT_EQ(Panel(0), "Frame 0 (599)");
+    EXPECT_EQ(Panel(1), "Time 0:00:00.00 (0:00:10.00)");
+    EXPECT_EQ(Panel(2), "");
+    EXPECT_EQ(form.Image32->size(), QSize(640, 480));
+    EXPECT_EQ(Shown(0, 50), PointRed);
+    EXPECT_EQ(Shown(20, 50), qRgb(255, 255, 255));
+    EXPECT_TRUE(form.TimeRuler->isEnabled());
+    EXPECT_EQ(form.TimeRuler->EDTLength(), 10000);
+    EXPECT_EQ(form.TimeRuler->ScrollChangeKeyDown(), 17);
+    EXPECT_EQ(form.TimeRuler->EyedatFilename(), "LINE.EYD");
+    EXPECT_FALSE(form.TimeRuler->AviEnabled());
+    EXPECT_EQ(form.Calibration(), (TCalibration{0, 0, 640, 480}));
+
+    const QString directory = Dir.filePath("rec") + "/";
+    EXPECT_EQ(form.Mruds().Directories(), QStringList{directory});
+    EXPECT_EQ(form.MRUDSubRoot()->actions().size(), 1);
+    const QStringList lines = SettingsLines();
+    EXPECT_EQ(lines.mid(0, 15), (QStringList{"[ENVIRONMENT]", "16777215", "0", "1", "2", "F", "255", "0", "255", "5",
+                                             "T", "30", "", "[MRUD]", directory}));
+
+    form.FileCloseAction->trigger();
+    EXPECT_EQ(form.windowTitle(), "Vistrel");
+    EXPECT_FALSE(form.PlayAction->isEnabled());
+    EXPECT_FALSE(form.ToolsEnvironentOptionsAction->isEnabled());
+    EXPECT_EQ(Shown(0, 50), qRgb(127, 127, 127));
+    EXPECT_EQ(Panel(0), "");
+    EXPECT_EQ(Panel(1), "");
+    EXPECT_FALSE(form.EyedatContainer->Active());
+}
+
+TEST_F(MainFormTest, ScalesTheEyeDataToThePlayerSize)
+{
+    TMainForm& form = Start();
+    Open(Recording("centre.eyd", 50, std::vector<TSample>(10, TSample{130, 120, 5})), {800, 600}, {260, 240});
+    EXPECT_EQ(form.Calibration(), (TCalibration{0, 0, 800, 600}));
+    EXPECT_EQ(form.Image32->size(), QSize(800, 600));
+    EXPECT_EQ(Shown(400, 300), PointRed);
+    EXPECT_EQ(Shown(130, 120), qRgb(255, 255, 255));
+    EXPECT_EQ(form.TimeRuler->ScrollChangeKeyDown(), 20);
+}
+
+TEST_F(MainFormTest, UnreadableRecordingIsReportedAndNothingStaysOpen)
+{
+    TMainForm& form = Start();
+    const QString eyd = Dir.filePath("rec/broken.eyd");
+    QFile file(eyd);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a recording");
+    file.close();
+    Open(eyd);
+    ASSERT_EQ(Log.Messages.size(), 1);
+    EXPECT_TRUE(Log.Messages[0].startsWith("Error: ")) << Log.Messages[0].toStdString();
+    EXPECT_EQ(form.windowTitle(), "Vistrel");
+    EXPECT_FALSE(form.PlayAction->isEnabled());
+    EXPECT_FALSE(form.RecordingOpen());
+    EXPECT_EQ(form.Mruds().Directories().value(0), Dir.filePath("rec") + "/");
+    EXPECT_EQ(SettingsLines().value(14), Dir.filePath("rec") + "/");
+}
+
+TEST_F(MainFormTest, BackgroundThatFailsLeavesTheRecordingOpenWithout)
+{
+    TMainForm& form = Start();
+    const QString bad = Dir.filePath("bad.avi");
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("RIFF nonsense");
+    file.close();
+    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, form.FOpen->AVIVideoFileRadioButton, bad);
+    ASSERT_EQ(Log.Messages.size(), 1);
+    EXPECT_TRUE(Log.Messages[0].startsWith("Error: Cannot open")) << Log.Messages[0].toStdString();
+    EXPECT_TRUE(form.PlayAction->isEnabled());
+    EXPECT_FALSE(form.FOpen->AVIVideoFileRadioButton->isChecked());
+    EXPECT_FALSE(form.FOpen->BitmapRadioButton->isChecked());
+    EXPECT_FALSE(form.TimeRuler->AviEnabled());
+    EXPECT_EQ(Shown(300, 300), qRgb(255, 255, 255));
+}
+
+TEST_F(MainFormTest, StillPictureBackground)
+{
+    TMainForm& form = Start();
+    QImage still(320, 240, QImage::Format_RGB32);
+    still.fill(Qt::blue);
+    const QString png = Dir.filePath("still.png");
+    ASSERT_TRUE(still.save(png));
+    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, form.FOpen->BitmapRadioButton, png);
+    ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
+    EXPECT_EQ(Shown(600, 400), qRgb(0, 0, 255));
+}
+
+TEST_F(MainFormTest, VideoFollowsItsOffsetOnTheRuler)
+{
+    TMainForm& form = Start();
+    const QString avi = WriteColourVideo(Dir.filePath("red.avi"), "red", 160, 120, 50, 25);
+    Open(Recording("line.eyd", 60, LineSamples(600)), {640, 480}, {640, 480}, form.FOpen->AVIVideoFileRadioButton, avi);
+    ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
+    EXPECT_TRUE(form.TimeRuler->AviEnabled());
+    EXPECT_EQ(form.TimeRuler->AviLength(), 2000);
+    EXPECT_EQ(form.TimeRuler->AviFilename(), "RED.AVI");
+    EXPECT_GT(qRed(Shown(300, 300)), 200);
+    EXPECT_LT(qGreen(Shown(300, 300)), 60);
+
+    struct Case
+    {
+        int aviStart;
+        const char* offsetText;
+    };
+    for (const Case& c : {Case{1000, "0:00:01.00"}, Case{0, "-0:00:00.00"}, Case{-1000, "-0:00:01.00"}}) {
+        form.TimeRuler->SetAviStart(c.aviStart);
+        form.TimeRulerAviMove();
+        EXPECT_EQ(Panel(0), c.offsetText);
+    }
+    // Released 1 s later than the eye data: at time 0 there is no video yet.
+    form.TimeRuler->SetAviStart(1000);
+    form.TimeRulerAviChange();
+    EXPECT_EQ(Shown(300, 300), qRgb(255, 255, 255));
+    EXPECT_EQ(Panel(0), "Frame 0 (599)");
+    EXPECT_EQ(form.VideoFrameAt(990), 0);
+    EXPECT_EQ(form.VideoFrameAt(959), -1);
+    EXPECT_EQ(form.VideoFrameAt(1080), 2);
+}
+
+TEST_F(MainFormTest, SeekingWhilePausedShowsThatMoment)
+{
+    TMainForm& form = Start();
+    Open(Recording("line.eyd", 60, LineSamples(600)));
+    struct Case
+    {
+        int time;
+        const char* frame;
+        const char* timeText;
+    };
+    for (const Case& c : {Case{2500, "Frame 150 (599)", "Time 0:00:02.50 (0:00:10.00)"},
+                          Case{1000, "Frame 59 (599)", "Time 0:00:01.00 (0:00:10.00)"},
+                          Case{1017, "Frame 61 (599)", "Time 0:00:01.02 (0:00:10.00)"},
+                          Case{-250, "Frame -14 (599)", "Time -0:00:00.25 (0:00:10.00)"},
+                          Case{-10, "Frame 0 (599)", "Time -0:00:00.01 (0:00:10.00)"},
+                          Case{5995, "Frame 359 (599)", "Time 0:00:06.00 (0:00:10.00)"}}) {
+        SCOPED_TRACE(c.time);
+        form.TimeRuler->SetCurrentTime(c.time);
+        EXPECT_EQ(Panel(0), c.frame);
+        EXPECT_EQ(Panel(1), c.timeText);
+        EXPECT_EQ(form.Timer->PositionFromStart(), c.time);
+    }
+    form.TimeRuler->SetCurrentTime(2500);
+    EXPECT_EQ(Shown(150, 50), PointRed);
+    form.TimeRuler->SetCurrentTime(-250);
+    EXPECT_EQ(Shown(0, 50), qRgb(255, 255, 255));
+
+    form.EndAction->trigger();
+    EXPECT_EQ(form.TimeRuler->CurrentTime(), 10000);
+    form.StartAction->trigger();
+    EXPECT_EQ(form.TimeRuler->CurrentTime(), 0);
+}
+
+TEST_F(MainFormTest, PlaysInRealTimeAndStopsAtTheEnd)
+{
+    TMainForm& form = Start();
+    const QString eyd = Recording("short.eyd", 60, LineSamples(30));
+    Open(eyd);
+    form.PlayAction->trigger();
+    EXPECT_EQ(form.windowTitle(), "Vistrel - " + eyd + "  [Running]");
+    EXPECT_EQ(form.PlayAction->text(), "&Pause");
+    ASSERT_TRUE(WaitUntilPaused());
+    EXPECT_EQ(form.windowTitle(), "Vistrel - " + eyd + "  [Paused]");
+    EXPECT_EQ(form.PlayAction->text(), "&Play");
+    EXPECT_EQ(Panel(0), "Frame 29 (29)");
+    EXPECT_EQ(Panel(1), "Time 0:00:00.50 (0:00:00.50)");
+    EXPECT_EQ(form.Timer->PositionFromStart(), 500);
+    EXPECT_EQ(form.TimeRuler->CurrentTime(), 500);
+    EXPECT_EQ(Shown(29, 50), PointRed);
+
+    // Playing from the end stops again at the first tick.
+    form.PlayAction->trigger();
+    ASSERT_TRUE(WaitUntilPaused());
+    EXPECT_EQ(form.Timer->PositionFromStart(), 500);
+}
+
+TEST_F(MainFormTest, RangeModeJumpsToTheRangeAndStopsAtItsEnd)
+{
+    TMainForm& form = Start();
+    Open(Recording("line.eyd", 60, LineSamples(600)));
+    form.TimeRuler->SetCurrentTime(10);
+    form.RangeSelectMenuItem->trigger();
+    EXPECT_TRUE(form.RangeSelectMenuItem->isChecked());
+    EXPECT_TRUE(form.TimeRuler->ShowRange());
+    EXPECT_EQ(form.TimeRuler->RangeStart(), 2010);
+    EXPECT_EQ(form.TimeRuler->RangeEnd(), 6010);
+
+    form.TimeRuler->SetRangeStart(200);
+    form.TimeRuler->SetRangeEnd(400);
+    form.TimeRuler->SetCurrentTime(0);
+    form.PlayAction->trigger();
+    EXPECT_EQ(form.TimeRuler->CurrentTime(), 200);
+    ASSERT_TRUE(WaitUntilPaused());
+    EXPECT_EQ(form.Timer->PositionFromStart(), 400);
+    EXPECT_EQ(Panel(1), "Time 0:00:00.40 (0:00:10.00)");
+    form.StartAction->trigger();
+    EXPECT_EQ(form.TimeRuler->CurrentTime(), 200);
+    form.EndAction->trigger();
+    EXPECT_EQ(form.TimeRuler->CurrentTime(), 400);
+
+    form.RangeSelectMenuItem->trigger();
+    EXPECT_FALSE(form.RangeSelectMenuItem->isChecked());
+    EXPECT_FALSE(form.TimeRuler->ShowRange());
+    EXPECT_EQ(form.TimeRuler->RangeEnd(), 400);
+
+    // The range stays for the next recording.
+    form.RangeSelectMenuItem->trigger();
+    Open(Recording("other.eyd", 60, LineSamples(60)));
+    EXPECT_TRUE(form.RangeSelectMenuItem->isChecked());
+    EXPECT_EQ(form.TimeRuler->RangeStart(), 2400);
+}
+
+TEST_F(MainFormTest, SpaceTogglesPlayOnlyWithARecordingInTheActiveWindow)
+{
+    TMainForm& form = Start();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(form.windowHandle(), Qt::Key_Space);
+    EXPECT_FALSE(form.Timer->Enabled());
+
+    Open(Recording("line.eyd", 60, LineSamples(600)));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return QApplication::activeWindow() == &form; }));
+    QTest::keyClick(form.windowHandle(), Qt::Key_Space);
+    EXPECT_TRUE(form.Timer->Enabled());
+    QTest::keyClick(form.windowHandle(), Qt::Key_Space);
+    EXPECT_FALSE(form.Timer->Enabled());
+
+    // With a modal dialog in front Space does nothing in the player.
+    AnswerDialog(*form.FOptions, [&form] { QTest::keyClick(form.windowHandle(), Qt::Key_Space); });
+    form.ToolsEnvironentOptionsAction->trigger();
+    EXPECT_FALSE(form.Timer->Enabled());
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return QApplication::activeWindow() == &form; }));
+
+    // Outside calibration mode the arrow keys reach the ruler.
+    const int before = form.TimeRuler->CurrentTime();
+    form.TimeRuler->setFocus();
+    QTest::keyClick(form.windowHandle(), Qt::Key_Right);
+    EXPECT_EQ(form.TimeRuler->CurrentTime(), before + 17);
+    EXPECT_FALSE(form.MoveCalibration(Qt::Key_Right));
+}
+
+TEST_F(MainFormTest, HoldingForwardStepsOneSampleAtATimeUntilRelease)
+{
+    TMainForm& form = Start();
+    Open(Recording("fifty.eyd", 50, LineSamples(500)));
+    QTest::mousePress(form.ToolButton5, Qt::LeftButton);
+    EXPECT_GE(form.TimeRuler->CurrentTime(), 20);
+    EXPECT_TRUE(form.ButtonTimerExists());
+    QTest::qWaitFor([&] { return form.TimeRuler->CurrentTime() >= 100; }, 3000);
+    QTest::mouseRelease(form.ToolButton5, Qt::LeftButton);
+    EXPECT_FALSE(form.ButtonTimerExists());
+    const int reached = form.TimeRuler->CurrentTime();
+    EXPECT_GE(reached, 100);
+    EXPECT_EQ(reached % 20, 0);
+    EXPECT_EQ(Panel(0), QString("Frame %1 (499)").arg(reached / 20));
+    QTest::qWait(30);
+    EXPECT_EQ(form.TimeRuler->CurrentTime(), reached);
+
+    QTest::mousePress(form.ToolButton4, Qt::LeftButton);
+    QTest::mouseRelease(form.ToolButton4, Qt::LeftButton);
+    EXPECT_LT(form.TimeRuler->CurrentTime(), reached);
+}
+
+TEST_F(MainFormTest, PointerPositionShowsOnlyWithARecording)
+{
+    TMainForm& form = Start();
+    form.Image32MouseMove(5, 6);
+    EXPECT_EQ(Panel(2), "");
+    Open(Recording("line.eyd", 60, LineSamples(60)));
+    QTest::mouseMove(form.Image32, QPoint(10, 20));
+    QTest::qWaitFor([&] { return !Panel(2).isEmpty(); }, 1000);
+    EXPECT_EQ(Panel(2), "(10, 20)");
+}
+
+TEST_F(MainFormTest, AcceptedOptionsAreSavedAndShownAtOnce)
+{
+    TMainForm& form = Start();
+    Open(Recording("line.eyd", 60, LineSamples(600)));
+    AnswerDialog(*form.FOptions, [&form] {
+        form.FOptions->SetCurrentPointColorValue(0x008000);
+        form.FOptions->accept();
+    });
+    form.ToolsEnvironentOptionsAction->trigger();
+    EXPECT_EQ(SettingsLines().value(8), "32768");
+    EXPECT_EQ(Shown(0, 50), qRgb(0, 128, 0));
+
+    // Cancel neither saves nor keeps the change.
+    AnswerDialog(*form.FOptions, [&form] { form.FOptions->SetLineWidthValue(7); });
+    form.ToolsEnvironentOptionsAction->trigger();
+    EXPECT_EQ(form.FOptions->LineWidthValue(), 1);
+    EXPECT_EQ(SettingsLines().value(3), "1");
+
+    // Clear and OK leave "[MRUD]" as the last line.
+    AnswerDialog(*form.FOptions, [&form] {
+        form.FOptions->BClearClick();
+        form.FOptions->accept();
+    });
+    form.ToolsEnvironentOptionsAction->trigger();
+    EXPECT_EQ(SettingsLines().mid(13), (QStringList{"[MRUD]", ""}));
+    EXPECT_TRUE(form.MRUDSubRoot()->actions().isEmpty());
+}
+
+TEST_F(MainFormTest, SettingsAndDirectoriesSurviveARestart)
+{
+    Start();
+    Open(Recording("line.eyd", 60, LineSamples(60)));
+    AnswerDialog(*Form->FOptions, [this] {
+        Form->FOptions->SetLineWidthValue(4);
+        Form->FOptions->SetDrawAllValue(true);
+        Form->FOptions->accept();
+    });
+    Form->ToolsEnvironentOptionsAction->trigger();
+    Form.reset();
+
+    TMainForm& again = Start();
+    EXPECT_EQ(again.FOptions->LineWidthValue(), 4);
+    EXPECT_TRUE(again.FOptions->DrawAllValue());
+    ASSERT_EQ(again.MRUDSubRoot()->actions().size(), 1);
+    EXPECT_EQ(again.MRUDSubRoot()->actions()[0]->data().toString(), Dir.filePath("rec") + "/");
+    EXPECT_TRUE(Log.Messages.isEmpty());
+}
+
+TEST_F(MainFormTest, BadSettingsFileKeepsWhatWasReadBeforeTheFault)
+{
+    QFile file(Dir.filePath("Vistrel.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[ENVIRONMENT]\r\n255\r\n65280\r\n50\r\nabc\r\nT\r\n\r\n[MRUD]\r\n/x/\r\n");
+    file.close();
+    TMainForm& form = Start();
+    EXPECT_EQ(Log.Messages, QStringList{"Error: ''abc'' is not a valid integer value"});
+    EXPECT_EQ(form.FOptions->BackgroundColorValue(), 255);
+    EXPECT_EQ(form.FOptions->LineColorValue(), 65280);
+    EXPECT_EQ(form.FOptions->LineWidthValue(), 10);
+    EXPECT_EQ(form.FOptions->DrawLengthValue(), 2);
+    EXPECT_TRUE(form.MRUDSubRoot()->actions().isEmpty());
+}
+
+TEST_F(MainFormTest, MrudEntriesKeepTheirOrderAndReopenThroughTheDialog)
+{
+    TMainForm& form = Start();
+    for (const char* dir : {"/A/", "/B/", "/A/", "/C/", "/D/", "/E/", "/R&D/"})
+        form.AddMRUD(dir);
+    QStringList shown;
+    for (QAction* a : form.MRUDSubRoot()->actions())
+        shown << a->text();
+    EXPECT_EQ(shown, (QStringList{"/R&&D/", "/E/", "/D/", "/C/", "/B/"}));
+
+    QString seen;
+    AnswerDialog(*form.FOpen, [&] { seen = form.FOpen->EyedatFilenameEdit->Text(); });
+    form.MRUDSubRoot()->actions()[0]->trigger();
+    EXPECT_EQ(seen, "/R&D/");
+    EXPECT_EQ(form.FOpen->AVIFilenameEdit->Text(), "/R&D/");
+    EXPECT_EQ(form.FOpen->BitmapFilenameEdit->Text(), "/R&D/");
+    EXPECT_FALSE(form.RecordingOpen());
+}
+
+TEST_F(MainFormTest, SecondOpenReplacesAPlayingRecordingAndCancelKeepsIt)
+{
+    TMainForm& form = Start();
+    Open(Recording("line.eyd", 60, LineSamples(600)));
+    form.PlayAction->trigger();
+    AnswerDialog(*form.FOpen, [&form] { form.FOpen->reject(); });
+    form.FileOpenAction->trigger();
+    EXPECT_TRUE(form.Timer->Enabled());
+
+    const QString second = Recording("second.eyd", 50, LineSamples(100));
+    Open(second);
+    EXPECT_FALSE(form.Timer->Enabled());
+    EXPECT_EQ(form.windowTitle(), "Vistrel - " + second + "  [Paused]");
+    EXPECT_EQ(Panel(0), "Frame 0 (99)");
+    EXPECT_EQ(form.Timer->PositionFromStart(), 0);
+}
+
+TEST_F(MainFormTest, ClosingTheWindowWhilePlayingStopsAndCloses)
+{
+    TMainForm& form = Start();
+    Open(Recording("line.eyd", 60, LineSamples(600)));
+    form.PlayAction->trigger();
+    form.close();
+    EXPECT_FALSE(form.Timer->Enabled());
+    EXPECT_FALSE(form.EyedatContainer->Active());
+    EXPECT_FALSE(form.RecordingOpen());
+}
+
+TEST_F(MainFormTest, CommandLineOpensAsTheDialogWould)
+{
+    TMainForm& form = Start();
+    const QString eyd = Recording("line.eyd", 60, LineSamples(600));
+    form.OpenFromCommandLine(TCommandLineOptions::Parse({eyd, "--player-size", "800x600", "--eyedat-size", "260x240"}));
+    EXPECT_EQ(form.windowTitle(), "Vistrel - " + eyd + "  [Paused]");
+    EXPECT_EQ(form.Image32->size(), QSize(800, 600));
+    EXPECT_EQ(form.FOpen->EyedatWidth(), 260);
+
+    form.OpenFromCommandLine(TCommandLineOptions::Parse({eyd, "--video", Dir.filePath("missing.avi")}));
+    EXPECT_EQ(Log.Messages, QStringList{"File " + Dir.filePath("missing.avi") + " does not exist."});
+}
+} // namespace
