@@ -51,9 +51,12 @@ TMenuManager::TMenuManager(QWidget* aOwner)
     FActionMainMenuBar = new QMenuBar(FMenuPanel);
     FActionMainMenuBar->setObjectName(QStringLiteral("MainMenuBar"));
     FActionMainMenuBar->setNativeMenuBar(false);
-    FActionMainMenuBar->setGeometry(0, 0, 297, kMenuHeight);
+    // The bar spans the panel so its edge runs across the window; a combo box or
+    // action buttons added later lie on top of its empty right part.
+    auto* layout = new QHBoxLayout(FMenuPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FActionMainMenuBar);
     FActionMainMenuBar->setFont(SansFont(11));
-    FActionMainMenuBar->setAutoFillBackground(false);
     FActionMainMenuBar->setContentsMargins(2, 0, 2, 0);
     FActionMainMenuBar->show();
 }
