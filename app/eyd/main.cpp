@@ -38,7 +38,8 @@ void PrintHeader(const std::string& fileName)
         std::printf("Date:        %s %d, %d\n", file.date_word, file.date_day, file.date_year);
     else
         std::printf("Date:        (none)\n");
-    std::printf("Time:        %02d:%02d:%02d.%d\n", file.time_hours, file.time_minutes, file.time_seconds,
+    // The fraction is kept as a number, so its leading zeros are gone: shown apart.
+    std::printf("Time:        %02d:%02d:%02d, fraction %d\n", file.time_hours, file.time_minutes, file.time_seconds,
                 file.time_fraction);
     std::printf("System:      %s\n", file.system_word);
     std::printf("Sample rate: %d Hz\n", file.sample_rate);

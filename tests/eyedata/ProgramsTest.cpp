@@ -57,7 +57,7 @@ TEST_F(EydProgram, InfoPrintsTheHeaderAndTheFigures)
 {
     const TRun run = Eyd("info " + Quoted(Dir.File("rec.eyd")));
     ASSERT_EQ(run.status, 0) << run.err;
-    for (const char* line : {"Version:     1.10\n", "Date:        December 15, 2026\n", "Time:        12:34:56.78\n",
+    for (const char* line : {"Version:     1.10\n", "Date:        December 15, 2026\n", "Time:        12:34:56, fraction 78\n",
                              "System:      ETS\n", "Sample rate: 120 Hz\n", "PUPIL_DIAMETER BYTE (8 bits)\n",
                              "entry   0: kind 255, data offset 888, start sample 0, extra 42\n",
                              "entry   1: kind 253, end of the recording\n", "Samples (Count):          3\n",
