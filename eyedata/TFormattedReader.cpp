@@ -3,7 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
-int TFormattedReader::Scan(std::string_view pattern, std::initializer_list<TTarget> targets)
+int TFormattedReader::Scan(std::string_view pattern, std::span<const TTarget> targets)
 {
     auto target = targets.begin();
     int stored = 0;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,11 @@ public:
     explicit TFormattedReader(TEyedatStream& stream) : FStream(stream) {}
 
     // The number of values stored, or -1 when the stream ends before the first.
-    int Scan(std::string_view pattern, std::initializer_list<TTarget> targets);
+    int Scan(std::string_view pattern, std::span<const TTarget> targets);
+    int Scan(std::string_view pattern, std::initializer_list<TTarget> targets)
+    {
+        return Scan(pattern, std::span<const TTarget>(targets.begin(), targets.size()));
+    }
 
     static bool IsSpace(int byte) { return byte >= 0 && byte <= 32; }
 

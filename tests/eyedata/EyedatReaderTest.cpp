@@ -86,25 +86,33 @@ TEST(EyedatReader, TestWriterAgreesWithTheHandMadeBytes)
               std::vector<uint8_t>(hand.begin() + 874, hand.end()));
 }
 
+const char* const ItemNames[TEyedatWriter::ItemCount] = {
+    "SCENE_NUMBER",   "POG_MAGNITUDE",   "HORZ_EYE_POS",    "VERT_EYE_POS",    "PUPIL_DIAMETER",
+    "EXTERNAL_DATA",  "MARK_FLAGS",      "MHT_STATUS",      "MHT_X_POSITION",  "MHT_Y_POSITION",
+    "MHT_Z_POSITION", "MHT_AZIMUTH",     "MHT_ELEVATION",   "MHT_ROLL",        "LPUPIL_DIAMETER",
+    "RPUPIL_DIAMETER", "HEYE_POS_WRT_HD", "VEYE_POS_WRT_HD"};
+
+// Item `code` is declared with the type code % 4; what survives of a value at that width.
+uint32_t AtWidthOf(int code, uint32_t value)
+{
+    const uint32_t masks[] = {0xFF, 0x3FF, 0xFFFF, 0xFFFFFFFF};
+    return value & masks[code % 4];
+}
+
 // Every item at every width, in reverse slot order, with the optional parts.
 TEyedatWriter EveryItemWriter()
 {
     const char* types[] = {"BYTE", "EVMWORD", "WORD", "LONGWRD"};
     TEyedatWriter writer;
-    for (int code = TEyedatWriter::ItemCount - 1; code >= 0; --code) {
-        const char* names[] = {"SCENE_NUMBER", "POG_MAGNITUDE", "HORZ_EYE_POS", "VERT_EYE_POS", "PUPIL_DIAMETER",
-                               "EXTERNAL_DATA", "MARK_FLAGS", "MHT_STATUS", "MHT_X_POSITION", "MHT_Y_POSITION",
-                               "MHT_Z_POSITION", "MHT_AZIMUTH", "MHT_ELEVATION", "MHT_ROLL", "LPUPIL_DIAMETER",
-                               "RPUPIL_DIAMETER", "HEYE_POS_WRT_HD", "VEYE_POS_WRT_HD"};
-        writer.Declare(names[code], types[code % 4]);
-    }
+    for (int code = TEyedatWriter::ItemCount - 1; code >= 0; --code)
+        writer.Declare(ItemNames[code], types[code % 4]);
     writer.Directory.push_back({});
     const uint8_t statuses[] = {0x80 | 0x0C | 0x03, 0x10, 0x08, 0x04, 0x1C | 0x20};
     uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
     for (uint8_t status : statuses) {
         TEyedatWriter::TRecord record;
         record.status = status;
-        auto next = [&] { return seed = seed * 1103515245u + 12345u; };
         record.gap = uint8_t(next() >> 24);
         record.external = next();
         record.mark = next();
@@ -126,34 +134,33 @@ TEST(EyedatReader, EveryItemAtEveryWidthComesBackInItsField)
 
     std::vector<TEyedatRecord> records = reading.records;
     records.push_back(reading.last[0]);
-    const uint32_t widthMask[] = {0xFF, 0x3FF, 0xFFFF, 0xFFFFFFFF};
-    auto expected = [&](const TEyedatWriter::TRecord& w, int code) { return w.values[size_t(code)] & widthMask[code % 4]; };
     uint32_t lastExternal = 0;
     for (size_t i = 0; i < records.size(); ++i) {
         SCOPED_TRACE(i);
         const TEyedatRecord& r = records[i];
         const TEyedatWriter::TRecord& w = writer.Records[i];
+        auto item = [&](int code) { return AtWidthOf(code, w.values[size_t(code)]); };
         EXPECT_EQ(r.gap_count, (w.status & 0x10) ? w.gap : 0);
         EXPECT_EQ(r.has_external_data, (w.status & 0x08) != 0);
         if (w.status & 0x08)
-            lastExternal = w.external & widthMask[5 % 4];
+            lastExternal = AtWidthOf(5, w.external);
         EXPECT_EQ(r.external_data, lastExternal);  // kept when the record has none
-        EXPECT_EQ(r.mark_flags, (w.status & 0x04) ? w.mark & widthMask[6 % 4] : 0);
-        EXPECT_EQ(r.scene_number, expected(w, 0));
-        EXPECT_EQ(r.pog_magnitude, expected(w, 1));
-        EXPECT_EQ(r.horz_eye_pos, expected(w, 2));
-        EXPECT_EQ(r.vert_eye_pos, expected(w, 3));
-        EXPECT_EQ(r.pupil_diameter, expected(w, 14));  // the left pupil comes after the pupil
-        EXPECT_EQ(r.mht_status, expected(w, 7));
-        EXPECT_EQ(r.mht_x_position, expected(w, 8));
-        EXPECT_EQ(r.mht_y_position, expected(w, 9));
-        EXPECT_EQ(r.mht_z_position, expected(w, 10));
-        EXPECT_EQ(r.mht_azimuth, expected(w, 11));
-        EXPECT_EQ(r.mht_elevation, expected(w, 12));
-        EXPECT_EQ(r.mht_roll, expected(w, 13));
-        EXPECT_EQ(r.rpupil_diameter, expected(w, 15));
-        EXPECT_EQ(r.heye_pos_wrt_hd, expected(w, 16));
-        EXPECT_EQ(r.veye_pos_wrt_hd, expected(w, 17));
+        EXPECT_EQ(r.mark_flags, (w.status & 0x04) ? AtWidthOf(6, w.mark) : 0);
+        EXPECT_EQ(r.scene_number, item(0));
+        EXPECT_EQ(r.pog_magnitude, item(1));
+        EXPECT_EQ(r.horz_eye_pos, item(2));
+        EXPECT_EQ(r.vert_eye_pos, item(3));
+        EXPECT_EQ(r.pupil_diameter, item(14));  // the left pupil comes after the pupil
+        EXPECT_EQ(r.mht_status, item(7));
+        EXPECT_EQ(r.mht_x_position, item(8));
+        EXPECT_EQ(r.mht_y_position, item(9));
+        EXPECT_EQ(r.mht_z_position, item(10));
+        EXPECT_EQ(r.mht_azimuth, item(11));
+        EXPECT_EQ(r.mht_elevation, item(12));
+        EXPECT_EQ(r.mht_roll, item(13));
+        EXPECT_EQ(r.rpupil_diameter, item(15));
+        EXPECT_EQ(r.heye_pos_wrt_hd, item(16));
+        EXPECT_EQ(r.veye_pos_wrt_hd, item(17));
     }
 }
 

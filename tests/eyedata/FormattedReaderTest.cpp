@@ -24,16 +24,15 @@ TEST_P(FormattedReaderScan, StoresValuesAndStopsWhereTheCLibraryWould)
     stream.OpenBytes(std::vector<uint8_t>(c.input.begin(), c.input.end()));
     TFormattedReader reader(stream);
 
+    // One target per conversion, in the pattern's order.
     std::vector<std::string> words(c.words.size());
     std::vector<int32_t> numbers(c.numbers.size());
-    int result;
-    if (c.pattern == "%s %d, %d ")
-        result = reader.Scan(c.pattern, {words[0], numbers[0], numbers[1]});
-    else if (c.pattern.find("%s") == std::string::npos) {
-        result = numbers.size() == 1 ? reader.Scan(c.pattern, {numbers[0]})
-                                     : reader.Scan(c.pattern, {numbers[0], numbers[1], numbers[2], numbers[3]});
-    } else
-        result = reader.Scan(c.pattern, {words[0]});
+    std::vector<TFormattedReader::TTarget> targets;
+    size_t word = 0, number = 0;
+    for (size_t i = 0; i + 1 < c.pattern.size(); ++i)
+        if (c.pattern[i] == '%')
+            c.pattern[i + 1] == 's' ? targets.emplace_back(words.at(word++)) : targets.emplace_back(numbers.at(number++));
+    const int result = reader.Scan(c.pattern, targets);
 
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(words, c.words);
