@@ -246,6 +246,10 @@ QWidget* TMainForm::CreateControlsPanel()
 
 void TMainForm::CreateStatusBar()
 {
+    // The panels are sized for an 11-pixel font.
+    QFont font = statusBar()->font();
+    font.setPixelSize(11);
+    statusBar()->setFont(font);
     for (int i = 0; i < 4; ++i) {
         StatusPanels[i] = new QLabel(this);
         StatusPanels[i]->setFixedWidth(StatusPanelWidths[i]);
@@ -568,12 +572,14 @@ void TMainForm::OpenFromCommandLine(const TCommandLineOptions& options)
 {
     FormActivate();
     FOpen->EyedatFilenameEdit->SetText(options.Recording);
-    FOpen->AVIVideoFileRadioButton->setChecked(options.Background == TCommandLineOptions::TBackground::Video);
-    FOpen->BitmapRadioButton->setChecked(options.Background == TCommandLineOptions::TBackground::Picture);
-    if (options.Background == TCommandLineOptions::TBackground::Video)
+    UncheckBackground();
+    if (options.Background == TCommandLineOptions::TBackground::Video) {
+        FOpen->AVIVideoFileRadioButton->setChecked(true);
         FOpen->AVIFilenameEdit->SetText(options.BackgroundFile);
-    if (options.Background == TCommandLineOptions::TBackground::Picture)
+    } else if (options.Background == TCommandLineOptions::TBackground::Picture) {
+        FOpen->BitmapRadioButton->setChecked(true);
         FOpen->BitmapFilenameEdit->SetText(options.BackgroundFile);
+    }
     if (options.EyedatSize) {
         FOpen->EDTEdWidth->setValue(options.EyedatSize->width());
         FOpen->EDTEdHeight->setValue(options.EyedatSize->height());

@@ -1,0 +1,165 @@
+// One playback tick (composition into the player picture, then display in the
+// picture control) beside decoding the same video frame alone, and the lag of the
+// shown time behind the clock while the demo recording plays.
+#include "eyedata/TEyedatContainer.h"
+#include "player/TCommandLineOptions.h"
+#include "player/TFrameComposer.h"
+#include "player/TImage32.h"
+#include "player/TMainForm.h"
+#include "tests/support/TEyedatWriter.h"
+#include "timeline/TThreadedTimer.h"
+#include "timeline/TTimeRuler.h"
+#include "video/TAviReader.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+constexpr int Rate = 60;
+constexpr int HourSamples = 3600 * Rate;
+
+double MedianMs(int runs, const std::function<void(int)>& step)
+{
+    std::vector<double> ms;
+    QElapsedTimer clock;
+    for (int run = 0; run < runs; ++run) {
+        clock.start();
+        step(run);
+        ms.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    std::nth_element(ms.begin(), ms.begin() + runs / 2, ms.end());
+    return ms[runs / 2];
+}
+
+// An hour of gaze wandering over the tracker's 260 x 240 space.
+QString WriteHour(const QString& path)
+{
+    TEyedatWriter writer = TEyedatWriter::ThreeItems(Rate);
+    std::vector<std::array<uint32_t, 3>> samples;
+    for (int k = 0; k <= HourSamples; ++k)
+        samples.push_back({uint32_t(130 + 120 * std::sin(k * 0.013)), uint32_t(120 + 110 * std::cos(k * 0.007)),
+                           uint32_t(40 + k % 30)});
+    writer.AddSegment(samples);
+    writer.Save(path.toStdString());
+    return path;
+}
+
+QString WriteVideo(const QString& path, QSize size)
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
+                            QString("testsrc=size=%1x%2:rate=25").arg(size.width()).arg(size.height()), "-frames:v",
+                            "100", "-c:v", "mjpeg", "-q:v", "3", path});
+    ffmpeg.waitForFinished(120000);
+    return path;
+}
+
+struct TTickSetup
+{
+    QSize Player;
+    bool Video;
+    bool DrawAll;
+};
+
+void PrintTicks(const QTemporaryDir& dir)
+{
+    TEyedatContainer eyedata;
+    eyedata.Open(WriteHour(dir.filePath("hour.eyd")).toStdString());
+    std::printf("%-34s %12s %12s %8s\n", "one tick (median of 200)", "decode ms", "tick ms", "ratio");
+    for (const QSize player : {QSize(640, 480), QSize(1600, 1200)}) {
+        eyedata.ScaleEyedata(260, 240, player.width(), player.height());
+        TAviReader video;
+        video.Open(WriteVideo(dir.filePath(QString("scene%1.avi").arg(player.width())), player));
+        QImage still(player, QImage::Format_RGB32);
+        still.fill(Qt::darkCyan);
+        TImage32 control;
+        control.resize(player);
+        control.show();
+        QImage picture(player, QImage::Format_RGB32);
+        QImage indicator(22, 22, QImage::Format_RGB32);
+        TFrameComposer composer;
+
+        const double decode = MedianMs(200, [&](int run) { video.GetFrame(uint32_t(run % video.FrameCount())); });
+        for (const TTickSetup setup : {TTickSetup{player, false, false}, TTickSetup{player, true, false},
+                                       TTickSetup{player, false, true}, TTickSetup{player, true, true}}) {
+            TCompositionInput input;
+            input.Eyedata = &eyedata;
+            input.Calibration = {0, 0, player.width(), player.height()};
+            input.Settings.DrawAll = setup.DrawAll;
+            input.Picture = setup.Video ? nullptr : &still;
+            input.Video = setup.Video ? &video : nullptr;
+            // Near the end of the hour, so draw-all draws nearly every sample.
+            const int first = HourSamples - 400;
+            const double tick = MedianMs(200, [&](int run) {
+                composer.DrawBackground(picture, run % video.FrameCount(), input);
+                composer.DrawEyedat(picture, first + run, input, &indicator, true);
+                control.SetBitmap(picture);
+                control.repaint();
+            });
+            const QString name = QString("%1x%2 %3, %4").arg(player.width()).arg(player.height())
+                                     .arg(setup.Video ? "MJPEG video" : "still picture")
+                                     .arg(setup.DrawAll ? "draw-all 1 h" : "2 s trail");
+            std::printf("%-34s %12.3f %12.3f %8.2f\n", qPrintable(name), decode, tick, tick / decode);
+        }
+    }
+}
+
+// Plays the demo recording for ten seconds and compares the time each tick shows
+// with the clock when the picture is up.
+void PrintLag(const QTemporaryDir& dir, const QString& demoDir)
+{
+    TMainForm form(dir.path());
+    form.show();
+    form.FormActivate();
+    const QString avi = QDir(demoDir).filePath("scene.avi");
+    const bool video = QFile::exists(avi);
+    form.OpenFromCommandLine(TCommandLineOptions::Parse(
+        {QDir(demoDir).filePath("demo.eyd"), video ? "--video" : "--picture",
+         video ? avi : QDir(demoDir).filePath("scene.png")}));
+    std::vector<int> lags;
+    form.Timer->OnTimer = [&form, &lags](QObject*) {
+        form.TimerTimer();
+        lags.push_back(form.ClockTime() - form.TimeRuler->CurrentTime());
+    };
+    form.PlayAction->trigger();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    form.PlayAction->trigger();
+    if (lags.empty()) {
+        std::printf("demo playback: no ticks\n");
+        return;
+    }
+    std::sort(lags.begin(), lags.end());
+    double sum = 0;
+    for (int lag : lags)
+        sum += lag;
+    std::printf("\ndemo playback over %s, 10 s: %zu ticks (%.1f per second)\n", video ? "scene.avi" : "scene.png",
+                lags.size(), lags.size() / 10.0);
+    std::printf("shown time behind the clock once shown: mean %.2f ms, median %d ms, max %d ms\n",
+                sum / lags.size(), lags[lags.size() / 2], lags.back());
+    std::printf("clock at stop %d ms, ruler %d ms\n", form.Timer->PositionFromStart(), form.TimeRuler->CurrentTime());
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    PrintTicks(dir);
+    if (argc > 1)
+        PrintLag(dir, QString::fromLocal8Bit(argv[1]));
+    else
+        std::printf("\n(give the demo folder to also play the demo recording)\n");
+    return 0;
+}
