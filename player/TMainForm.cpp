@@ -12,6 +12,8 @@
 #include "player/TCommandLineOptions.h"
 #include "player/TImage32.h"
 #include "player/TSettingsFile.h"
+#include "player/TWindowMode.h"
+#include "player/TWindowModeSwitcher.h"
 #include "resources/TCommandImages.h"
 #include "resources/TProgramIcon.h"
 #include "timeline/TThreadedTimer.h"
@@ -38,6 +40,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 const QString TMainForm::PausedState = QStringLiteral("  [Paused]");
@@ -48,7 +52,6 @@ const QString ProgramCaption = QStringLiteral("Vistrel");
 constexpr int PlayImage = TCommandImages::ciPlay;
 constexpr int PauseImage = TCommandImages::ciPause;
 constexpr int StatusPanelWidths[4] = {120, 160, 80, 80};
-const QSize PlayerSizes[5] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200}};
 
 // "%.1d:%.2d:%.2d.%.2d" of a time's magnitude.
 QString TimeDigits(int32_t milliseconds)
@@ -56,6 +59,14 @@ QString TimeDigits(int32_t milliseconds)
     const TTimeParts parts = SplitTime(milliseconds);
     return QString::asprintf("%.1d:%.2d:%.2d.%.2d", parts.Hours % 24, parts.Minutes, parts.Seconds,
                              parts.Hundredths);
+}
+
+// Toward zero, kept within int so a very short period cannot overflow it.
+int TruncToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return int(std::clamp(std::trunc(value), double(INT_MIN), double(INT_MAX)));
 }
 
 QString FileNameOnly(const QString& path)
@@ -146,7 +157,8 @@ void TMainForm::CreateActions()
     RewindAction = MakeAction("&Rewind", "Rewind", TCommandImages::ciRewind, false, nullptr);
     ForwardAction = MakeAction("&Forward", "Forward", TCommandImages::ciForward, false, nullptr);
     EndAction = MakeAction("&End", "End", TCommandImages::ciEnd, false, &TMainForm::EndActionExecute);
-    FullscreenAction = MakeAction("&Fullscreen", "Fullscreen", TCommandImages::ciFullscreen, false, nullptr);
+    FullscreenAction = MakeAction("&Fullscreen", "Fullscreen", TCommandImages::ciFullscreen, false,
+                                  &TMainForm::FullscreenActionExecute);
     FullscreenAction->setCheckable(true);
 }
 
@@ -211,6 +223,9 @@ QWidget* TMainForm::CreateControlsPanel()
     TimeRuler->SetScrollChangeButtons(250);
     TimeRuler->SetScrollChangeKeyDown(0);
     TimeRuler->SetShowCurrentArrow(true);
+    QFont rulerFont = TimeRuler->font();
+    rulerFont.setPixelSize(11);
+    TimeRuler->setFont(rulerFont);
     TimeRuler->OnChange = [this](QObject*) { TimeRulerChange(); };
     TimeRuler->OnAviMove = [this](QObject*) { TimeRulerAviMove(); };
     TimeRuler->OnAviChange = [this](QObject*) { TimeRulerAviChange(); };
@@ -246,13 +261,13 @@ QWidget* TMainForm::CreateControlsPanel()
 
 void TMainForm::CreateStatusBar()
 {
-    // The panels are sized for an 11-pixel font.
     QFont font = statusBar()->font();
     font.setPixelSize(11);
     statusBar()->setFont(font);
     for (int i = 0; i < 4; ++i) {
         StatusPanels[i] = new QLabel(this);
-        StatusPanels[i]->setFixedWidth(StatusPanelWidths[i]);
+        // At least the panel's width; wider when the system font needs it.
+        StatusPanels[i]->setMinimumWidth(StatusPanelWidths[i]);
         StatusPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         statusBar()->addWidget(StatusPanels[i]);
     }
@@ -284,12 +299,15 @@ void TMainForm::CreatePopupMenus()
     PopupMenu->addAction(StartAction);
     PopupMenu->addAction(EndAction);
     PopupMenu->addSeparator();
-    PopupMenu->addAction(FullscreenAction);
+    // Its own item, so that its caption can tell what the command does next.
+    MIFullscreen = PopupMenu->addAction(FullscreenAction->icon(), FullscreenAction->text());
+    connect(MIFullscreen, &QAction::triggered, FullscreenAction, &QAction::trigger);
+    connect(FullscreenAction, &QAction::changed, MIFullscreen,
+            [this] { MIFullscreen->setEnabled(FullscreenAction->isEnabled()); });
     PopupMenu->addSeparator();
     MIResolution = PopupMenu->addMenu(QStringLiteral("&Resolution"));
-    for (int tag = 0; tag < 5; ++tag) {
-        const QSize size = PlayerSizes[tag];
-        QAction* item = MIResolution->addAction(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()));
+    for (int tag = 0; tag < int(TWindowMode::Resolutions().size()); ++tag) {
+        QAction* item = MIResolution->addAction(QString::fromLatin1(TWindowMode::Resolutions()[size_t(tag)].Caption));
         connect(item, &QAction::triggered, this, [this, tag] { SetScreenSizeClick(tag); });
     }
     connect(Image32, &QWidget::customContextMenuRequested, this,
@@ -335,6 +353,18 @@ void TMainForm::BuildMainMenu()
     m.AddMenuItem(FHelpRoot, 0, HelpTopicsAction);
     m.AddSeparatorItem(FHelpRoot, 1);
     m.AddMenuItem(FHelpRoot, 2, HelpAboutAction);
+
+    TWindowModeSwitcher::TControls controls;
+    controls.Window = this;
+    controls.MenuManager = FMenuManager.get();
+    controls.MenuRoots = {FFileRoot, FToolsRoot, FHelpRoot};
+    controls.ScreenPanel = ScreenPanel;
+    controls.PictureControl = Image32;
+    controls.ActionToolBar = ActionToolBar;
+    controls.StatusBar = statusBar();
+    controls.ControlsPanel = ControlsPanel;
+    controls.MIFullscreen = MIFullscreen;
+    FWindowMode = std::make_unique<TWindowModeSwitcher>(controls);
 }
 
 // ---------------------------------------------------------------- settings
@@ -714,22 +744,18 @@ void TMainForm::SetPlayerSize(int Width, int Height)
 {
     if (FullscreenAction->isChecked())
         FullscreenAction->trigger();
-    const QSize screenSize = ScreenSize();
-    if (Width >= screenSize.width() || Height >= screenSize.height()) {
-        showMaximized();
-        return;
-    }
-    if (isMaximized() || isFullScreen())
-        showNormal();
-    if (centralWidget()->layout())
-        centralWidget()->layout()->activate();
-    resize(width() + Width - Image32->width(), height() + Height - Image32->height());
+    FWindowMode->SetPlayerSize(QSize(Width, Height), ScreenSize());
 }
 
 void TMainForm::SetScreenSizeClick(int tag)
 {
-    if (tag >= 0 && tag < 5)
-        SetPlayerSize(PlayerSizes[tag].width(), PlayerSizes[tag].height());
+    if (const std::optional<QSize> size = TWindowMode::ResolutionSize(tag))
+        SetPlayerSize(size->width(), size->height());
+}
+
+void TMainForm::FullscreenActionExecute()
+{
+    FWindowMode->Apply(FullscreenAction->isChecked());
 }
 
 // ---------------------------------------------------------------- composition
@@ -777,14 +803,14 @@ int TMainForm::ClockTime() const
 
 int TMainForm::SampleIndexAt(int time) const
 {
-    return int(std::trunc(time / EyedatContainer->FrameRate()));
+    return TruncToInt(time / EyedatContainer->FrameRate());
 }
 
 int TMainForm::VideoFrameAt(int time) const
 {
     if (!FOpen->VideoChosen() || !AviReader->Active())
         return -1;
-    return int(std::trunc((time - TimeRuler->AviStart()) / AviReader->FrameRate()));
+    return TruncToInt((double(time) - TimeRuler->AviStart()) / AviReader->FrameRate());
 }
 
 bool TMainForm::RangeMode() const

@@ -31,6 +31,7 @@ class TImage32;
 class TMenuManager;
 class TThreadedTimer;
 class TTimeRuler;
+class TWindowModeSwitcher;
 struct TCommandLineOptions;
 
 // The player's main window: opens one recording at a time, composes its frames
@@ -76,6 +77,7 @@ public:
     QProgressBar* ProgressBar = nullptr;
     QLabel* StatusPanels[4] = {};
     TBCPopupMenu* PopupMenu = nullptr;
+    QAction* MIFullscreen = nullptr;
     QMenu* MIResolution = nullptr;
     TBCPopupMenu* TimeRulerPopupMenu = nullptr;
     QAction* RangeSelectMenuItem = nullptr;
@@ -198,6 +200,7 @@ private:
     void OpenRecording();
     void UncheckBackground();
     void SetScreenSizeClick(int tag);
+    void FullscreenActionExecute();
     void HelpTopicsActionExecute();
     void HelpAboutActionExecute();
 
@@ -211,6 +214,7 @@ private:
     QMenu* FHelpRoot = nullptr;
     QMenu* FMRUDSubRoot = nullptr;
     std::unique_ptr<TMenuManager> FMenuManager;
+    std::unique_ptr<TWindowModeSwitcher> FWindowMode;
 
     QString FSettingsPath;
     TMrudList FMruds;

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -356,6 +357,17 @@ TEST_F(MainFormTest, SpaceTogglesPlayOnlyWithARecordingInTheActiveWindow)
     EXPECT_TRUE(form.Timer->Enabled());
     QTest::keyClick(form.windowHandle(), Qt::Key_Space);
     EXPECT_FALSE(form.Timer->Enabled());
+
+    // Esc leaves full screen.
+    form.FullscreenAction->trigger();
+    EXPECT_TRUE(form.FullscreenAction->isChecked());
+    EXPECT_EQ(form.MIFullscreen->text(), "&Scaled");
+    EXPECT_FALSE(form.statusBar()->isVisible());
+    QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(form.FullscreenAction->isChecked());
+    EXPECT_EQ(form.MIFullscreen->text(), "&Fullscreen");
+    EXPECT_TRUE(form.statusBar()->isVisible());
+    EXPECT_TRUE(form.ControlsPanel->isVisible());
 
     // With a modal dialog in front Space does nothing in the player.
     AnswerDialog(*form.FOptions, [&form] { QTest::keyClick(form.windowHandle(), Qt::Key_Space); });
