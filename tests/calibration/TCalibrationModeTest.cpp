@@ -1,6 +1,11 @@
 #include "player/TCalibrationMode.h"
 #include "player/TCalibrationOverlay.h"
 #include "player/TCalibrationRules.h"
+#include "player/TFrameComposer.h"
+#include "eyedata/TEyedatContainer.h"
+#include "tests/support/TEyedatWriter.h"
+
+#include <QTemporaryDir>
 
 #include <QTest>
 #include <QWidget>
@@ -156,6 +161,40 @@ TEST_F(CalibrationModeTest, StoppingRemovesFrameAndPicture)
     EXPECT_TRUE(FMode.Picture().isNull());
     FMode.CalibrationLayerPaint();
     EXPECT_EQ(FComposes, 1) << "nothing composed once off";
+}
+
+// The whole chain the window runs: the frame's new size rescales the samples,
+// and the composition draws them shifted by the new offset.
+TEST_F(CalibrationModeTest, DraggedFrameMovesTheGazeOnThePicture)
+{
+    QTemporaryDir dir;
+    const QString recording = dir.filePath("centre.eyd");
+    TEyedatWriter writer = TEyedatWriter::ThreeItems(60);
+    writer.AddSegment({{130, 120, 10}, {130, 120, 10}, {130, 120, 10}});
+    writer.Save(recording.toStdString());
+    TEyedatContainer eyedata;
+    eyedata.Open(recording.toStdString());
+    TFrameComposer composer;
+    TCompositionInput input;
+    input.Eyedata = &eyedata;
+
+    StartOn(Player);
+    FMode.OnRescale = [&](const TCalibration& c) {
+        eyedata.ScaleEyedata(260, 240, c.Width, c.Height);
+        input.Calibration = c;
+    };
+    FMode.OnCompose = [&](QImage& picture) {
+        composer.DrawBackground(picture, -1, input);
+        composer.DrawEyedat(picture, 0, input, nullptr, true);
+    };
+    FMode.CalibrationLayerPaint();
+    EXPECT_EQ(FShown.pixel(320, 240), qRgb(255, 0, 0)) << "the centre sample at the picture's centre";
+
+    Drag({1, 1}, {11, 11});
+    // 130 * 630 / 260 = 315 and 120 * 470 / 240 = 235, then the offset of 10.
+    EXPECT_EQ(input.Calibration, (TCalibration{10, 10, 630, 470}));
+    EXPECT_EQ(FShown.pixel(325, 245), qRgb(255, 0, 0));
+    EXPECT_EQ(FShown.pixel(320, 240), qRgb(255, 255, 255)) << "nothing left at the old place";
 }
 
 } // namespace
