@@ -121,5 +121,8 @@ int main()
 
     std::printf("\nmean GetFrame at random frame numbers (ms): MJPEG %.2f, MPEG-4 %.2f\n", MeanRandomFrame(mjpeg),
                 MeanRandomFrame(mpeg4));
+    // Part of every ffmpeg figure above is the tool's own start-up.
+    std::printf("ffmpeg start-up alone (ms): %.1f\n",
+                Milliseconds([&] { Run({"-f", "lavfi", "-i", "nullsrc=size=16x16", "-frames:v", "1", "-f", "null", "-"}); }));
     return 0;
 }
