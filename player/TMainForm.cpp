@@ -1,6 +1,5 @@
 #include "player/TMainForm.h"
 
-#include "dialogs/TColorValue.h"
 #include "dialogs/TFOpen.h"
 #include "dialogs/TFOptions.h"
 #include "dialogs/TFilenameEdit.h"
@@ -948,6 +947,9 @@ void TMainForm::ButtonTimerTimer()
     const int step = int(TimeRuler->ScrollChangeKeyDown());
     TimeRuler->ScrollTime(TimeRuler, FBtnDown == bdLeftUpper ? -step : step);
     TimeRuler->update();
+    // An error box shown by the redraw lets the button be released, which frees the timer.
+    if (!FTimer)
+        return;
     FTimer->SetInterval(1);
     FTimer->SetEnabled(true);
     Image32->repaint();
