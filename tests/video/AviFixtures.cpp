@@ -37,11 +37,11 @@ QString AviFixtures::MakeWithFfmpeg(const QString& name, const QStringList& argu
 }
 
 QString AviFixtures::MakeTestVideo(const QString& name, int width, int height, const QString& rate, int frames,
-                                   const QStringList& outputArguments) const
+                                   const QStringList& outputArguments, const QStringList& moreInputs) const
 {
     const QString source = QString("testsrc2=size=%1x%2:rate=%3").arg(width).arg(height).arg(rate);
-    return MakeWithFfmpeg(name, QStringList{"-f", "lavfi", "-i", source, "-frames:v", QString::number(frames)} +
-                                    outputArguments);
+    return MakeWithFfmpeg(name, QStringList{"-f", "lavfi", "-i", source} + moreInputs +
+                                    QStringList{"-frames:v", QString::number(frames)} + outputArguments);
 }
 
 QString AviFixtures::WriteBytes(const QString& name, const QByteArray& bytes) const

@@ -17,9 +17,9 @@ public:
     // Runs `ffmpeg -y -v error <arguments> <path of name>` and returns the path.
     QString MakeWithFfmpeg(const QString& name, const QStringList& arguments) const;
     // A small test picture sequence of width x height at `rate`, `frames` long,
-    // encoded with the given output arguments.
+    // encoded with the given output arguments, with any further inputs muxed in.
     QString MakeTestVideo(const QString& name, int width, int height, const QString& rate, int frames,
-                          const QStringList& outputArguments) const;
+                          const QStringList& outputArguments, const QStringList& moreInputs = {}) const;
     QString WriteBytes(const QString& name, const QByteArray& bytes) const;
 
     struct Probe

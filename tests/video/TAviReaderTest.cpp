@@ -153,6 +153,7 @@ struct AccessCase
     QStringList Filter = {};
     int Chunks = 90;
     bool DropIndex = false;
+    QStringList MoreInputs = {};
 };
 
 class AviReaderAccess : public ::testing::TestWithParam<AccessCase>
@@ -174,7 +175,7 @@ TEST_P(AviReaderAccess, SamePictureInOrderReverseAndRandom)
     const AccessCase& c = GetParam();
     const int Frames = c.Chunks;
     AviFixtures fixtures;
-    QString path = fixtures.MakeTestVideo("access.avi", 96, 64, "25", 90, c.Filter + c.Output);
+    QString path = fixtures.MakeTestVideo("access.avi", 96, 64, "25", 90, c.Filter + c.Output, c.MoreInputs);
     if (c.DropIndex)
         path = fixtures.WriteBytes("noindex.avi", WithoutIndex(path));
     const std::vector<QImage> expected = AviFixtures::DecodeByFrameNumber(path, 96, 64);
@@ -208,6 +209,12 @@ INSTANTIATE_TEST_SUITE_P(
                       AccessCase{"H264BFrames", {"-c:v", "libx264", "-bf", "2", "-g", "30", "-crf", "20"}},
                       AccessCase{"DroppedFrames", {"-c:v", "mpeg4", "-g", "30", "-q:v", "3"}, DropFrames20To24, 95},
                       AccessCase{"NoIndex", {"-c:v", "mpeg4", "-g", "15", "-q:v", "3"}, {}, 90, true},
+                      AccessCase{"InterleavedAudio",
+                                 {"-c:v", "mpeg4", "-g", "30", "-q:v", "3", "-c:a", "pcm_s16le"},
+                                 {},
+                                 90,
+                                 false,
+                                 {"-f", "lavfi", "-i", "sine=duration=4"}},
                       AccessCase{"RawBottomUp", {"-c:v", "rawvideo", "-pix_fmt", "bgr24"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
