@@ -1,6 +1,6 @@
 // vistrel-demo DIR: writes a deterministic demo recording, DIR/demo.eyd (one
-// minute at 60 samples per second in a 260 x 240 tracker space), and the scene
-// picture it was looked at, DIR/scene.png.
+// minute at 60 samples per second in a 260 x 240 tracker space), the scene
+// picture it was looked at, DIR/scene.png, and the scene video, DIR/scene.avi.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -11,10 +11,14 @@
 #include "tools/TDemoGaze.h"
 #include "tools/TDemoScene.h"
 #include "tools/TTargetPath.h"
+#include "video/TAviWriter.h"
 
 namespace {
 
 constexpr int SamplesPerSecond = 60;
+constexpr int VideoFramesPerSecond = 25;
+constexpr int VideoSeconds = 60;
+const QSize SceneSize(640, 480);
 
 void WriteRecording(const TTargetPath& path, const std::string& fileName)
 {
@@ -29,12 +33,40 @@ void WriteRecording(const TTargetPath& path, const std::string& fileName)
     writer.Save(fileName);
 }
 
+// MPEG-4 keeps the minute of video small; fall back to what this machine has.
+void ChooseCompressor(TAviWriter& writer)
+{
+    for (const char* code : {"FMP4", "MJPG"}) {
+        try {
+            writer.SetCompression(code, SceneSize.width(), SceneSize.height());
+            return;
+        } catch (const std::exception&) {
+        }
+    }
+    writer.SetCompression({}, SceneSize.width(), SceneSize.height());
+}
+
+void WriteSceneVideo(const TTargetPath& path, const std::string& fileName)
+{
+    TAviWriter writer;
+    ChooseCompressor(writer);
+    writer.StartStream(QString::fromStdString(fileName), 1, VideoFramesPerSecond, 8000, SceneSize.width(),
+                       SceneSize.height());
+    const QImage background = TDemoScene::Background(path, SceneSize);
+    for (int frame = 0; frame < VideoSeconds * VideoFramesPerSecond; ++frame) {
+        QImage picture = background.copy();
+        TDemoScene::DrawTarget(picture, path, double(frame) / VideoFramesPerSecond);
+        writer.AddBmpToStream(picture, frame);
+    }
+    writer.Close();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "Usage: vistrel-demo DIR\nWrites DIR/demo.eyd and DIR/scene.png.\n");
+        std::fprintf(stderr, "Usage: vistrel-demo DIR\nWrites DIR/demo.eyd, DIR/scene.png and DIR/scene.avi.\n");
         return 2;
     }
     try {
@@ -42,9 +74,11 @@ int main(int argc, char** argv)
         std::filesystem::create_directories(dir);
         const TTargetPath path = TTargetPath::Demo();
         WriteRecording(path, (dir / "demo.eyd").string());
-        if (!TDemoScene::Background(path, QSize(640, 480)).save(QString::fromStdString((dir / "scene.png").string())))
+        if (!TDemoScene::Background(path, SceneSize).save(QString::fromStdString((dir / "scene.png").string())))
             throw std::runtime_error("Cannot write " + (dir / "scene.png").string() + ".");
-        std::printf("Wrote %s and %s\n", (dir / "demo.eyd").c_str(), (dir / "scene.png").c_str());
+        WriteSceneVideo(path, (dir / "scene.avi").string());
+        std::printf("Wrote %s, %s and %s\n", (dir / "demo.eyd").c_str(), (dir / "scene.png").c_str(),
+                    (dir / "scene.avi").c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Error: %s\n", error.what());
         return 1;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "eyedata/TEyedatContainer.h"
+#include "video/TAviReader.h"
 #include "tests/eyedata/EyedatFixtures.h"
 #include "tests/support/TEyedatWriter.h"
 
@@ -136,6 +137,12 @@ TEST(DemoProgram, WritesTheSameLifelikeMinuteEveryTime)
 
     const QImage scene(QString::fromStdString(dir.File("a/scene.png")));
     EXPECT_EQ(scene.size(), QSize(640, 480));
+
+    // The scene video lasts as long as the recording and shows the same scene.
+    TAviReader video;
+    video.Open(QString::fromStdString(dir.File("a/scene.avi")));
+    EXPECT_EQ(video.Duration(), 60000u);
+    EXPECT_EQ(video.GetFrame(0).size(), scene.size());
 }
 
 } // namespace
