@@ -34,6 +34,35 @@ void FillEllipse(QPainter& painter, int left, int top, int right, int bottom)
     painter.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
 }
 
+// A 1-pixel line from a to b without its last pixel, as the platform draws it;
+// writes the pixels directly, which keeps a trail of an hour's samples cheap.
+void ThinLine(QImage& image, QPoint a, QPoint b, QRgb colour)
+{
+    const int w = image.width(), h = image.height();
+    if ((a.x() < 0 && b.x() < 0) || (a.y() < 0 && b.y() < 0) || (a.x() >= w && b.x() >= w)
+        || (a.y() >= h && b.y() >= h))
+        return;
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    int x = a.x(), y = a.y();
+    const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
+    const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
+    int err = dx + dy;
+    while (x != b.x() || y != b.y()) {
+        if (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h))
+            reinterpret_cast<QRgb*>(bits + y * stride)[x] = colour;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
 void DrawScaled(QImage& target, const QImage& source)
 {
     QPainter painter(&target);
@@ -114,10 +143,17 @@ void TFrameComposer::DrawEyedat(QImage& picture, int index, const TCompositionIn
     FTrail.resize(index - start + 1);
     for (int k = start; k <= index; ++k)
         FTrail[k - start] = point(k);
-    painter.setPen(PlatformPen(Opaque(settings.LineColor), settings.LineWidth));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPolyline(FTrail);
-    painter.end();
+    const QColor lineColor = Opaque(settings.LineColor);
+    if (settings.LineWidth == 1 && picture.depth() == 32) {
+        painter.end();
+        for (qsizetype k = 1; k < FTrail.size(); ++k)
+            ThinLine(picture, FTrail[k - 1], FTrail[k], lineColor.rgb());
+    } else {
+        painter.setPen(PlatformPen(lineColor, settings.LineWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolyline(FTrail);
+        painter.end();
+    }
 
     if (pupilIndicator && drawPupil)
         DrawPupil(*pupilIndicator, eyedata.GetPupilDiameter(index), eyedata.MaxPupil(), settings);

@@ -89,6 +89,21 @@ TEST_F(FrameComposerTest, CalibrationOffsetsMoveTheOverlay)
     EXPECT_EQ(Picture.pixel(100, 52), qRgb(255, 255, 255));
 }
 
+TEST_F(FrameComposerTest, SlantedTrailIsConnectedAndClippedAtTheEdges)
+{
+    Eyedata.Open(WriteRecording(Dir.filePath("zigzag.eyd"), 60, {{0, 0, 1}, {100, 100, 1}, {300, 0, 1}}).toStdString());
+    Input.Settings.CurrentPointSize = 1;
+    for (QPoint on : {QPoint(0, 0), QPoint(50, 50), QPoint(99, 99), QPoint(100, 100), QPoint(200, 50), QPoint(298, 1)})
+        EXPECT_EQ(Compose(2, on), qRgb(0, 128, 0)) << on.x() << "," << on.y();
+    EXPECT_EQ(Picture.pixel(51, 50), qRgb(255, 255, 255));
+
+    Input.Calibration = {-200, 400, 640, 480};
+    // The trail now runs from off the picture to (100, 400) and enters it at (0, 450).
+    EXPECT_EQ(Compose(2, QPoint(0, 450)), qRgb(0, 128, 0));
+    EXPECT_EQ(Picture.pixel(50, 425), qRgb(0, 128, 0));
+    EXPECT_EQ(Picture.pixel(0, 400), qRgb(255, 255, 255));
+}
+
 TEST_F(FrameComposerTest, WideTrailAndPointSizeFollowTheSettings)
 {
     Input.Settings.LineWidth = 5;
