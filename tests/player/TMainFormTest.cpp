@@ -391,7 +391,7 @@ TEST_F(MainFormTest, HoldingForwardStepsOneSampleAtATimeUntilRelease)
     QTest::mousePress(form.ToolButton5, Qt::LeftButton);
     EXPECT_GE(form.TimeRuler->CurrentTime(), 20);
     EXPECT_TRUE(form.ButtonTimerExists());
-    QTest::qWaitFor([&] { return form.TimeRuler->CurrentTime() >= 100; }, 3000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.TimeRuler->CurrentTime() >= 100; }, 3000));
     QTest::mouseRelease(form.ToolButton5, Qt::LeftButton);
     EXPECT_FALSE(form.ButtonTimerExists());
     const int reached = form.TimeRuler->CurrentTime();
@@ -413,7 +413,7 @@ TEST_F(MainFormTest, PointerPositionShowsOnlyWithARecording)
     EXPECT_EQ(Panel(2), "");
     Open(Recording("line.eyd", 60, LineSamples(60)));
     QTest::mouseMove(form.Image32, QPoint(10, 20));
-    QTest::qWaitFor([&] { return !Panel(2).isEmpty(); }, 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Panel(2).isEmpty(); }, 1000));
     EXPECT_EQ(Panel(2), "(10, 20)");
 }
 
