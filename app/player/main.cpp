@@ -31,7 +31,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (options.Help) {
-        std::fputs(qPrintable(TCommandLineOptions::Usage()), stdout);
+        std::fputs(qPrintable(TCommandLineOptions::Usage() + "\n" + TCommandLineExport::Usage()), stdout);
         return 0;
     }
     if (options.Version) {
