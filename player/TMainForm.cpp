@@ -8,6 +8,7 @@
 #include "menus/TFAbout.h"
 #include "menus/TMenuManager.h"
 #include "menus/TUserDialogs.h"
+#include "player/TCalibrationRules.h"
 #include "player/TCommandLineOptions.h"
 #include "player/TImage32.h"
 #include "player/TSettingsFile.h"
@@ -105,6 +106,7 @@ TMainForm::TMainForm(const QString& settingsDirectory, QWidget* parent)
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
     CreateDialogs();
+    SetupCalibrationMode();
     SetRecordingControls(false);
     // Options are available at start-up, but no longer once a recording has been closed.
     ToolsEnvironentOptionsAction->setEnabled(true);
@@ -142,7 +144,8 @@ void TMainForm::CreateActions()
     FileMRUDsAction = MakeAction("MRUDs", {}, -1, true, nullptr);
     FileExitAction = MakeAction("&Exit", {}, TCommandImages::ciExit, true, nullptr);
     connect(FileExitAction, &QAction::triggered, this, &QWidget::close);
-    ToolsCalibrateEyedatAction = MakeAction("&Calibrate Eyedat", {}, TCommandImages::ciCalibrate, false, nullptr);
+    ToolsCalibrateEyedatAction = MakeAction("&Calibrate Eyedat", {}, TCommandImages::ciCalibrate, false,
+                                            &TMainForm::ToolsCalibrateEyedatActionExecute);
     ToolsCalibrateEyedatAction->setCheckable(true);
     ToolsEnvironentOptionsAction = MakeAction("&Environment Options...", {}, TCommandImages::ciEnvironmentOptions,
                                               true, &TMainForm::ToolsEnvironentOptionsActionExecute);
@@ -527,9 +530,48 @@ void TMainForm::SetRecordingControls(bool on)
     TimeRuler->SetCurrentTime(0);
 }
 
-bool TMainForm::MoveCalibration(int)
+bool TMainForm::MoveCalibration(int key)
 {
-    return false;
+    return FCalibrationMode.MoveCalibration(key, FCalibration);
+}
+
+// ---------------------------------------------------------------- calibration
+
+void TMainForm::SetupCalibrationMode()
+{
+    FCalibrationMode.OnRescale = [this](const TCalibration& calibration) {
+        FCalibration = calibration;
+        EyedatContainer->ScaleEyedata(FOpen->EyedatWidth(), FOpen->EyedatHeight(), calibration.Width,
+                                      calibration.Height);
+    };
+    FCalibrationMode.OnCompose = [this](QImage& picture) { ComposeCalibration(picture); };
+    FCalibrationMode.OnShow = [this](const QImage& picture) { Image32->SetBitmap(picture); };
+}
+
+void TMainForm::ComposeCalibration(QImage& picture)
+{
+    const int t = TimeRuler->CurrentTime();
+    const int index = TCalibrationRules::SampleIndexAt(t, EyedatContainer->FrameRate(), EyedatContainer->Count(),
+                                                       TimeRuler->EDTLength());
+    const int frame = FOpen->VideoChosen() && AviReader->Active()
+                          ? TCalibrationRules::VideoFrameAt(t, TimeRuler->AviStart(), AviReader->FrameRate(),
+                                                            AviReader->FrameCount())
+                          : -1;
+    DrawBackground(picture, frame);
+    DrawEyedat(picture, index, true);
+}
+
+void TMainForm::ToolsCalibrateEyedatActionExecute()
+{
+    // The action has already switched its checked state.
+    if (ToolsCalibrateEyedatAction->isChecked()) {
+        FCalibrationMode.Start(Image32, QSize(FOpen->PlayerWidth(), FOpen->PlayerHeight()), FCalibration);
+        Image32->setCursor(Qt::PointingHandCursor);
+        return;
+    }
+    FCalibrationMode.Stop();
+    Image32->setCursor(Qt::CrossCursor);
+    Redraw();
 }
 
 bool TMainForm::AppMessage(QKeyEvent* event)
@@ -836,11 +878,14 @@ void TMainForm::TimerTimer()
     }
     TimeRuler->SetCurrentTime(t);
     const int v = VideoFrameAt(t);
-    if (!ToolsCalibrateEyedatAction->isChecked()) {
+    if (ToolsCalibrateEyedatAction->isChecked()) {
+        // The calibration picture is composed for the ruler's time instead.
+        FCalibrationMode.CalibrationLayerPaint();
+    } else {
         DrawBackground(*FTmpBmp, v);
         DrawEyedat(*FTmpBmp, i, true);
+        Image32->SetBitmap(*FTmpBmp);
     }
-    Image32->SetBitmap(*FTmpBmp);
     UpdateStatusBar(i, t);
 }
 

@@ -3,6 +3,8 @@
 #include "menus/TBCImageList.h"
 #include "menus/THelpSystem.h"
 #include "player/TCalibration.h"
+#include "player/TCalibrationMode.h"
+#include "player/TCalibrationOverlay.h" // TCalibrationMode's inline Active() needs the whole type
 #include "player/TFrameComposer.h"
 #include "player/TMrudList.h"
 #include "timeline/TCustomTimeRuler.h"
@@ -139,6 +141,7 @@ public:
     void DrawEyedat(QImage& picture, int index, bool drawPupil);
     const QImage* TmpBmp() const { return FTmpBmp.get(); }
     const TCalibration& Calibration() const { return FCalibration; }
+    const TCalibrationMode& CalibrationMode() const { return FCalibrationMode; }
 
     // Playback.
     void TimerTimer();
@@ -201,6 +204,9 @@ private:
     void UncheckBackground();
     void SetScreenSizeClick(int tag);
     void FullscreenActionExecute();
+    void ToolsCalibrateEyedatActionExecute();
+    void SetupCalibrationMode();
+    void ComposeCalibration(QImage& picture);
     void HelpTopicsActionExecute();
     void HelpAboutActionExecute();
 
@@ -215,6 +221,7 @@ private:
     QMenu* FMRUDSubRoot = nullptr;
     std::unique_ptr<TMenuManager> FMenuManager;
     std::unique_ptr<TWindowModeSwitcher> FWindowMode;
+    TCalibrationMode FCalibrationMode;
 
     QString FSettingsPath;
     TMrudList FMruds;

@@ -406,6 +406,35 @@ TEST_F(MainFormTest, HoldingForwardStepsOneSampleAtATimeUntilRelease)
     EXPECT_LT(form.TimeRuler->CurrentTime(), reached);
 }
 
+TEST_F(MainFormTest, CalibrationModeMovesTheOverlayWithTheArrowKeys)
+{
+    TMainForm& form = Start();
+    Open(Recording("line.eyd", 60, LineSamples(600)));
+    form.TimeRuler->SetCurrentTime(1000);
+    form.ToolsCalibrateEyedatAction->trigger();
+    ASSERT_TRUE(form.CalibrationMode().Active());
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return QApplication::activeWindow() == &form; }));
+    form.TimeRuler->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(form.windowHandle(), Qt::Key_Right);
+    QTest::keyClick(form.windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(form.Calibration(), (TCalibration{3, 1, 640, 480}));
+    EXPECT_EQ(form.TimeRuler->CurrentTime(), 1000);
+    // Sample 60 lies at (60, 50); the calibration picture shows it moved.
+    EXPECT_EQ(Shown(63, 51), PointRed);
+
+    // Leaving keeps the placement for playback; the next open resets it.
+    form.ToolsCalibrateEyedatAction->trigger();
+    EXPECT_FALSE(form.CalibrationMode().Active());
+    EXPECT_EQ(Shown(63, 51), PointRed);
+    form.ToolsCalibrateEyedatAction->trigger();
+    Open(Recording("other.eyd", 60, LineSamples(60)));
+    EXPECT_FALSE(form.ToolsCalibrateEyedatAction->isChecked());
+    EXPECT_FALSE(form.CalibrationMode().Active());
+    EXPECT_EQ(form.Calibration(), (TCalibration{0, 0, 640, 480}));
+}
+
 TEST_F(MainFormTest, PointerPositionShowsOnlyWithARecording)
 {
     TMainForm& form = Start();
