@@ -2,6 +2,7 @@
 
 #include "dialogs/TFOpen.h"
 #include "dialogs/TFOptions.h"
+#include "dialogs/TFSave.h"
 #include "dialogs/TFilenameEdit.h"
 #include "eyedata/TEyedatContainer.h"
 #include "menus/TBCPopupMenu.h"
@@ -10,6 +11,7 @@
 #include "menus/TUserDialogs.h"
 #include "player/TCalibrationRules.h"
 #include "player/TCommandLineOptions.h"
+#include "player/TExportEngine.h"
 #include "player/TImage32.h"
 #include "player/TSettingsFile.h"
 #include "player/TWindowMode.h"
@@ -139,7 +141,8 @@ QAction* TMainForm::MakeAction(const QString& caption, const QString& hint, int 
 void TMainForm::CreateActions()
 {
     FileOpenAction = MakeAction("&Open...", {}, TCommandImages::ciOpen, true, &TMainForm::FileOpenActionExecute);
-    FileSaveAsAction = MakeAction("&Save As...", {}, TCommandImages::ciSaveAs, false, nullptr);
+    FileSaveAsAction = MakeAction("&Save As...", {}, TCommandImages::ciSaveAs, false,
+                                  &TMainForm::FileSaveAsActionExecute);
     FileCloseAction = MakeAction("&Close", {}, TCommandImages::ciClose, false, &TMainForm::FileCloseActionExecute);
     FileMRUDsAction = MakeAction("MRUDs", {}, -1, true, nullptr);
     FileExitAction = MakeAction("&Exit", {}, TCommandImages::ciExit, true, nullptr);
@@ -332,6 +335,8 @@ void TMainForm::CreateDialogs()
     FOpen = new TFOpen(this);
     FOpen->OpenHelp = [this](int topic) { HelpSystem.Open(topic); };
     FAbout = new TFAbout(this);
+    FSave = new TFSave(*AviWriter, *FOpen, *TimeRuler, this);
+    FSave->OpenHelp = [this](int topic) { HelpSystem.Open(topic); };
 }
 
 void TMainForm::BuildMainMenu()
@@ -620,6 +625,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    if (FExport) {
+        // The export stops after its current frame; closing waits for that.
+        FExport->Cancel();
+        event->ignore();
+        return;
+    }
     HelpSystem.SetActive(false);
     CloseRecording();
     QMainWindow::closeEvent(event);
@@ -797,6 +808,67 @@ void TMainForm::SetScreenSizeClick(int tag)
 void TMainForm::FullscreenActionExecute()
 {
     FWindowMode->Apply(FullscreenAction->isChecked());
+}
+
+// ---------------------------------------------------------------- export
+
+void TMainForm::FileSaveAsActionExecute()
+{
+    if (FSave->exec() != QDialog::Accepted)
+        return;
+    TExportEngine::TJob job;
+    job.FileName = FSave->getAVIFilename();
+    job.PlayerSize = QSize(FOpen->PlayerWidth(), FOpen->PlayerHeight());
+    job.Quality = FSave->GetCompressionQuality();
+    job.Plan.EyeFPS = EyedatContainer->FPS();
+    job.Plan.Count = EyedatContainer->Count();
+    job.Plan.FrameRate = FOptions->FrameRateValue();
+    job.Plan.SelectedRange = FSave->SelectedRangeChosen();
+    job.Plan.RangeStart = TimeRuler->RangeStart();
+    job.Plan.RangeEnd = TimeRuler->RangeEnd();
+    job.Plan.AviEnabled = TimeRuler->AviEnabled() && AviReader->Active();
+    job.Plan.AviStart = TimeRuler->AviStart();
+    job.Plan.VideoFrameRate = AviReader->FrameRate();
+    job.Plan.VideoFPS = AviReader->FPS();
+
+    TExportEngine engine;
+    TFrameComposer composer; // the export's own, beside the playback's
+    engine.Compose = [this, &composer](QImage& picture, int index, int videoFrame) {
+        TExportEngine::ComposeFrame(composer, picture, index, videoFrame, CompositionInput(), &FDiameterBmp);
+        ShowDiameterImage();
+    };
+    engine.OnStart = [this] {
+        ShowPleaseWait(QStringLiteral("Writing AVI video, please wait."));
+        QCoreApplication::processEvents();
+    };
+    engine.OnProgressRange = [this](int first, int last) {
+        ProgressBar->setMaximum(last);
+        ProgressBar->setMinimum(first);
+        ProgressBar->setValue(first);
+    };
+    engine.OnProgress = [this](int index, int, int) {
+        ProgressBar->setValue(index);
+        QCoreApplication::processEvents();
+    };
+    engine.OnFinish = [this] { PPleaseWait->hide(); };
+
+    FExport = &engine;
+    SetCommandsForExport(true);
+    try {
+        engine.Run(*AviWriter, job);
+    } catch (const std::exception& e) {
+        TUserDialogs::ShowError(e);
+    }
+    SetCommandsForExport(false);
+    FExport = nullptr;
+}
+
+void TMainForm::SetCommandsForExport(bool running)
+{
+    // Commands that would free what the export composes from wait for it to end.
+    for (QAction* action : {FileOpenAction, FileCloseAction, FileSaveAsAction, ToolsCalibrateEyedatAction})
+        action->setEnabled(!running);
+    FMRUDSubRoot->setEnabled(!running);
 }
 
 // ---------------------------------------------------------------- composition

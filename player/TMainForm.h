@@ -29,6 +29,8 @@ class TEyedatContainer;
 class TFAbout;
 class TFOpen;
 class TFOptions;
+class TFSave;
+class TExportEngine;
 class TImage32;
 class TMenuManager;
 class TThreadedTimer;
@@ -59,6 +61,7 @@ public:
     TFOptions* FOptions = nullptr;
     TFOpen* FOpen = nullptr;
     TFAbout* FAbout = nullptr;
+    TFSave* FSave = nullptr;
 
     // Controls.
     QToolBar* ActionToolBar = nullptr;
@@ -205,6 +208,8 @@ private:
     void SetScreenSizeClick(int tag);
     void FullscreenActionExecute();
     void ToolsCalibrateEyedatActionExecute();
+    void FileSaveAsActionExecute();
+    void SetCommandsForExport(bool running);
     void SetupCalibrationMode();
     void ComposeCalibration(QImage& picture);
     void HelpTopicsActionExecute();
@@ -222,6 +227,7 @@ private:
     std::unique_ptr<TMenuManager> FMenuManager;
     std::unique_ptr<TWindowModeSwitcher> FWindowMode;
     TCalibrationMode FCalibrationMode;
+    TExportEngine* FExport = nullptr; // while an export runs
 
     QString FSettingsPath;
     TMrudList FMruds;

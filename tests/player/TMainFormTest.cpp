@@ -2,6 +2,7 @@
 
 #include "dialogs/TFOpen.h"
 #include "dialogs/TFOptions.h"
+#include "dialogs/TFSave.h"
 #include "dialogs/TFilenameEdit.h"
 #include "eyedata/TEyedatContainer.h"
 #include "player/TCommandLineOptions.h"
@@ -9,6 +10,7 @@
 #include "player/TMainForm.h"
 #include "timeline/TThreadedTimer.h"
 #include "timeline/TTimeRuler.h"
+#include "video/TAviReader.h"
 
 #include <QAction>
 #include <QApplication>
@@ -433,6 +435,30 @@ TEST_F(MainFormTest, CalibrationModeMovesTheOverlayWithTheArrowKeys)
     EXPECT_FALSE(form.ToolsCalibrateEyedatAction->isChecked());
     EXPECT_FALSE(form.CalibrationMode().Active());
     EXPECT_EQ(form.Calibration(), (TCalibration{0, 0, 640, 480}));
+}
+
+TEST_F(MainFormTest, SaveAsWritesTheComposedPlaybackAndLeavesThePlayerAsItWas)
+{
+    TMainForm& form = Start();
+    Open(Recording("line.eyd", 60, LineSamples(60)), {160, 120}, {640, 480});
+    form.TimeRuler->SetCurrentTime(500);
+    const QString clip = Dir.filePath("clip");
+    AnswerDialog(*form.FSave, [&form, clip] {
+        form.FSave->AVIFilenameEdit->SetText(clip);
+        form.FSave->BSaveClick();
+    });
+    form.FileSaveAsAction->trigger();
+    ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
+
+    TAviReader written;
+    written.Open(clip + ".avi");
+    EXPECT_EQ(written.FrameCount(), 30); // 60 samples at 30 frames per second
+    // Frame 10 shows sample 20, at (20, 50) of the tracker and (5, 12) of the player.
+    EXPECT_EQ(written.GetFrame(10).pixel(5, 12), PointRed);
+    EXPECT_FALSE(form.PPleaseWait->isVisible());
+    EXPECT_TRUE(form.FileOpenAction->isEnabled());
+    EXPECT_EQ(form.TimeRuler->CurrentTime(), 500);
+    EXPECT_EQ(Panel(0), "Frame 29 (59)");
 }
 
 TEST_F(MainFormTest, PointerPositionShowsOnlyWithARecording)
