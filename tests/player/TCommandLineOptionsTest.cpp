@@ -1,5 +1,9 @@
 #include "player/TCommandLineOptions.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,6 +40,30 @@ TEST(CommandLineOptionsTest, RejectsWhatItCannotDo)
                              "a.eyd --eyedat-size 260*240", "--video x.avi", "--help=yes"}) {
         SCOPED_TRACE(line);
         EXPECT_THROW(Parse(QString::fromLatin1(line)), std::runtime_error);
+    }
+}
+} // namespace
+
+namespace {
+TEST(VistrelProgramTest, AnswersOnTheTerminalWithoutAWindow)
+{
+    struct Case
+    {
+        QStringList arguments;
+        int exitCode;
+        const char* output; // expected in stdout for success, in stderr for failure
+    };
+    const QString program = QFileInfo(QFile::symLinkTarget("/proc/self/exe")).absolutePath() + "/vistrel";
+    for (const Case& c : {Case{{"--help"}, 0, "Usage: vistrel [RECORDING.eyd]"}, Case{{"--version"}, 0, "vistrel 1."},
+                          Case{{"--bogus"}, 2, "vistrel: Unknown option '--bogus'."},
+                          Case{{"a.eyd", "--player-size", "0x0"}, 2, "--player-size expects WIDTHxHEIGHT"}}) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QProcess vistrel;
+        vistrel.start(program, c.arguments);
+        ASSERT_TRUE(vistrel.waitForFinished(30000));
+        EXPECT_EQ(vistrel.exitCode(), c.exitCode);
+        const QByteArray text = c.exitCode == 0 ? vistrel.readAllStandardOutput() : vistrel.readAllStandardError();
+        EXPECT_TRUE(text.contains(c.output)) << text.toStdString();
     }
 }
 } // namespace
