@@ -30,6 +30,8 @@ public:
     // Round(length * pixels per ms).
     int32_t Pixels(int32_t length) const;
     int32_t MarkerX() const { return FButtonWidth + FTimeWidth / 2; }
+    // Strip x of the first client column right of the left scroll buttons.
+    int32_t VisibleLeft() const { return FShift + FButtonWidth; }
 
     // The time under screen x, as a click on the scale sets it.
     int32_t SeekTime(int32_t screenX) const;

@@ -42,6 +42,15 @@ QString BarText(const QString& filename, int32_t start, int32_t length)
            TimeText(end);
 }
 
+// A bar's text starts at the bar's left edge; while that edge has scrolled out of sight
+// but the bar still reaches into view, it starts at the first visible column instead, or
+// a long bar would show no text for most of its length.
+QRect BarTextRect(const TStripRect& bar, int32_t visibleLeft)
+{
+    const int32_t left = bar.Left < visibleLeft && visibleLeft < bar.Right ? visibleLeft : bar.Left;
+    return ToQRect({left, bar.Top, bar.Right, bar.Bottom});
+}
+
 constexpr int kBarTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
 } // namespace
 
@@ -106,7 +115,7 @@ void TRulerPainter::DrawEyedatBar(QPainter& canvas) const
     canvas.save();
     canvas.setClipRect(ToQRect(bar));
     canvas.setPen(FRuler.EyedatText());
-    canvas.drawText(ToQRect(bar), kBarTextFlags,
+    canvas.drawText(BarTextRect(bar, FGeometry.VisibleLeft()), kBarTextFlags,
                     BarText(FRuler.EyedatFilename(), FRuler.EDTStart(), FRuler.EDTLength()));
     canvas.restore();
 }
@@ -118,7 +127,7 @@ TStripRect TRulerPainter::DrawAviBar(QPainter& canvas) const
                          FGeometry.AviBottom()};
     Outline(canvas, bar, FRuler.AviBorders(), FRuler.AviBackground());
     canvas.setPen(FRuler.AviText());
-    canvas.drawText(ToQRect(bar), kBarTextFlags | Qt::TextDontClip,
+    canvas.drawText(BarTextRect(bar, FGeometry.VisibleLeft()), kBarTextFlags | Qt::TextDontClip,
                     BarText(FRuler.AviFilename(), FRuler.AviStart(), FRuler.AviLength()));
     return bar;
 }

@@ -169,6 +169,36 @@ TEST_F(TimeRulerPaint, EyedatTextIsClippedToItsBarButVideoTextRunsOn)
     EXPECT_TRUE(HasWhiteText(image, barEnd, barEnd + 200, 41, 56));
 }
 
+// The player's spans: a minute of eye data and a video from 0.5 s to 30.5 s, scrolled
+// as playback, the scroll buttons and the arrow keys move the current time.
+TEST_F(TimeRulerPaint, BarTextStaysInViewWhileItsBarDoes)
+{
+    Ruler.SetEDTLength(60000);
+    Ruler.SetAviStart(500);
+    Ruler.SetAviLength(30000);
+    Ruler.SetAviEnabled(true);
+    Ruler.SetShowCurrentArrow(true);
+    const struct
+    {
+        int32_t current;
+        bool eyedatText;
+        bool aviText;
+    } cases[] = {
+        {0, true, true},       // both starts in view
+        {5000, true, true},    // both starts scrolled out of sight
+        {30000, true, true},   // the video bar ends 20 pixels right of the marker
+        {59500, true, false},  // the eye-data bar ends 20 pixels right of the marker
+        {70000, false, false}, // both bars gone
+    };
+    const int viewLeft = Ruler.ButtonWidth() + 4; // clear of the scroll-button glyphs
+    for (const auto& c : cases) {
+        Ruler.SetCurrentTime(c.current);
+        const QImage image = Render();
+        EXPECT_EQ(HasWhiteText(image, viewLeft, kMarkerX + 20, 23, 38), c.eyedatText) << c.current;
+        EXPECT_EQ(HasWhiteText(image, viewLeft, kWidth - 30, 41, 56), c.aviText) << c.current;
+    }
+}
+
 TEST_F(TimeRulerPaint, RangeIsTintedByBitwiseAndBetweenItsHandles)
 {
     Ruler.SetEDTLength(10000);
