@@ -8,16 +8,18 @@
 #include "video/TAviWriter.h"
 
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <stdexcept>
 
+#include "bench/support/BenchTools.h"
+
 namespace {
+using BenchTools::BestMilliseconds;
+using BenchTools::RunFfmpeg;
+
 
 constexpr int Width = 640;
 constexpr int Height = 480;
@@ -26,25 +28,7 @@ constexpr int Seconds = 10; // of the one-minute demo: an uncompressed minute is
 constexpr int Quality = 8000; // "High", q-scale 7 for MJPG
 constexpr int Runs = 3;
 
-// The best of a few runs, in milliseconds: the machine is shared.
-double Milliseconds(const std::function<void()>& work)
-{
-    double best = 1e300;
-    for (int run = 0; run < Runs; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
 
-void Ffmpeg(const QStringList& arguments)
-{
-    QProcess process;
-    process.start("ffmpeg", QStringList{"-v", "error", "-y"} + arguments);
-    if (!process.waitForFinished(600000) || process.exitCode() != 0)
-        throw std::runtime_error("ffmpeg failed: " + process.readAllStandardError().toStdString());
-}
 
 QString WriteRecording(const QTemporaryDir& dir, const TTargetPath& path)
 {
@@ -91,7 +75,7 @@ double Export(const QString& recording, const QString& scene, const QString& out
     options.Codec = codec;
     options.Quality = Quality;
     TCommandLineExportJob job(options, TEnvironmentSettings());
-    return Milliseconds([&] { job.Run(nullptr); });
+    return BestMilliseconds(Runs, [&] { job.Run(nullptr); });
 }
 
 } // namespace
@@ -121,8 +105,8 @@ int main(int argc, char** argv)
     std::printf("%-16s %12s %14s %8s %14s\n", "codec", "export ms", "ffmpeg ms", "ratio", "x real time");
     for (const Codec& codec : codecs) {
         const double ours = Export(recording, scene, output, codec.fourCC);
-        const double ffmpeg = Milliseconds(
-            [&] { Ffmpeg(QStringList{"-i", scene} + codec.ffmpegArguments + QStringList{output}); });
+        const double ffmpeg = BestMilliseconds(Runs,
+            [&] { RunFfmpeg(QStringList{"-i", scene} + codec.ffmpegArguments + QStringList{output}); });
         std::printf("%-16s %12.0f %14.0f %8.2f %14.1f\n", codec.name, ours, ffmpeg, ours / ffmpeg,
                     Seconds * 1000.0 / ours);
     }

@@ -4,44 +4,28 @@
 #include "video/TAviWriter.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <random>
 #include <stdexcept>
 #include <vector>
 
+#include "bench/support/BenchTools.h"
+
 namespace {
+using BenchTools::BestMilliseconds;
+using BenchTools::RunFfmpeg;
+
 constexpr int Width = 640;
 constexpr int Height = 480;
 constexpr int Frames = 300;
 constexpr int DistinctPictures = 25;
 constexpr int Runs = 3;
 
-void Run(const QStringList& arguments)
-{
-    QProcess process;
-    process.start("ffmpeg", QStringList{"-v", "error", "-y"} + arguments);
-    if (!process.waitForFinished(600000) || process.exitCode() != 0)
-        throw std::runtime_error("ffmpeg failed: " + process.readAllStandardError().toStdString());
-}
 
-// The best of a few runs, in milliseconds.
-double Milliseconds(const std::function<void()>& work)
-{
-    double best = 1e300;
-    for (int run = 0; run < Runs; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
 
 void Row(const char* task, double ours, double ffmpeg)
 {
@@ -62,7 +46,7 @@ double MeanRandomFrame(const QString& path)
     reader.Open(path);
     std::mt19937 random(11);
     constexpr int Picks = 100;
-    const double total = Milliseconds([&] {
+    const double total = BestMilliseconds(Runs, [&] {
         for (int i = 0; i < Picks; ++i)
             reader.GetFrame(random() % reader.FrameCount());
     });
@@ -100,29 +84,29 @@ int main()
     const QString source = QString("testsrc2=size=%1x%2:rate=25").arg(Width).arg(Height);
     const QString mjpeg = dir.filePath("mjpeg.avi");
     const QString mpeg4 = dir.filePath("mpeg4.avi");
-    Run({"-f", "lavfi", "-i", source, "-frames:v", QString::number(Frames), "-c:v", "mjpeg", "-q:v", "3", mjpeg});
-    Run({"-f", "lavfi", "-i", source, "-frames:v", QString::number(Frames), "-c:v", "mpeg4", "-q:v", "3", mpeg4});
+    RunFfmpeg({"-f", "lavfi", "-i", source, "-frames:v", QString::number(Frames), "-c:v", "mjpeg", "-q:v", "3", mjpeg});
+    RunFfmpeg({"-f", "lavfi", "-i", source, "-frames:v", QString::number(Frames), "-c:v", "mpeg4", "-q:v", "3", mpeg4});
 
     std::printf("%d frames of %d x %d, best of %d runs\n", Frames, Width, Height, Runs);
     std::printf("%-34s %10s %10s %8s\n", "task", "ours ms", "ffmpeg ms", "ratio");
     for (const auto& [name, path] : {std::pair{"read all in order, MJPEG", mjpeg}, {"read all in order, MPEG-4", mpeg4}})
-        Row(name, Milliseconds([&] { ReadAll(path); }),
-            Milliseconds([&] { Run({"-i", path, "-f", "null", "-"}); }));
+        Row(name, BestMilliseconds(Runs, [&] { ReadAll(path); }),
+            BestMilliseconds(Runs, [&] { RunFfmpeg({"-i", path, "-f", "null", "-"}); }));
 
     const QString raw = dir.filePath("pictures.raw");
     const std::vector<QImage> pictures = Pictures(mjpeg, raw);
     const QStringList rawInput = {"-f", "rawvideo", "-pix_fmt", "bgra", "-s", QString("%1x%2").arg(Width).arg(Height),
                                   "-r", "25", "-stream_loop", QString::number(Frames / DistinctPictures - 1), "-i", raw};
     const QString written = dir.filePath("written.avi");
-    Row("write, No Compression", Milliseconds([&] { WriteAll(written, "", pictures); }),
-        Milliseconds([&] { Run(rawInput + QStringList{"-c:v", "rawvideo", "-pix_fmt", "bgr24", written}); }));
-    Row("write, MJPG", Milliseconds([&] { WriteAll(written, "MJPG", pictures); }),
-        Milliseconds([&] { Run(rawInput + QStringList{"-c:v", "mjpeg", "-q:v", "8", written}); }));
+    Row("write, No Compression", BestMilliseconds(Runs, [&] { WriteAll(written, "", pictures); }),
+        BestMilliseconds(Runs, [&] { RunFfmpeg(rawInput + QStringList{"-c:v", "rawvideo", "-pix_fmt", "bgr24", written}); }));
+    Row("write, MJPG", BestMilliseconds(Runs, [&] { WriteAll(written, "MJPG", pictures); }),
+        BestMilliseconds(Runs, [&] { RunFfmpeg(rawInput + QStringList{"-c:v", "mjpeg", "-q:v", "8", written}); }));
 
     std::printf("\nmean GetFrame at random frame numbers (ms): MJPEG %.2f, MPEG-4 %.2f\n", MeanRandomFrame(mjpeg),
                 MeanRandomFrame(mpeg4));
     // Part of every ffmpeg figure above is the tool's own start-up.
     std::printf("ffmpeg start-up alone (ms): %.1f\n",
-                Milliseconds([&] { Run({"-f", "lavfi", "-i", "nullsrc=size=16x16", "-frames:v", "1", "-f", "null", "-"}); }));
+                BestMilliseconds(Runs, [&] { RunFfmpeg({"-f", "lavfi", "-i", "nullsrc=size=16x16", "-frames:v", "1", "-f", "null", "-"}); }));
     return 0;
 }
