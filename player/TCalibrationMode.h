@@ -1,13 +1,13 @@
 #pragma once
 
 #include "player/TCalibration.h"
+#include "player/TCalibrationOverlay.h"
 
 #include <QImage>
 #include <QPointer>
 #include <functional>
 
 class QWidget;
-class TCalibrationOverlay;
 
 // Calibration mode over the picture control: the frame the user moves and
 // resizes, and the picture of its own on which every change is composed. The

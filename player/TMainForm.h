@@ -4,7 +4,6 @@
 #include "menus/THelpSystem.h"
 #include "player/TCalibration.h"
 #include "player/TCalibrationMode.h"
-#include "player/TCalibrationOverlay.h" // TCalibrationMode's inline Active() needs the whole type
 #include "player/TFrameComposer.h"
 #include "player/TMrudList.h"
 #include "timeline/TCustomTimeRuler.h"
