@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -44,6 +45,17 @@ protected:
         Form->show();
         Form->FormActivate();
         return *Form;
+    }
+
+    // A file of the given bytes in the test folder; returns its path.
+    QString WriteFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = Dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(bytes);
+        return path;
     }
 
     QString Recording(const QString& name, int samplesPerSecond, const std::vector<TSample>& samples)
@@ -175,11 +187,7 @@ TEST_F(MainFormTest, ScalesTheEyeDataToThePlayerSize)
 TEST_F(MainFormTest, UnreadableRecordingIsReportedAndNothingStaysOpen)
 {
     TMainForm& form = Start();
-    const QString eyd = Dir.filePath("rec/broken.eyd");
-    QFile file(eyd);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a recording");
-    file.close();
+    const QString eyd = WriteFile("rec/broken.eyd", "not a recording");
     Open(eyd);
     ASSERT_EQ(Log.Messages.size(), 1);
     EXPECT_TRUE(Log.Messages[0].startsWith("Error: ")) << Log.Messages[0].toStdString();
@@ -193,11 +201,7 @@ TEST_F(MainFormTest, UnreadableRecordingIsReportedAndNothingStaysOpen)
 TEST_F(MainFormTest, BackgroundThatFailsLeavesTheRecordingOpenWithout)
 {
     TMainForm& form = Start();
-    const QString bad = Dir.filePath("bad.avi");
-    QFile file(bad);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("RIFF nonsense");
-    file.close();
+    const QString bad = WriteFile("bad.avi", "RIFF nonsense");
     Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, form.FOpen->AVIVideoFileRadioButton, bad);
     ASSERT_EQ(Log.Messages.size(), 1);
     EXPECT_TRUE(Log.Messages[0].startsWith("Error: Cannot open")) << Log.Messages[0].toStdString();
@@ -522,10 +526,7 @@ TEST_F(MainFormTest, SettingsAndDirectoriesSurviveARestart)
 
 TEST_F(MainFormTest, BadSettingsFileKeepsWhatWasReadBeforeTheFault)
 {
-    QFile file(Dir.filePath("Vistrel.ini"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[ENVIRONMENT]\r\n255\r\n65280\r\n50\r\nabc\r\nT\r\n\r\n[MRUD]\r\n/x/\r\n");
-    file.close();
+    WriteFile("Vistrel.ini", "[ENVIRONMENT]\r\n255\r\n65280\r\n50\r\nabc\r\nT\r\n\r\n[MRUD]\r\n/x/\r\n");
     TMainForm& form = Start();
     EXPECT_EQ(Log.Messages, QStringList{"Error: ''abc'' is not a valid integer value"});
     EXPECT_EQ(form.FOptions->BackgroundColorValue(), 255);
