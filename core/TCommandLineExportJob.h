@@ -3,12 +3,9 @@
 #include "core/TExportEngine.h"
 #include "core/TExportOptions.h"
 #include "core/TFrameComposer.h"
-#include "core/TRecordingParameters.h"
-#include "eyedata/TEyedatContainer.h"
-#include "video/TAviReader.h"
+#include "core/TRecordingSession.h"
 #include "video/TAviWriter.h"
 
-#include <QImage>
 #include <functional>
 
 // One export from the command line: opens the recording and its background as
@@ -26,16 +23,11 @@ public:
                                const std::function<bool()>& stopRequested);
 
 private:
-    void OpenRecording();
-    void OpenBackground();
     TExportEngine::TJob Job() const;
 
     TExportOptions FOptions;
-    TRecordingParameters FRecording;
-    TEyedatContainer FEyedatContainer;
-    TAviReader FAviReader;
+    TEnvironmentSettings FSettings;
+    TRecordingSession FSession;
     TAviWriter FAviWriter;
-    QImage FPicture;
     TFrameComposer FComposer;
-    TCompositionInput FInput;
 };

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
-// The eleven drawing and export settings, as one value that can be read from the
-// Environment Options dialog, stored in the settings file and handed to the
-// composition without a window.
+// The eleven drawing and export settings, as one value that the Environment
+// Options dialog edits, the settings file stores and the composition reads
+// without a window. The member initializers are the defaults.
 struct TEnvironmentSettings
 {
     // Colours are in the platform encoding: red in the low byte, then green, then
@@ -21,14 +22,29 @@ struct TEnvironmentSettings
     bool StrechBitmap = true;
     int FrameRate = 30;
 
-    static constexpr int MinLineWidth = 1, MaxLineWidth = 10;
-    static constexpr int MinDrawLength = 1, MaxDrawLength = 100;
-    static constexpr int MinPointSize = 1, MaxPointSize = 10;
-    static constexpr int MinFrameRate = 1, MaxFrameRate = 60;
+    // How one setting is stored and edited.
+    struct TField
+    {
+        enum TKind {
+            Color,
+            Number, // kept within Min..Max
+            Flag,   // "T" or "F" in the settings file
+        };
+        TKind Kind;
+        int TEnvironmentSettings::*Value = nullptr;    // Color and Number
+        bool TEnvironmentSettings::*Checked = nullptr; // Flag
+        int Min = 0;
+        int Max = 0;
 
-    // Raises each integer setting to its lower bound and lowers it to its upper
-    // bound, as the dialog's controls do.
-    void Clamp();
+        // A flag reads as 0 or 1.
+        int Get(const TEnvironmentSettings& settings) const;
+        // Numbers are raised to Min and lowered to Max, as the dialog's controls do.
+        void Set(TEnvironmentSettings& settings, int value) const;
+    };
+    static constexpr int FieldCount = 11;
+    // Every setting, in the order of the settings file's lines.
+    static const std::array<TField, FieldCount>& Fields();
+    static const TField& FieldOf(int TEnvironmentSettings::*value);
 
     bool operator==(const TEnvironmentSettings&) const = default;
 };

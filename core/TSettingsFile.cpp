@@ -39,27 +39,20 @@ private:
     qsizetype FNext = 0;
 };
 
-void ReadEnvironment(LineReader& reader, TEnvironmentSettings& s)
+QString FlagText(bool value)
 {
-    auto integer = [&reader] { return TSettingsFile::ToInteger(reader.Next()); };
-    auto boolean = [&reader] { return reader.Next() == QLatin1String("T"); };
+    return value ? QStringLiteral("T") : QStringLiteral("F");
+}
+
+void ReadEnvironment(LineReader& reader, TEnvironmentSettings& settings)
+{
     // Each value takes effect before the next line is read, so a failure keeps
     // those before it.
-    s.BackgroundColor = integer();
-    s.LineColor = integer();
-    s.LineWidth = integer();
-    s.Clamp();
-    s.DrawLength = integer();
-    s.Clamp();
-    s.DrawAll = boolean();
-    s.PupilColor = integer();
-    s.PupilBackground = integer();
-    s.CurrentPointColor = integer();
-    s.CurrentPointSize = integer();
-    s.Clamp();
-    s.StrechBitmap = boolean();
-    s.FrameRate = integer();
-    s.Clamp();
+    for (const TEnvironmentSettings::TField& field : TEnvironmentSettings::Fields()) {
+        const QString line = reader.Next();
+        field.Set(settings, field.Kind == TEnvironmentSettings::TField::Flag ? line == FlagText(true)
+                                                                             : TSettingsFile::ToInteger(line));
+    }
 }
 
 void ReadMruds(LineReader& reader, TMrudList& mruds)
@@ -113,16 +106,14 @@ void TSettingsFile::Read(TEnvironmentSettings& settings, TMrudList& mruds) const
     }
 }
 
-void TSettingsFile::Write(const TEnvironmentSettings& s, const TMrudList& mruds) const
+void TSettingsFile::Write(const TEnvironmentSettings& settings, const TMrudList& mruds) const
 {
     QStringList lines{EnvironmentHeader};
-    auto boolean = [](bool value) { return value ? QStringLiteral("T") : QStringLiteral("F"); };
-    for (int value : {s.BackgroundColor, s.LineColor, s.LineWidth, s.DrawLength})
-        lines << QString::number(value);
-    lines << boolean(s.DrawAll);
-    for (int value : {s.PupilColor, s.PupilBackground, s.CurrentPointColor, s.CurrentPointSize})
-        lines << QString::number(value);
-    lines << boolean(s.StrechBitmap) << QString::number(s.FrameRate) << QString() << MrudHeader;
+    for (const TEnvironmentSettings::TField& field : TEnvironmentSettings::Fields()) {
+        const int value = field.Get(settings);
+        lines << (field.Kind == TEnvironmentSettings::TField::Flag ? FlagText(value) : QString::number(value));
+    }
+    lines << QString() << MrudHeader;
     lines << mruds.Directories();
 
     QFile file(FPath);

@@ -1,6 +1,5 @@
 #include "dialogs/TFOptions.h"
 
-#include "core/TColorValue.h"
 #include "dialogs/TColorComboBox.h"
 #include "dialogs/TDialogLook.h"
 
@@ -15,10 +14,9 @@
 #include <QVBoxLayout>
 
 namespace {
-QSlider* slider(int minimum, int maximum)
+QSlider* slider()
 {
     auto* bar = new QSlider(Qt::Horizontal);
-    bar->setRange(minimum, maximum);
     bar->setSingleStep(1);
     bar->setPageStep(1);
     return bar;
@@ -53,15 +51,15 @@ QWidget* sliderWithLabel(QSlider* bar, QLabel* label)
 
 TFOptions::TFOptions(QWidget* parent)
     : QDialog(parent), JvCCBBackgroundColor(new TColorComboBox), JvCCBLineColor(new TColorComboBox),
-      TBLineWidth(slider(1, 10)), LPixels1(valueLabel()), TBDrawLength(slider(1, 100)), LSeconds(valueLabel()),
+      TBLineWidth(slider()), LPixels1(valueLabel()), TBDrawLength(slider()), LSeconds(valueLabel()),
       CBDrawAll(checkBox()), JvCCBPupilColor(new TColorComboBox), JvCCBPupilBackground(new TColorComboBox),
-      JvCCBCurrentPointColor(new TColorComboBox), TBCurrentPointSize(slider(1, 10)), LPixels2(valueLabel()),
+      JvCCBCurrentPointColor(new TColorComboBox), TBCurrentPointSize(slider()), LPixels2(valueLabel()),
       CBStrechBitmap(checkBox()), JvIEdFrameRate(new QSpinBox), BClear(new QPushButton(QStringLiteral("Clear"))),
       BOK(new QPushButton(QStringLiteral("&OK"))), BCancel(new QPushButton(QStringLiteral("&Cancel"))),
       BDefaults(new QPushButton(QStringLiteral("&Defaults"))), BHelp(new QPushButton(QStringLiteral("&Help")))
 {
     setWindowTitle(QStringLiteral("Environment Options"));
-    JvIEdFrameRate->setRange(1, 60);
+    BindControls();
     BuildLayout();
     TDialogLook::Apply(*this, QSize(341, 440));
 
@@ -115,93 +113,57 @@ void TFOptions::BuildLayout()
     column->addLayout(buttons);
 }
 
-int32_t TFOptions::BackgroundColorValue() const
+TFOptions::TBinding TFOptions::Bind(TColorComboBox* control)
 {
-    return JvCCBBackgroundColor->ColorValue();
+    return {[control] { return int(control->ColorValue()); }, [control](int value) { control->SetColorValue(value); }};
 }
-void TFOptions::SetBackgroundColorValue(int32_t value)
+
+TFOptions::TBinding TFOptions::Bind(QSlider* control, const TEnvironmentSettings::TField& field)
 {
-    JvCCBBackgroundColor->SetColorValue(value);
+    control->setRange(field.Min, field.Max);
+    return {[control] { return control->value(); }, [control](int value) { control->setValue(value); }};
 }
-int32_t TFOptions::LineColorValue() const
+
+TFOptions::TBinding TFOptions::Bind(QSpinBox* control, const TEnvironmentSettings::TField& field)
 {
-    return JvCCBLineColor->ColorValue();
+    control->setRange(field.Min, field.Max);
+    return {[control] { return control->value(); }, [control](int value) { control->setValue(value); }};
 }
-void TFOptions::SetLineColorValue(int32_t value)
+
+TFOptions::TBinding TFOptions::Bind(QCheckBox* control)
 {
-    JvCCBLineColor->SetColorValue(value);
+    return {[control] { return int(control->isChecked()); }, [control](int value) { control->setChecked(value != 0); }};
 }
-int TFOptions::LineWidthValue() const
+
+void TFOptions::BindControls()
 {
-    return TBLineWidth->value();
+    using S = TEnvironmentSettings;
+    FBindings = {Bind(JvCCBBackgroundColor),
+                 Bind(JvCCBLineColor),
+                 Bind(TBLineWidth, S::FieldOf(&S::LineWidth)),
+                 Bind(TBDrawLength, S::FieldOf(&S::DrawLength)),
+                 Bind(CBDrawAll),
+                 Bind(JvCCBPupilColor),
+                 Bind(JvCCBPupilBackground),
+                 Bind(JvCCBCurrentPointColor),
+                 Bind(TBCurrentPointSize, S::FieldOf(&S::CurrentPointSize)),
+                 Bind(CBStrechBitmap),
+                 Bind(JvIEdFrameRate, S::FieldOf(&S::FrameRate))};
+    Q_ASSERT(FBindings.size() == S::Fields().size());
 }
-void TFOptions::SetLineWidthValue(int32_t value)
+
+TEnvironmentSettings TFOptions::Settings() const
 {
-    TBLineWidth->setValue(value);
+    TEnvironmentSettings settings;
+    for (std::size_t i = 0; i < FBindings.size(); ++i)
+        TEnvironmentSettings::Fields()[i].Set(settings, FBindings[i].Get());
+    return settings;
 }
-int TFOptions::DrawLengthValue() const
+
+void TFOptions::SetSettings(const TEnvironmentSettings& settings)
 {
-    return TBDrawLength->value();
-}
-void TFOptions::SetDrawLengthValue(int32_t value)
-{
-    TBDrawLength->setValue(value);
-}
-bool TFOptions::DrawAllValue() const
-{
-    return CBDrawAll->isChecked();
-}
-void TFOptions::SetDrawAllValue(bool value)
-{
-    CBDrawAll->setChecked(value);
-}
-int32_t TFOptions::PupilColorValue() const
-{
-    return JvCCBPupilColor->ColorValue();
-}
-void TFOptions::SetPupilColorValue(int32_t value)
-{
-    JvCCBPupilColor->SetColorValue(value);
-}
-int32_t TFOptions::PupilBackgroundValue() const
-{
-    return JvCCBPupilBackground->ColorValue();
-}
-void TFOptions::SetPupilBackgroundValue(int32_t value)
-{
-    JvCCBPupilBackground->SetColorValue(value);
-}
-int32_t TFOptions::CurrentPointColorValue() const
-{
-    return JvCCBCurrentPointColor->ColorValue();
-}
-void TFOptions::SetCurrentPointColorValue(int32_t value)
-{
-    JvCCBCurrentPointColor->SetColorValue(value);
-}
-int TFOptions::CurrentPointSizeValue() const
-{
-    return TBCurrentPointSize->value();
-}
-void TFOptions::SetCurrentPointSizeValue(int32_t value)
-{
-    TBCurrentPointSize->setValue(value);
-}
-bool TFOptions::StrechBitmapValue() const
-{
-    return CBStrechBitmap->isChecked();
-}
-void TFOptions::SetStrechBitmapValue(bool value)
-{
-    CBStrechBitmap->setChecked(value);
-}
-int TFOptions::FrameRateValue() const
-{
-    return JvIEdFrameRate->value();
-}
-void TFOptions::SetFrameRateValue(int32_t value)
-{
-    JvIEdFrameRate->setValue(value);
+    for (std::size_t i = 0; i < FBindings.size(); ++i)
+        FBindings[i].Set(TEnvironmentSettings::Fields()[i].Get(settings));
 }
 
 void TFOptions::showEvent(QShowEvent* event)
@@ -213,40 +175,15 @@ void TFOptions::showEvent(QShowEvent* event)
 
 void TFOptions::FormShow()
 {
-    BackgroundColor = BackgroundColorValue();
-    LineColor = LineColorValue();
-    LineWidth = static_cast<uint8_t>(LineWidthValue());
-    DrawWidth = static_cast<uint8_t>(DrawLengthValue());
-    FirstPointSize = static_cast<uint8_t>(CurrentPointSizeValue());
-    PupilColor = PupilColorValue();
-    PupilBackground = PupilBackgroundValue();
-    FirstPointColor = CurrentPointColorValue();
-    StrechBitmap = StrechBitmapValue();
-    DrawAll = DrawAllValue();
-    FrameRate = static_cast<uint8_t>(FrameRateValue());
+    FShown = Settings();
     TBLineWidthChange();
     TBDrawLengthChange();
     TBCurrentPointSizeChange();
 }
 
-void TFOptions::RestoreCopy()
-{
-    SetBackgroundColorValue(BackgroundColor);
-    SetLineColorValue(LineColor);
-    SetLineWidthValue(LineWidth);
-    SetDrawLengthValue(DrawWidth);
-    SetCurrentPointSizeValue(FirstPointSize);
-    SetPupilColorValue(PupilColor);
-    SetPupilBackgroundValue(PupilBackground);
-    SetCurrentPointColorValue(FirstPointColor);
-    SetStrechBitmapValue(StrechBitmap);
-    SetDrawAllValue(DrawAll);
-    SetFrameRateValue(FrameRate);
-}
-
 void TFOptions::reject()
 {
-    RestoreCopy();
+    SetSettings(FShown);
     QDialog::reject();
 }
 
@@ -267,17 +204,7 @@ void TFOptions::TBCurrentPointSizeChange()
 
 void TFOptions::BDefaultsClick()
 {
-    SetBackgroundColorValue(TColorValue::White);
-    SetLineColorValue(TColorValue::Black);
-    SetLineWidthValue(1);
-    SetDrawLengthValue(2);
-    SetDrawAllValue(false);
-    SetPupilColorValue(TColorValue::Red);
-    SetPupilBackgroundValue(TColorValue::Black);
-    SetCurrentPointColorValue(TColorValue::Red);
-    SetCurrentPointSizeValue(5);
-    SetStrechBitmapValue(true);
-    SetFrameRateValue(30);
+    SetSettings(TEnvironmentSettings());
 }
 
 void TFOptions::BHelpClick()

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/TEnvironmentSettings.h"
+
 #include <QDialog>
-#include <cstdint>
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -11,10 +13,9 @@ class QSlider;
 class QSpinBox;
 class TColorComboBox;
 
-// "Environment Options": its controls are the live drawing and export
-// settings, read by the player at every composition and export and by the
-// settings file. Cancel, Esc and the title bar's close button bring back the
-// values the dialog was opened with.
+// "Environment Options": edits a copy of the drawing and export settings, which
+// its owner hands in before showing it and takes back on OK. Cancel, Esc and the
+// title bar's close button bring back the values the dialog was opened with.
 class TFOptions : public QDialog
 {
     Q_OBJECT
@@ -25,49 +26,27 @@ public:
 
     TColorComboBox* JvCCBBackgroundColor;
     TColorComboBox* JvCCBLineColor;
-    QSlider* TBLineWidth; // 1..10 pixels
+    QSlider* TBLineWidth;
     QLabel* LPixels1;
-    QSlider* TBDrawLength; // 1..100 seconds
+    QSlider* TBDrawLength;
     QLabel* LSeconds;
     QCheckBox* CBDrawAll;
     TColorComboBox* JvCCBPupilColor;
     TColorComboBox* JvCCBPupilBackground;
     TColorComboBox* JvCCBCurrentPointColor;
-    QSlider* TBCurrentPointSize; // 1..10 pixels
+    QSlider* TBCurrentPointSize;
     QLabel* LPixels2;
     QCheckBox* CBStrechBitmap;
-    QSpinBox* JvIEdFrameRate; // with its up-down: 1..60
+    QSpinBox* JvIEdFrameRate; // with its up-down
     QPushButton* BClear;
     QPushButton* BOK;
     QPushButton* BCancel;
     QPushButton* BDefaults;
     QPushButton* BHelp;
 
-    // The eleven settings, in the order of the settings file. Colours are
-    // 32-bit values, red in the low byte, negative for system colours (see
-    // TColorValue). Integer setters clamp to the control's range.
-    int32_t BackgroundColorValue() const;
-    void SetBackgroundColorValue(int32_t value);
-    int32_t LineColorValue() const;
-    void SetLineColorValue(int32_t value);
-    int LineWidthValue() const;
-    void SetLineWidthValue(int32_t value);
-    int DrawLengthValue() const;
-    void SetDrawLengthValue(int32_t value);
-    bool DrawAllValue() const;
-    void SetDrawAllValue(bool value);
-    int32_t PupilColorValue() const;
-    void SetPupilColorValue(int32_t value);
-    int32_t PupilBackgroundValue() const;
-    void SetPupilBackgroundValue(int32_t value);
-    int32_t CurrentPointColorValue() const;
-    void SetCurrentPointColorValue(int32_t value);
-    int CurrentPointSizeValue() const;
-    void SetCurrentPointSizeValue(int32_t value);
-    bool StrechBitmapValue() const;
-    void SetStrechBitmapValue(bool value);
-    int FrameRateValue() const;
-    void SetFrameRateValue(int32_t value);
+    // The settings the controls show. Numbers are clamped to their control's range.
+    TEnvironmentSettings Settings() const;
+    void SetSettings(const TEnvironmentSettings& settings);
 
     void FormShow();
     void TBLineWidthChange();
@@ -90,18 +69,20 @@ protected:
 
 private:
     void BuildLayout();
-    void RestoreCopy();
+    void BindControls();
 
-    // The copy taken when the dialog is shown.
-    int32_t BackgroundColor = 0;
-    int32_t LineColor = 0;
-    uint8_t LineWidth = 0;
-    uint8_t DrawWidth = 0;
-    uint8_t FirstPointSize = 0;
-    int32_t PupilColor = 0;
-    int32_t PupilBackground = 0;
-    int32_t FirstPointColor = 0;
-    bool StrechBitmap = false;
-    bool DrawAll = false;
-    uint8_t FrameRate = 0;
+    // One control per setting, in the order of TEnvironmentSettings::Fields().
+    struct TBinding
+    {
+        std::function<int()> Get;
+        std::function<void(int)> Set;
+    };
+    static TBinding Bind(TColorComboBox* control);
+    static TBinding Bind(QSlider* control, const TEnvironmentSettings::TField& field);
+    static TBinding Bind(QSpinBox* control, const TEnvironmentSettings::TField& field);
+    static TBinding Bind(QCheckBox* control);
+    std::vector<TBinding> FBindings;
+
+    // The settings shown when the dialog was opened.
+    TEnvironmentSettings FShown;
 };

@@ -3,7 +3,6 @@
 #include "core/TCalibrationRules.h"
 #include "core/TExportEngine.h"
 #include "core/TPlaybackClock.h"
-#include "core/TRecordingOpener.h"
 #include "core/TSettingsFile.h"
 #include "dialogs/TFOpen.h"
 #include "dialogs/TFOptions.h"
@@ -70,9 +69,7 @@ QString FileNameOnly(const QString& path)
 } // namespace
 
 TMainForm::TMainForm(const QString& settingsDirectory, QWidget* parent)
-    : QMainWindow(parent), EyedatContainer(std::make_unique<TEyedatContainer>()),
-      Timer(std::make_unique<TThreadedTimer>()), AviReader(std::make_unique<TAviReader>()),
-      AviWriter(std::make_unique<TAviWriter>()),
+    : QMainWindow(parent), Timer(std::make_unique<TThreadedTimer>()), AviWriter(std::make_unique<TAviWriter>()),
       FSettingsPath(settingsDirectory.isEmpty() ? TSettingsFile::DefaultPath()
                                                 : TSettingsFile::PathIn(settingsDirectory))
 {
@@ -326,7 +323,7 @@ void TMainForm::CreateDialogs()
     FOpen = new TFOpen(this);
     connect(FOpen, &TFOpen::HelpRequested, this, openHelp);
     FAbout = new TFAbout(this);
-    FSave = new TFSave(*AviWriter, FRecording, *TimeRuler, this);
+    FSave = new TFSave(*AviWriter, FSession.Parameters(), *TimeRuler, this);
     connect(FSave, &TFSave::HelpRequested, this, openHelp);
 }
 
@@ -389,57 +386,22 @@ void TMainForm::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, [this] { FormActivate(); });
 }
 
-TEnvironmentSettings TMainForm::CurrentSettings() const
-{
-    TEnvironmentSettings s;
-    s.BackgroundColor = FOptions->BackgroundColorValue();
-    s.LineColor = FOptions->LineColorValue();
-    s.LineWidth = FOptions->LineWidthValue();
-    s.DrawLength = FOptions->DrawLengthValue();
-    s.DrawAll = FOptions->DrawAllValue();
-    s.PupilColor = FOptions->PupilColorValue();
-    s.PupilBackground = FOptions->PupilBackgroundValue();
-    s.CurrentPointColor = FOptions->CurrentPointColorValue();
-    s.CurrentPointSize = FOptions->CurrentPointSizeValue();
-    s.StrechBitmap = FOptions->StrechBitmapValue();
-    s.FrameRate = FOptions->FrameRateValue();
-    return s;
-}
-
-void TMainForm::ApplySettings(const TEnvironmentSettings& s)
-{
-    FOptions->SetBackgroundColorValue(s.BackgroundColor);
-    FOptions->SetLineColorValue(s.LineColor);
-    FOptions->SetLineWidthValue(s.LineWidth);
-    FOptions->SetDrawLengthValue(s.DrawLength);
-    FOptions->SetDrawAllValue(s.DrawAll);
-    FOptions->SetPupilColorValue(s.PupilColor);
-    FOptions->SetPupilBackgroundValue(s.PupilBackground);
-    FOptions->SetCurrentPointColorValue(s.CurrentPointColor);
-    FOptions->SetCurrentPointSizeValue(s.CurrentPointSize);
-    FOptions->SetStrechBitmapValue(s.StrechBitmap);
-    FOptions->SetFrameRateValue(s.FrameRate);
-}
-
 void TMainForm::LoadSettings()
 {
-    TEnvironmentSettings settings = CurrentSettings();
     try {
-        TSettingsFile(FSettingsPath).Read(settings, FMruds);
+        TSettingsFile(FSettingsPath).Read(FSettings, FMruds);
     } catch (const std::exception& e) {
-        ApplySettings(settings);
         RebuildMRUDMenu();
         TUserDialogs::ShowError(e);
         return;
     }
-    ApplySettings(settings);
     RebuildMRUDMenu();
 }
 
 void TMainForm::SaveSettings()
 {
     try {
-        TSettingsFile(FSettingsPath).Write(CurrentSettings(), FMruds);
+        TSettingsFile(FSettingsPath).Write(FSettings, FMruds);
     } catch (const std::exception& e) {
         TUserDialogs::ShowError(e);
     }
@@ -488,8 +450,10 @@ void TMainForm::MRUDActionExecute(QAction* sender)
 
 void TMainForm::ToolsEnvironentOptionsActionExecute()
 {
+    FOptions->SetSettings(FSettings);
     if (FOptions->exec() != QDialog::Accepted)
         return;
+    FSettings = FOptions->Settings();
     SaveSettings();
     if (RecordingOpen())
         Redraw();
@@ -528,18 +492,15 @@ void TMainForm::SetRecordingControls(bool on)
 
 bool TMainForm::MoveCalibration(int key)
 {
-    return FCalibrationMode.MoveCalibration(key, FCalibration);
+    TCalibration calibration = FSession.Calibration();
+    return FCalibrationMode.MoveCalibration(key, calibration);
 }
 
 // ---------------------------------------------------------------- calibration
 
 void TMainForm::SetupCalibrationMode()
 {
-    FCalibrationMode.OnRescale = [this](const TCalibration& calibration) {
-        FCalibration = calibration;
-        EyedatContainer->ScaleEyedata(FRecording.EyedatSize.width(), FRecording.EyedatSize.height(), calibration.Width,
-                                      calibration.Height);
-    };
+    FCalibrationMode.OnRescale = [this](const TCalibration& calibration) { FSession.SetCalibration(calibration); };
     FCalibrationMode.OnCompose = [this](QImage& picture) { ComposeCalibration(picture); };
     FCalibrationMode.OnShow = [this](const QImage& picture) { Image32->SetBitmap(picture); };
 }
@@ -547,12 +508,12 @@ void TMainForm::SetupCalibrationMode()
 void TMainForm::ComposeCalibration(QImage& picture)
 {
     const int t = TimeRuler->CurrentTime();
-    const int index = TCalibrationRules::SampleIndexAt(t, EyedatContainer->FrameRate(), EyedatContainer->Count(),
-                                                       TimeRuler->EDTLength());
-    const int frame =
-        FRecording.VideoChosen && AviReader->Active()
-            ? TCalibrationRules::VideoFrameAt(t, TimeRuler->AviStart(), AviReader->FrameRate(), AviReader->FrameCount())
-            : -1;
+    const TEyedatContainer& eyedata = FSession.Eyedata();
+    const TAviReader& video = FSession.Video();
+    const int index = TCalibrationRules::SampleIndexAt(t, eyedata.FrameRate(), eyedata.Count(), TimeRuler->EDTLength());
+    const int frame = FSession.VideoShown() ? TCalibrationRules::VideoFrameAt(t, FSession.VideoOffset(),
+                                                                              video.FrameRate(), video.FrameCount())
+                                            : -1;
     DrawBackground(picture, frame);
     DrawEyedat(picture, index, true);
 }
@@ -561,7 +522,7 @@ void TMainForm::ToolsCalibrateEyedatActionExecute()
 {
     // The action has already switched its checked state.
     if (ToolsCalibrateEyedatAction->isChecked()) {
-        FCalibrationMode.Start(Image32, FRecording.PlayerSize, FCalibration);
+        FCalibrationMode.Start(Image32, FSession.Parameters().PlayerSize, FSession.Calibration());
         Image32->setCursor(Qt::PointingHandCursor);
         return;
     }
@@ -677,10 +638,10 @@ void TMainForm::OpenRecording()
 {
     try {
         CloseRecording();
-        FRecording = FOpen->Parameters();
+        FSession.SetParameters(FOpen->Parameters());
         UpdateCaption(PausedState);
         UpdatePlayAction(PausedState);
-        AddMRUD(TMrudList::DirectoryOf(FRecording.EyedatFilename));
+        AddMRUD(TMrudList::DirectoryOf(FSession.Parameters().EyedatFilename));
         SaveSettings();
         LoadEyedat();
         FTmpBmp = std::make_unique<QImage>(CreatePlayerBitmap32());
@@ -688,9 +649,8 @@ void TMainForm::OpenRecording()
             OpenBackground();
         } catch (const std::exception& e) {
             // The recording goes on without, and so does the next showing of the dialog.
-            FRecording.VideoChosen = FRecording.BitmapChosen = false;
+            FSession.DropBackground();
             FOpen->UncheckBackground();
-            FBackgroundBmp.reset();
             TUserDialogs::ShowError(e);
         }
         SetRecordingControls(true);
@@ -705,12 +665,12 @@ void TMainForm::OpenRecording()
 
 void TMainForm::LoadEyedat()
 {
-    FCalibration = TCalibrationRules::WholePicture(FRecording.PlayerSize);
-    SetPlayerSize(FRecording.PlayerSize.width(), FRecording.PlayerSize.height());
+    const QSize playerSize = FSession.Parameters().PlayerSize;
+    SetPlayerSize(playerSize.width(), playerSize.height());
     ShowPleaseWait(QStringLiteral("Reading Eyedat file, please wait."));
     QCoreApplication::processEvents();
     try {
-        TRecordingOpener::OpenEyedata(FRecording, *EyedatContainer);
+        FSession.OpenEyedata();
     } catch (...) {
         PPleaseWait->hide();
         throw;
@@ -720,26 +680,25 @@ void TMainForm::LoadEyedat()
 
 void TMainForm::OpenBackground()
 {
-    QImage picture;
-    TRecordingOpener::OpenBackground(FRecording, *AviReader, picture);
-    if (!picture.isNull())
-        FBackgroundBmp = std::make_unique<QImage>(std::move(picture));
+    FSession.OpenBackground();
 }
 
 void TMainForm::SetupTimeRuler()
 {
-    TimeRuler->SetEyedatFilename(FileNameOnly(FRecording.EyedatFilename).toUpper());
-    if (FRecording.VideoChosen) {
-        TimeRuler->SetAviFilename(FileNameOnly(FRecording.AVIVideoFilename).toUpper());
+    const TRecordingParameters& recording = FSession.Parameters();
+    TimeRuler->SetEyedatFilename(FileNameOnly(recording.EyedatFilename).toUpper());
+    if (recording.VideoChosen) {
+        TimeRuler->SetAviFilename(FileNameOnly(recording.AVIVideoFilename).toUpper());
         TimeRuler->SetAviStart(0);
-        TimeRuler->SetAviLength(AviReader->Duration());
+        FSession.SetVideoOffset(0);
+        TimeRuler->SetAviLength(FSession.Video().Duration());
         TimeRuler->SetAviEnabled(true);
     } else {
         TimeRuler->SetAviEnabled(false);
     }
-    TimeRuler->SetScrollChangeKeyDown(uint16_t(std::lrint(EyedatContainer->FrameRate())));
+    TimeRuler->SetScrollChangeKeyDown(uint16_t(std::lrint(FSession.Eyedata().FrameRate())));
     TimeRuler->SetEDTStart(0);
-    TimeRuler->SetEDTLength(EyedatContainer->Duration());
+    TimeRuler->SetEDTLength(FSession.Eyedata().Duration());
     TimeRulerChange();
     TimeRuler->SetCurrentTime(0);
     TimeRuler->update();
@@ -752,10 +711,7 @@ void TMainForm::CloseRecording()
     if (Timer->Enabled())
         Timer->SetEnabled(false);
     FTmpBmp.reset();
-    FBackgroundBmp.reset();
-    EyedatContainer->Close();
-    AviReader->Close();
-    FRecording = {};
+    FSession.Close();
     SetRecordingControls(false);
 }
 
@@ -798,19 +754,11 @@ void TMainForm::FileSaveAsActionExecute()
         return;
     TExportEngine::TJob job;
     job.FileName = FSave->getAVIFilename();
-    job.PlayerSize = FRecording.PlayerSize;
+    job.PlayerSize = FSession.Parameters().PlayerSize;
     job.Quality = FSave->GetCompressionQuality();
-    job.Plan.EyeFPS = EyedatContainer->FPS();
-    job.Plan.Count = EyedatContainer->Count();
-    job.Plan.FrameRate = FOptions->FrameRateValue();
-    job.Plan.SelectedRange = FSave->SelectedRangeChosen();
-    job.Plan.RangeStart = TimeRuler->RangeStart();
-    job.Plan.RangeEnd = TimeRuler->RangeEnd();
-    job.Plan.AviEnabled = TimeRuler->AviEnabled() && AviReader->Active();
-    job.Plan.AviStart = TimeRuler->AviStart();
-    job.Plan.VideoFrameRate = AviReader->FrameRate();
-    job.Plan.VideoFPS = AviReader->FPS();
-    job.Inputs = FRecording.Files();
+    job.Plan = FSession.ExportPlan(FSettings.FrameRate, FSave->SelectedRangeChosen(), TimeRuler->RangeStart(),
+                                   TimeRuler->RangeEnd());
+    job.Inputs = FSession.Parameters().Files();
 
     TExportEngine engine;
     TFrameComposer composer; // the export's own, beside the playback's
@@ -856,20 +804,12 @@ void TMainForm::SetCommandsForExport(bool running)
 
 QImage TMainForm::CreatePlayerBitmap32() const
 {
-    return QImage(FRecording.PlayerSize, QImage::Format_RGB32);
+    return QImage(FSession.Parameters().PlayerSize, QImage::Format_RGB32);
 }
 
 TCompositionInput TMainForm::CompositionInput() const
 {
-    TCompositionInput input;
-    input.Settings = CurrentSettings();
-    input.Eyedata = EyedatContainer.get();
-    input.Calibration = FCalibration;
-    if (FRecording.BitmapChosen)
-        input.Picture = FBackgroundBmp.get();
-    if (FRecording.VideoChosen && AviReader->Active())
-        input.Video = AviReader.get();
-    return input;
+    return FSession.CompositionInput(FSettings);
 }
 
 void TMainForm::DrawBackground(QImage& picture, int frame)
@@ -895,18 +835,6 @@ int TMainForm::ClockTime() const
     return Timer->Enabled() ? TickDiff(GetTickCount(), uint32_t(Timer->GetStartTick())) : Timer->PositionFromStart();
 }
 
-int TMainForm::SampleIndexAt(int time) const
-{
-    return TPlaybackClock::SampleIndexAt(time, EyedatContainer->FrameRate());
-}
-
-int TMainForm::VideoFrameAt(int time) const
-{
-    if (!FRecording.VideoChosen || !AviReader->Active())
-        return -1;
-    return TPlaybackClock::VideoFrameAt(time, TimeRuler->AviStart(), AviReader->FrameRate(), AviReader->FrameCount());
-}
-
 bool TMainForm::RangeMode() const
 {
     return RangeSelectMenuItem->isChecked();
@@ -915,14 +843,14 @@ bool TMainForm::RangeMode() const
 void TMainForm::TimerTimer()
 {
     int t = ClockTime();
-    int i = SampleIndexAt(t);
+    int i = FSession.SampleIndexAt(t);
     const std::optional<int> stop =
         Timer->Enabled() ? TPlaybackClock::StopTime(t, TimeRuler->EDTLength(), RangeMode(), TimeRuler->RangeEnd())
                          : std::nullopt;
     if (stop) {
         t = *stop;
         if (!RangeMode())
-            i = EyedatContainer->Count() - 1;
+            i = FSession.Eyedata().Count() - 1;
         Timer->SetEnabled(false);
         // The ruler may show t already and then raise no change to put the clock there.
         Timer->SetPositionFromStart(t);
@@ -930,7 +858,7 @@ void TMainForm::TimerTimer()
         UpdatePlayAction(PausedState);
     }
     TimeRuler->SetCurrentTime(t);
-    const int v = VideoFrameAt(t);
+    const int v = FSession.VideoFrameAt(t);
     if (ToolsCalibrateEyedatAction->isChecked()) {
         // The calibration picture is composed for the ruler's time instead.
         FCalibrationMode.CalibrationLayerPaint();
@@ -953,15 +881,16 @@ void TMainForm::Redraw()
 
 void TMainForm::UpdateStatusBar(int index, int time)
 {
-    StatusPanels[0]->setText(QString::asprintf("Frame %d (%d)", index, EyedatContainer->Count() - 1));
+    const TEyedatContainer& eyedata = FSession.Eyedata();
+    StatusPanels[0]->setText(QString::asprintf("Frame %d (%d)", index, eyedata.Count() - 1));
     const QString timeText =
         QStringLiteral("Time %1%2").arg(time < 0 ? QStringLiteral("-") : QString(), TimeDigits(time));
-    StatusPanels[1]->setText(QStringLiteral("%1 (%2)").arg(timeText, TimeDigits(EyedatContainer->Duration())));
+    StatusPanels[1]->setText(QStringLiteral("%1 (%2)").arg(timeText, TimeDigits(eyedata.Duration())));
 }
 
 void TMainForm::UpdateCaption(const QString& state)
 {
-    setWindowTitle(QStringLiteral("Vistrel - ") + FRecording.EyedatFilename + state);
+    setWindowTitle(QStringLiteral("Vistrel - ") + FSession.Parameters().EyedatFilename + state);
 }
 
 void TMainForm::UpdatePlayAction(const QString& state)
@@ -1068,7 +997,7 @@ void TMainForm::Image32MouseMove(int x, int y)
 
 void TMainForm::TimeRulerChange()
 {
-    if (Timer->Enabled() || !EyedatContainer->Active() || !RecordingOpen())
+    if (Timer->Enabled() || !FSession.Eyedata().Active() || !RecordingOpen())
         return;
     Timer->SetPositionFromStart(TimeRuler->CurrentTime());
     Redraw();
@@ -1076,12 +1005,15 @@ void TMainForm::TimeRulerChange()
 
 void TMainForm::TimeRulerAviMove()
 {
+    // A running playback shows the video where it is being dragged to.
+    FSession.SetVideoOffset(TimeRuler->AviStart());
     const int t = TimeRuler->EDTStart() - TimeRuler->AviStart();
     StatusPanels[0]->setText((t < 0 ? QString() : QStringLiteral("-")) + TimeDigits(t));
 }
 
 void TMainForm::TimeRulerAviChange()
 {
+    FSession.SetVideoOffset(TimeRuler->AviStart());
     if (RecordingOpen())
         Redraw();
 }

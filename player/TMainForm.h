@@ -1,9 +1,8 @@
 #pragma once
 
-#include "core/TCalibration.h"
 #include "core/TFrameComposer.h"
 #include "core/TMrudList.h"
-#include "core/TRecordingParameters.h"
+#include "core/TRecordingSession.h"
 #include "menus/TBCImageList.h"
 #include "menus/THelpSystem.h"
 #include "player/TCalibrationMode.h"
@@ -22,10 +21,8 @@ class QMenu;
 class QProgressBar;
 class QToolBar;
 class QToolButton;
-class TAviReader;
 class TAviWriter;
 class TBCPopupMenu;
-class TEyedatContainer;
 class TFAbout;
 class TFOpen;
 class TFOptions;
@@ -49,10 +46,70 @@ public:
     explicit TMainForm(const QString& settingsDirectory = QString(), QWidget* parent = nullptr);
     ~TMainForm() override;
 
+    // The screen the window is sized against; a person-facing seam for tests.
+    std::function<QSize()> ScreenSize;
+
+    // The open recording, its files and sizes as they were when it was opened.
+    const TRecordingSession& Session() const { return FSession; }
+    bool RecordingOpen() const;
+    // The drawing and export settings in force.
+    const TEnvironmentSettings& Settings() const { return FSettings; }
+    QString SettingsPath() const { return FSettingsPath; }
+    const TMrudList& Mruds() const { return FMruds; }
+    QMenu* MRUDSubRoot() const { return FMRUDSubRoot; }
+    // The time the clock shows now.
+    int ClockTime() const;
+
+    static const QString PausedState;
+    static const QString RunningState;
+
+public slots:
+    // Start-up and settings.
+    void FormActivate();
+    void AddMRUD(const QString& directory);
+    void MRUDActionExecute(QAction* sender);
+    void ClearMruds();
+    void ToolsEnvironentOptionsActionExecute();
+    bool MoveCalibration(int key);
+
+    // Opening and closing.
+    void FileOpenActionExecute();
+    // Fills the Open dialog from the command line and opens as its OK would.
+    void OpenFromCommandLine(const TCommandLineOptions& options);
+    void FileCloseActionExecute();
+    void SetPlayerSize(int Width, int Height);
+
+    // Playback.
+    void TimerTimer();
+    void PlayActionExecute();
+    void StartActionExecute();
+    void EndActionExecute();
+    void ToolButton4MouseDown();
+    void ToolButton4MouseUp();
+    void ToolButton5MouseDown();
+    void ToolButton5MouseUp();
+    void ButtonTimerTimer();
+    void Image32MouseMove(int x, int y);
+
+    // Time ruler events.
+    void TimeRulerChange();
+    void TimeRulerAviMove();
+    void TimeRulerAviChange();
+    void RangeSelectMenuItemClick();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Tests reach the controls through it, as a person would through the screen.
+    friend struct TMainFormProbe;
+
     // Owned components.
-    std::unique_ptr<TEyedatContainer> EyedatContainer;
     std::unique_ptr<TThreadedTimer> Timer;
-    std::unique_ptr<TAviReader> AviReader;
     std::unique_ptr<TAviWriter> AviWriter;
     THelpSystem HelpSystem;
     TBCImageList ImageList;
@@ -104,90 +161,25 @@ public:
     QAction* EndAction = nullptr;
     QAction* FullscreenAction = nullptr;
 
-    // The screen the window is sized against; a person-facing seam for tests.
-    std::function<QSize()> ScreenSize;
-
-    // Start-up and settings.
-    void FormActivate();
     void LoadSettings();
     void SaveSettings();
-    QString SettingsPath() const { return FSettingsPath; }
-    void AddMRUD(const QString& directory);
     QAction* CreateMRUDAction(const QString& directory);
-    void MRUDActionExecute(QAction* sender);
-    void ClearMruds();
-    const TMrudList& Mruds() const { return FMruds; }
-    QMenu* MRUDSubRoot() const { return FMRUDSubRoot; }
-    void ToolsEnvironentOptionsActionExecute();
     void SetRecordingControls(bool on);
-    bool MoveCalibration(int key);
-
-    // Opening and closing.
-    void FileOpenActionExecute();
-    // Fills the Open dialog from the command line and opens as its OK would.
-    void OpenFromCommandLine(const TCommandLineOptions& options);
-    void FileCloseActionExecute();
     void CloseRecording();
     void LoadEyedat();
     void OpenBackground();
     void SetupTimeRuler();
     void ShowPleaseWait(const QString& text);
-    void SetPlayerSize(int Width, int Height);
-    bool RecordingOpen() const;
-    // The Open dialog's entries as they were when the open recording was opened.
-    const TRecordingParameters& OpenedRecording() const { return FRecording; }
-
-    // Composition.
     QImage CreatePlayerBitmap32() const;
-    // The settings, samples, calibration and background in force now.
     TCompositionInput CompositionInput() const;
     void DrawBackground(QImage& picture, int frame);
     void DrawEyedat(QImage& picture, int index, bool drawPupil);
-    const QImage* TmpBmp() const { return FTmpBmp.get(); }
-    const TCalibration& Calibration() const { return FCalibration; }
-    const TCalibrationMode& CalibrationMode() const { return FCalibrationMode; }
-
-    // Playback.
-    void TimerTimer();
-    void PlayActionExecute();
-    void StartActionExecute();
-    void EndActionExecute();
-    void ToolButton4MouseDown();
-    void ToolButton4MouseUp();
-    void ToolButton5MouseDown();
-    void ToolButton5MouseUp();
     void StartButtonTimer();
-    void ButtonTimerTimer();
     void StopButtonTimer();
-    bool ButtonTimerExists() const { return FTimer != nullptr; }
     void UpdateStatusBar(int index, int time);
     void UpdateCaption(const QString& state);
     void UpdatePlayAction(const QString& state);
-    void Image32MouseMove(int x, int y);
-    // The time the clock shows now.
-    int ClockTime() const;
-    // The sample index and the video frame of a time.
-    int SampleIndexAt(int time) const;
-    int VideoFrameAt(int time) const;
     bool RangeMode() const;
-
-    // Time ruler events.
-    void TimeRulerChange();
-    void TimeRulerAviMove();
-    void TimeRulerAviChange();
-    void RangeSelectMenuItemClick();
-
-    static const QString PausedState;
-    static const QString RunningState;
-
-protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     QAction* MakeAction(const QString& caption, const QString& hint, int image, bool enabled,
                         void (TMainForm::*handler)());
     void CreateActions();
@@ -199,8 +191,6 @@ private:
     void CreateDialogs();
     void BuildMainMenu();
     void RebuildMRUDMenu();
-    void ApplySettings(const TEnvironmentSettings& settings);
-    TEnvironmentSettings CurrentSettings() const;
     bool AppMessage(QKeyEvent* event);
     // Runs a redraw outside the playback timer, showing what fails.
     void Redraw();
@@ -217,10 +207,8 @@ private:
     void HelpAboutActionExecute();
 
     std::unique_ptr<QImage> FTmpBmp;
-    std::unique_ptr<QImage> FBackgroundBmp;
     TBtnDown FBtnDown = bdNone;
     std::unique_ptr<TThreadedTimer> FTimer;
-    TCalibration FCalibration;
     QMenu* FFileRoot = nullptr;
     QMenu* FToolsRoot = nullptr;
     QMenu* FHelpRoot = nullptr;
@@ -230,7 +218,8 @@ private:
     TCalibrationMode FCalibrationMode;
     TExportEngine* FExport = nullptr; // while an export runs
 
-    TRecordingParameters FRecording;
+    TRecordingSession FSession;
+    TEnvironmentSettings FSettings;
     QString FSettingsPath;
     TMrudList FMruds;
     TFrameComposer FComposer;

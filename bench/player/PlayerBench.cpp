@@ -6,6 +6,7 @@
 #include "player/TCommandLineOptions.h"
 #include "player/TImage32.h"
 #include "player/TMainForm.h"
+#include "tests/player/TMainFormProbe.h"
 #include "tests/support/TEyedatWriter.h"
 #include "timeline/TThreadedTimer.h"
 #include "timeline/TTimeRuler.h"
@@ -127,17 +128,18 @@ void PrintLag(const QTemporaryDir& dir, const QString& demoDir)
     form.OpenFromCommandLine(
         TCommandLineOptions::Parse({QDir(demoDir).filePath("demo.eyd"), video ? "--video" : "--picture",
                                     video ? avi : QDir(demoDir).filePath("scene.png")}));
+    const TMainFormProbe probe(form);
     std::vector<int> lags;
-    form.Timer->OnTimer = [&form, &lags](QObject*) {
+    probe.Timer->OnTimer = [&form, &probe, &lags](QObject*) {
         form.TimerTimer();
-        lags.push_back(form.ClockTime() - form.TimeRuler->CurrentTime());
+        lags.push_back(form.ClockTime() - probe.TimeRuler->CurrentTime());
     };
-    form.PlayAction->trigger();
+    probe.PlayAction->trigger();
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    form.PlayAction->trigger();
+    probe.PlayAction->trigger();
     if (lags.empty()) {
         std::printf("demo playback: no ticks\n");
         return;
@@ -150,7 +152,7 @@ void PrintLag(const QTemporaryDir& dir, const QString& demoDir)
                 lags.size(), lags.size() / 10.0);
     std::printf("shown time behind the clock once shown: mean %.2f ms, median %d ms, max %d ms\n", sum / lags.size(),
                 lags[lags.size() / 2], lags.back());
-    std::printf("clock at stop %d ms, ruler %d ms\n", form.Timer->PositionFromStart(), form.TimeRuler->CurrentTime());
+    std::printf("clock at stop %d ms, ruler %d ms\n", probe.Timer->PositionFromStart(), probe.TimeRuler->CurrentTime());
 }
 } // namespace
 

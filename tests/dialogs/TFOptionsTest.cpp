@@ -16,26 +16,29 @@ namespace {
 // The eleven settings in the order of the settings file.
 std::vector<int> settingsOf(const TFOptions& o)
 {
-    return {o.BackgroundColorValue(),  o.LineColorValue(),    o.LineWidthValue(),       o.DrawLengthValue(),
-            o.DrawAllValue(),          o.PupilColorValue(),   o.PupilBackgroundValue(), o.CurrentPointColorValue(),
-            o.CurrentPointSizeValue(), o.StrechBitmapValue(), o.FrameRateValue()};
+    std::vector<int> values;
+    for (const TEnvironmentSettings::TField& field : TEnvironmentSettings::Fields())
+        values.push_back(field.Get(o.Settings()));
+    return values;
 }
 
 const std::vector<int> kDefaults{0xFFFFFF, 0, 1, 2, false, 0xFF, 0, 0xFF, 5, true, 30};
 
 void setOthers(TFOptions& o)
 {
-    o.SetBackgroundColorValue(0x102030);
-    o.SetLineColorValue(TColorValue::SystemColor(15));
-    o.SetLineWidthValue(4);
-    o.SetDrawLengthValue(60);
-    o.SetDrawAllValue(true);
-    o.SetPupilColorValue(0x00FF00);
-    o.SetPupilBackgroundValue(0xFFFFFF);
-    o.SetCurrentPointColorValue(0xFF0000);
-    o.SetCurrentPointSizeValue(9);
-    o.SetStrechBitmapValue(false);
-    o.SetFrameRateValue(25);
+    TEnvironmentSettings s;
+    s.BackgroundColor = 0x102030;
+    s.LineColor = TColorValue::SystemColor(15);
+    s.LineWidth = 4;
+    s.DrawLength = 60;
+    s.DrawAll = true;
+    s.PupilColor = 0x00FF00;
+    s.PupilBackground = 0xFFFFFF;
+    s.CurrentPointColor = 0xFF0000;
+    s.CurrentPointSize = 9;
+    s.StrechBitmap = false;
+    s.FrameRate = 25;
+    o.SetSettings(s);
 }
 const std::vector<int> kOthers{0x102030, int(0xFF00000F), 4, 60, true, 0x00FF00, 0xFFFFFF, 0xFF0000, 9, false, 25};
 
@@ -57,24 +60,22 @@ TEST(TFOptions, StartsWithTheDefaultsAndClampsIntegerSettings)
     EXPECT_EQ(settingsOf(o), kDefaults);
     struct Case
     {
-        void (TFOptions::*Set)(int32_t);
-        int (TFOptions::*Get)() const;
+        int TEnvironmentSettings::*Field;
         int32_t Given;
         int Expected;
     };
     const Case cases[] = {
-        {&TFOptions::SetLineWidthValue, &TFOptions::LineWidthValue, 0, 1},
-        {&TFOptions::SetLineWidthValue, &TFOptions::LineWidthValue, 50, 10},
-        {&TFOptions::SetDrawLengthValue, &TFOptions::DrawLengthValue, 500, 100},
-        {&TFOptions::SetDrawLengthValue, &TFOptions::DrawLengthValue, -7, 1},
-        {&TFOptions::SetCurrentPointSizeValue, &TFOptions::CurrentPointSizeValue, 11, 10},
-        {&TFOptions::SetFrameRateValue, &TFOptions::FrameRateValue, 0, 1},
-        {&TFOptions::SetFrameRateValue, &TFOptions::FrameRateValue, 1000, 60},
+        {&TEnvironmentSettings::LineWidth, 0, 1},          {&TEnvironmentSettings::LineWidth, 50, 10},
+        {&TEnvironmentSettings::DrawLength, 500, 100},     {&TEnvironmentSettings::DrawLength, -7, 1},
+        {&TEnvironmentSettings::CurrentPointSize, 11, 10}, {&TEnvironmentSettings::FrameRate, 0, 1},
+        {&TEnvironmentSettings::FrameRate, 1000, 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Given);
-        (o.*c.Set)(c.Given);
-        EXPECT_EQ((o.*c.Get)(), c.Expected);
+        TEnvironmentSettings s = o.Settings();
+        s.*c.Field = c.Given;
+        o.SetSettings(s);
+        EXPECT_EQ(o.Settings().*c.Field, c.Expected);
     }
 }
 
@@ -96,8 +97,8 @@ TEST(TFOptions, ClosingWithoutOkBringsBackTheSettingsItOpenedWith)
         setOthers(o);
         const int result = ExecWith(o, [&] {
             changeEverythingByHand(o);
-            EXPECT_EQ(o.LineWidthValue(), 10); // live while the dialog is open
-            EXPECT_EQ(o.PupilBackgroundValue(), 0x800000);
+            EXPECT_EQ(o.Settings().LineWidth, 10); // live while the dialog is open
+            EXPECT_EQ(o.Settings().PupilBackground, 0x800000);
             c.Close(o);
         });
         EXPECT_EQ(result, QDialog::Rejected);

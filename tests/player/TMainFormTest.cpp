@@ -1,5 +1,6 @@
 #include "PlayerTestSupport.h"
 
+#include "TMainFormProbe.h"
 #include "core/TRecordingParameters.h"
 #include "dialogs/TFOpen.h"
 #include "dialogs/TFOptions.h"
@@ -33,6 +34,14 @@
 
 namespace {
 constexpr QRgb PointRed = qRgb(255, 0, 0);
+
+// Changes one setting in the open Options dialog, as its control would.
+template <typename T> void SetInDialog(TFOptions& dialog, T TEnvironmentSettings::*field, T value)
+{
+    TEnvironmentSettings settings = dialog.Settings();
+    settings.*field = value;
+    dialog.SetSettings(settings);
+}
 
 class MainFormTest : public ::testing::Test
 {
@@ -69,7 +78,7 @@ protected:
     void Open(const QString& eyd, QSize player = {640, 480}, QSize eyedat = {640, 480},
               QRadioButton* background = nullptr, const QString& backgroundFile = {})
     {
-        TFOpen& dialog = *Form->FOpen;
+        TFOpen& dialog = *Probe(*Form).FOpen;
         dialog.EyedatFilenameEdit->SetText(eyd);
         dialog.EDTEdWidth->setValue(eyedat.width());
         dialog.EDTEdHeight->setValue(eyedat.height());
@@ -106,8 +115,8 @@ protected:
         return path;
     }
 
-    QString Panel(int i) const { return Form->StatusPanels[i]->text(); }
-    QRgb Shown(int x, int y) const { return Form->Image32->Bitmap().pixel(x, y); }
+    QString Panel(int i) const { return Probe(*Form).StatusPanels[i]->text(); }
+    QRgb Shown(int x, int y) const { return Probe(*Form).Image32->Bitmap().pixel(x, y); }
 
     QStringList SettingsLines() const
     {
@@ -118,7 +127,7 @@ protected:
 
     bool WaitUntilPaused(int ms = 5000) const
     {
-        return QTest::qWaitFor([this] { return !Form->Timer->Enabled(); }, ms);
+        return QTest::qWaitFor([this] { return !Probe(*Form).Timer->Enabled(); }, ms);
     }
 
     QTemporaryDir Dir;
@@ -130,18 +139,20 @@ TEST_F(MainFormTest, StartsWithoutRecordingAndWithDefaults)
 {
     TMainForm& form = Start();
     EXPECT_EQ(form.windowTitle(), "Vistrel");
-    for (QAction* a : {form.FileSaveAsAction, form.FileCloseAction, form.ToolsCalibrateEyedatAction, form.PlayAction,
-                       form.StartAction, form.RewindAction, form.ForwardAction, form.EndAction, form.FullscreenAction})
+    for (QAction* a :
+         {Probe(form).FileSaveAsAction, Probe(form).FileCloseAction, Probe(form).ToolsCalibrateEyedatAction,
+          Probe(form).PlayAction, Probe(form).StartAction, Probe(form).RewindAction, Probe(form).ForwardAction,
+          Probe(form).EndAction, Probe(form).FullscreenAction})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-    for (QAction* a : {form.FileOpenAction, form.FileExitAction, form.ToolsEnvironentOptionsAction,
-                       form.HelpTopicsAction, form.HelpAboutAction})
+    for (QAction* a : {Probe(form).FileOpenAction, Probe(form).FileExitAction, Probe(form).ToolsEnvironentOptionsAction,
+                       Probe(form).HelpTopicsAction, Probe(form).HelpAboutAction})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
-    EXPECT_FALSE(form.TimeRuler->isEnabled());
-    EXPECT_FALSE(form.MIResolution->isEnabled());
+    EXPECT_FALSE(Probe(form).TimeRuler->isEnabled());
+    EXPECT_FALSE(Probe(form).MIResolution->isEnabled());
     EXPECT_EQ(Shown(0, 0), qRgb(127, 127, 127));
-    EXPECT_EQ(form.FOptions->LineWidthValue(), 1);
-    EXPECT_EQ(form.FOptions->DrawLengthValue(), 2);
-    EXPECT_EQ(form.FOptions->FrameRateValue(), 30);
+    EXPECT_EQ(form.Settings().LineWidth, 1);
+    EXPECT_EQ(form.Settings().DrawLength, 2);
+    EXPECT_EQ(form.Settings().FrameRate, 30);
     EXPECT_TRUE(Log.Messages.isEmpty());
     EXPECT_FALSE(QFile::exists(form.SettingsPath()));
 }
@@ -154,19 +165,19 @@ TEST_F(MainFormTest, OpensPausedAtTimeZeroAndClosesAgain)
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
 
     EXPECT_EQ(form.windowTitle(), "Vistrel - " + eyd + "  [Paused]");
-    EXPECT_EQ(form.PlayAction->text(), "&Play");
+    EXPECT_EQ(Probe(form).PlayAction->text(), "&Play");
     EXPECT_EQ(Panel(0), "Frame 0 (599)");
     EXPECT_EQ(Panel(1), "Time 0:00:00.00 (0:00:10.00)");
     EXPECT_EQ(Panel(2), "");
-    EXPECT_EQ(form.Image32->size(), QSize(640, 480));
+    EXPECT_EQ(Probe(form).Image32->size(), QSize(640, 480));
     EXPECT_EQ(Shown(0, 50), PointRed);
     EXPECT_EQ(Shown(20, 50), qRgb(255, 255, 255));
-    EXPECT_TRUE(form.TimeRuler->isEnabled());
-    EXPECT_EQ(form.TimeRuler->EDTLength(), 10000);
-    EXPECT_EQ(form.TimeRuler->ScrollChangeKeyDown(), 17);
-    EXPECT_EQ(form.TimeRuler->EyedatFilename(), "LINE.EYD");
-    EXPECT_FALSE(form.TimeRuler->AviEnabled());
-    EXPECT_EQ(form.Calibration(), (TCalibration{0, 0, 640, 480}));
+    EXPECT_TRUE(Probe(form).TimeRuler->isEnabled());
+    EXPECT_EQ(Probe(form).TimeRuler->EDTLength(), 10000);
+    EXPECT_EQ(Probe(form).TimeRuler->ScrollChangeKeyDown(), 17);
+    EXPECT_EQ(Probe(form).TimeRuler->EyedatFilename(), "LINE.EYD");
+    EXPECT_FALSE(Probe(form).TimeRuler->AviEnabled());
+    EXPECT_EQ(form.Session().Calibration(), (TCalibration{0, 0, 640, 480}));
 
     const QString directory = Dir.filePath("rec") + "/";
     EXPECT_EQ(form.Mruds().Directories(), QStringList{directory});
@@ -175,25 +186,25 @@ TEST_F(MainFormTest, OpensPausedAtTimeZeroAndClosesAgain)
     EXPECT_EQ(lines.mid(0, 15), (QStringList{"[ENVIRONMENT]", "16777215", "0", "1", "2", "F", "255", "0", "255", "5",
                                              "T", "30", "", "[MRUD]", directory}));
 
-    form.FileCloseAction->trigger();
+    Probe(form).FileCloseAction->trigger();
     EXPECT_EQ(form.windowTitle(), "Vistrel");
-    EXPECT_FALSE(form.PlayAction->isEnabled());
-    EXPECT_FALSE(form.ToolsEnvironentOptionsAction->isEnabled());
+    EXPECT_FALSE(Probe(form).PlayAction->isEnabled());
+    EXPECT_FALSE(Probe(form).ToolsEnvironentOptionsAction->isEnabled());
     EXPECT_EQ(Shown(0, 50), qRgb(127, 127, 127));
     EXPECT_EQ(Panel(0), "");
     EXPECT_EQ(Panel(1), "");
-    EXPECT_FALSE(form.EyedatContainer->Active());
+    EXPECT_FALSE(form.Session().Eyedata().Active());
 }
 
 TEST_F(MainFormTest, ScalesTheEyeDataToThePlayerSize)
 {
     TMainForm& form = Start();
     Open(Recording("centre.eyd", 50, std::vector<TSample>(10, TSample{130, 120, 5})), {800, 600}, {260, 240});
-    EXPECT_EQ(form.Calibration(), (TCalibration{0, 0, 800, 600}));
-    EXPECT_EQ(form.Image32->size(), QSize(800, 600));
+    EXPECT_EQ(form.Session().Calibration(), (TCalibration{0, 0, 800, 600}));
+    EXPECT_EQ(Probe(form).Image32->size(), QSize(800, 600));
     EXPECT_EQ(Shown(400, 300), PointRed);
     EXPECT_EQ(Shown(130, 120), qRgb(255, 255, 255));
-    EXPECT_EQ(form.TimeRuler->ScrollChangeKeyDown(), 20);
+    EXPECT_EQ(Probe(form).TimeRuler->ScrollChangeKeyDown(), 20);
 }
 
 TEST_F(MainFormTest, UnreadableRecordingIsReportedAndNothingStaysOpen)
@@ -204,7 +215,7 @@ TEST_F(MainFormTest, UnreadableRecordingIsReportedAndNothingStaysOpen)
     ASSERT_EQ(Log.Messages.size(), 1);
     EXPECT_TRUE(Log.Messages[0].startsWith("Error: ")) << Log.Messages[0].toStdString();
     EXPECT_EQ(form.windowTitle(), "Vistrel");
-    EXPECT_FALSE(form.PlayAction->isEnabled());
+    EXPECT_FALSE(Probe(form).PlayAction->isEnabled());
     EXPECT_FALSE(form.RecordingOpen());
     EXPECT_EQ(form.Mruds().Directories().value(0), Dir.filePath("rec") + "/");
     EXPECT_EQ(SettingsLines().value(14), Dir.filePath("rec") + "/");
@@ -214,13 +225,14 @@ TEST_F(MainFormTest, BackgroundThatFailsLeavesTheRecordingOpenWithout)
 {
     TMainForm& form = Start();
     const QString bad = WriteFile("bad.avi", "RIFF nonsense");
-    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, form.FOpen->AVIVideoFileRadioButton, bad);
+    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, Probe(form).FOpen->AVIVideoFileRadioButton,
+         bad);
     ASSERT_EQ(Log.Messages.size(), 1);
     EXPECT_TRUE(Log.Messages[0].startsWith("Error: Cannot open")) << Log.Messages[0].toStdString();
-    EXPECT_TRUE(form.PlayAction->isEnabled());
-    EXPECT_FALSE(form.FOpen->AVIVideoFileRadioButton->isChecked());
-    EXPECT_FALSE(form.FOpen->BitmapRadioButton->isChecked());
-    EXPECT_FALSE(form.TimeRuler->AviEnabled());
+    EXPECT_TRUE(Probe(form).PlayAction->isEnabled());
+    EXPECT_FALSE(Probe(form).FOpen->AVIVideoFileRadioButton->isChecked());
+    EXPECT_FALSE(Probe(form).FOpen->BitmapRadioButton->isChecked());
+    EXPECT_FALSE(Probe(form).TimeRuler->AviEnabled());
     EXPECT_EQ(Shown(300, 300), qRgb(255, 255, 255));
 }
 
@@ -228,7 +240,7 @@ TEST_F(MainFormTest, StillPictureBackground)
 {
     TMainForm& form = Start();
     const QString png = BluePicture("still.png", 320, 240);
-    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, form.FOpen->BitmapRadioButton, png);
+    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, Probe(form).FOpen->BitmapRadioButton, png);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
     EXPECT_EQ(Shown(600, 400), qRgb(0, 0, 255));
 }
@@ -237,11 +249,12 @@ TEST_F(MainFormTest, VideoFollowsItsOffsetOnTheRuler)
 {
     TMainForm& form = Start();
     const QString avi = WriteColourVideo(Dir.filePath("red.avi"), "red", 160, 120, 50, 25);
-    Open(Recording("line.eyd", 60, LineSamples(600)), {640, 480}, {640, 480}, form.FOpen->AVIVideoFileRadioButton, avi);
+    Open(Recording("line.eyd", 60, LineSamples(600)), {640, 480}, {640, 480},
+         Probe(form).FOpen->AVIVideoFileRadioButton, avi);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
-    EXPECT_TRUE(form.TimeRuler->AviEnabled());
-    EXPECT_EQ(form.TimeRuler->AviLength(), 2000);
-    EXPECT_EQ(form.TimeRuler->AviFilename(), "RED.AVI");
+    EXPECT_TRUE(Probe(form).TimeRuler->AviEnabled());
+    EXPECT_EQ(Probe(form).TimeRuler->AviLength(), 2000);
+    EXPECT_EQ(Probe(form).TimeRuler->AviFilename(), "RED.AVI");
     EXPECT_GT(qRed(Shown(300, 300)), 200);
     EXPECT_LT(qGreen(Shown(300, 300)), 60);
 
@@ -251,18 +264,18 @@ TEST_F(MainFormTest, VideoFollowsItsOffsetOnTheRuler)
         const char* offsetText;
     };
     for (const Case& c : {Case{1000, "0:00:01.00"}, Case{0, "-0:00:00.00"}, Case{-1000, "-0:00:01.00"}}) {
-        form.TimeRuler->SetAviStart(c.aviStart);
+        Probe(form).TimeRuler->SetAviStart(c.aviStart);
         form.TimeRulerAviMove();
         EXPECT_EQ(Panel(0), c.offsetText);
     }
     // Released 1 s later than the eye data: at time 0 there is no video yet.
-    form.TimeRuler->SetAviStart(1000);
+    Probe(form).TimeRuler->SetAviStart(1000);
     form.TimeRulerAviChange();
     EXPECT_EQ(Shown(300, 300), qRgb(255, 255, 255));
     EXPECT_EQ(Panel(0), "Frame 0 (599)");
-    EXPECT_EQ(form.VideoFrameAt(990), 0);
-    EXPECT_EQ(form.VideoFrameAt(959), -1);
-    EXPECT_EQ(form.VideoFrameAt(1080), 2);
+    EXPECT_EQ(form.Session().VideoFrameAt(990), 0);
+    EXPECT_EQ(form.Session().VideoFrameAt(959), -1);
+    EXPECT_EQ(form.Session().VideoFrameAt(1080), 2);
 }
 
 TEST_F(MainFormTest, SeekingWhilePausedShowsThatMoment)
@@ -282,20 +295,20 @@ TEST_F(MainFormTest, SeekingWhilePausedShowsThatMoment)
                           Case{-10, "Frame 0 (599)", "Time -0:00:00.01 (0:00:10.00)"},
                           Case{5995, "Frame 359 (599)", "Time 0:00:06.00 (0:00:10.00)"}}) {
         SCOPED_TRACE(c.time);
-        form.TimeRuler->SetCurrentTime(c.time);
+        Probe(form).TimeRuler->SetCurrentTime(c.time);
         EXPECT_EQ(Panel(0), c.frame);
         EXPECT_EQ(Panel(1), c.timeText);
-        EXPECT_EQ(form.Timer->PositionFromStart(), c.time);
+        EXPECT_EQ(Probe(form).Timer->PositionFromStart(), c.time);
     }
-    form.TimeRuler->SetCurrentTime(2500);
+    Probe(form).TimeRuler->SetCurrentTime(2500);
     EXPECT_EQ(Shown(150, 50), PointRed);
-    form.TimeRuler->SetCurrentTime(-250);
+    Probe(form).TimeRuler->SetCurrentTime(-250);
     EXPECT_EQ(Shown(0, 50), qRgb(255, 255, 255));
 
-    form.EndAction->trigger();
-    EXPECT_EQ(form.TimeRuler->CurrentTime(), 10000);
-    form.StartAction->trigger();
-    EXPECT_EQ(form.TimeRuler->CurrentTime(), 0);
+    Probe(form).EndAction->trigger();
+    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), 10000);
+    Probe(form).StartAction->trigger();
+    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), 0);
 }
 
 TEST_F(MainFormTest, PlaysInRealTimeAndStopsAtTheEnd)
@@ -303,58 +316,58 @@ TEST_F(MainFormTest, PlaysInRealTimeAndStopsAtTheEnd)
     TMainForm& form = Start();
     const QString eyd = Recording("short.eyd", 60, LineSamples(30));
     Open(eyd);
-    form.PlayAction->trigger();
+    Probe(form).PlayAction->trigger();
     EXPECT_EQ(form.windowTitle(), "Vistrel - " + eyd + "  [Running]");
-    EXPECT_EQ(form.PlayAction->text(), "&Pause");
+    EXPECT_EQ(Probe(form).PlayAction->text(), "&Pause");
     ASSERT_TRUE(WaitUntilPaused());
     EXPECT_EQ(form.windowTitle(), "Vistrel - " + eyd + "  [Paused]");
-    EXPECT_EQ(form.PlayAction->text(), "&Play");
+    EXPECT_EQ(Probe(form).PlayAction->text(), "&Play");
     EXPECT_EQ(Panel(0), "Frame 29 (29)");
     EXPECT_EQ(Panel(1), "Time 0:00:00.50 (0:00:00.50)");
-    EXPECT_EQ(form.Timer->PositionFromStart(), 500);
-    EXPECT_EQ(form.TimeRuler->CurrentTime(), 500);
+    EXPECT_EQ(Probe(form).Timer->PositionFromStart(), 500);
+    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), 500);
     EXPECT_EQ(Shown(29, 50), PointRed);
 
     // Playing from the end stops again at the first tick.
-    form.PlayAction->trigger();
+    Probe(form).PlayAction->trigger();
     ASSERT_TRUE(WaitUntilPaused());
-    EXPECT_EQ(form.Timer->PositionFromStart(), 500);
+    EXPECT_EQ(Probe(form).Timer->PositionFromStart(), 500);
 }
 
 TEST_F(MainFormTest, RangeModeJumpsToTheRangeAndStopsAtItsEnd)
 {
     TMainForm& form = Start();
     Open(Recording("line.eyd", 60, LineSamples(600)));
-    form.TimeRuler->SetCurrentTime(10);
-    form.RangeSelectMenuItem->trigger();
-    EXPECT_TRUE(form.RangeSelectMenuItem->isChecked());
-    EXPECT_TRUE(form.TimeRuler->ShowRange());
-    EXPECT_EQ(form.TimeRuler->RangeStart(), 2010);
-    EXPECT_EQ(form.TimeRuler->RangeEnd(), 6010);
+    Probe(form).TimeRuler->SetCurrentTime(10);
+    Probe(form).RangeSelectMenuItem->trigger();
+    EXPECT_TRUE(Probe(form).RangeSelectMenuItem->isChecked());
+    EXPECT_TRUE(Probe(form).TimeRuler->ShowRange());
+    EXPECT_EQ(Probe(form).TimeRuler->RangeStart(), 2010);
+    EXPECT_EQ(Probe(form).TimeRuler->RangeEnd(), 6010);
 
-    form.TimeRuler->SetRangeStart(200);
-    form.TimeRuler->SetRangeEnd(400);
-    form.TimeRuler->SetCurrentTime(0);
-    form.PlayAction->trigger();
-    EXPECT_EQ(form.TimeRuler->CurrentTime(), 200);
+    Probe(form).TimeRuler->SetRangeStart(200);
+    Probe(form).TimeRuler->SetRangeEnd(400);
+    Probe(form).TimeRuler->SetCurrentTime(0);
+    Probe(form).PlayAction->trigger();
+    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), 200);
     ASSERT_TRUE(WaitUntilPaused());
-    EXPECT_EQ(form.Timer->PositionFromStart(), 400);
+    EXPECT_EQ(Probe(form).Timer->PositionFromStart(), 400);
     EXPECT_EQ(Panel(1), "Time 0:00:00.40 (0:00:10.00)");
-    form.StartAction->trigger();
-    EXPECT_EQ(form.TimeRuler->CurrentTime(), 200);
-    form.EndAction->trigger();
-    EXPECT_EQ(form.TimeRuler->CurrentTime(), 400);
+    Probe(form).StartAction->trigger();
+    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), 200);
+    Probe(form).EndAction->trigger();
+    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), 400);
 
-    form.RangeSelectMenuItem->trigger();
-    EXPECT_FALSE(form.RangeSelectMenuItem->isChecked());
-    EXPECT_FALSE(form.TimeRuler->ShowRange());
-    EXPECT_EQ(form.TimeRuler->RangeEnd(), 400);
+    Probe(form).RangeSelectMenuItem->trigger();
+    EXPECT_FALSE(Probe(form).RangeSelectMenuItem->isChecked());
+    EXPECT_FALSE(Probe(form).TimeRuler->ShowRange());
+    EXPECT_EQ(Probe(form).TimeRuler->RangeEnd(), 400);
 
     // The range stays for the next recording.
-    form.RangeSelectMenuItem->trigger();
+    Probe(form).RangeSelectMenuItem->trigger();
     Open(Recording("other.eyd", 60, LineSamples(60)));
-    EXPECT_TRUE(form.RangeSelectMenuItem->isChecked());
-    EXPECT_EQ(form.TimeRuler->RangeStart(), 2400);
+    EXPECT_TRUE(Probe(form).RangeSelectMenuItem->isChecked());
+    EXPECT_EQ(Probe(form).TimeRuler->RangeStart(), 2400);
 }
 
 TEST_F(MainFormTest, SpaceTogglesPlayOnlyWithARecordingInTheActiveWindow)
@@ -363,39 +376,39 @@ TEST_F(MainFormTest, SpaceTogglesPlayOnlyWithARecordingInTheActiveWindow)
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     QTest::keyClick(form.windowHandle(), Qt::Key_Space);
-    EXPECT_FALSE(form.Timer->Enabled());
+    EXPECT_FALSE(Probe(form).Timer->Enabled());
 
     Open(Recording("line.eyd", 60, LineSamples(600)));
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&form] { return QApplication::activeWindow() == &form; }));
     QTest::keyClick(form.windowHandle(), Qt::Key_Space);
-    EXPECT_TRUE(form.Timer->Enabled());
+    EXPECT_TRUE(Probe(form).Timer->Enabled());
     QTest::keyClick(form.windowHandle(), Qt::Key_Space);
-    EXPECT_FALSE(form.Timer->Enabled());
+    EXPECT_FALSE(Probe(form).Timer->Enabled());
 
     // Esc leaves full screen.
-    form.FullscreenAction->trigger();
-    EXPECT_TRUE(form.FullscreenAction->isChecked());
-    EXPECT_EQ(form.MIFullscreen->text(), "&Scaled");
+    Probe(form).FullscreenAction->trigger();
+    EXPECT_TRUE(Probe(form).FullscreenAction->isChecked());
+    EXPECT_EQ(Probe(form).MIFullscreen->text(), "&Scaled");
     EXPECT_FALSE(form.statusBar()->isVisible());
     QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
-    EXPECT_FALSE(form.FullscreenAction->isChecked());
-    EXPECT_EQ(form.MIFullscreen->text(), "&Fullscreen");
+    EXPECT_FALSE(Probe(form).FullscreenAction->isChecked());
+    EXPECT_EQ(Probe(form).MIFullscreen->text(), "&Fullscreen");
     EXPECT_TRUE(form.statusBar()->isVisible());
-    EXPECT_TRUE(form.ControlsPanel->isVisible());
+    EXPECT_TRUE(Probe(form).ControlsPanel->isVisible());
 
     // With a modal dialog in front Space does nothing in the player.
-    AnswerDialog(*form.FOptions, [&form] { QTest::keyClick(form.windowHandle(), Qt::Key_Space); });
-    form.ToolsEnvironentOptionsAction->trigger();
-    EXPECT_FALSE(form.Timer->Enabled());
+    AnswerDialog(*Probe(form).FOptions, [&form] { QTest::keyClick(form.windowHandle(), Qt::Key_Space); });
+    Probe(form).ToolsEnvironentOptionsAction->trigger();
+    EXPECT_FALSE(Probe(form).Timer->Enabled());
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&form] { return QApplication::activeWindow() == &form; }));
 
     // Outside calibration mode the arrow keys reach the ruler.
-    const int before = form.TimeRuler->CurrentTime();
-    form.TimeRuler->setFocus();
+    const int before = Probe(form).TimeRuler->CurrentTime();
+    Probe(form).TimeRuler->setFocus();
     QTest::keyClick(form.windowHandle(), Qt::Key_Right);
-    EXPECT_EQ(form.TimeRuler->CurrentTime(), before + 17);
+    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), before + 17);
     EXPECT_FALSE(form.MoveCalibration(Qt::Key_Right));
 }
 
@@ -403,64 +416,64 @@ TEST_F(MainFormTest, HoldingForwardStepsOneSampleAtATimeUntilRelease)
 {
     TMainForm& form = Start();
     Open(Recording("fifty.eyd", 50, LineSamples(500)));
-    QTest::mousePress(form.ToolButton5, Qt::LeftButton);
-    EXPECT_GE(form.TimeRuler->CurrentTime(), 20);
-    EXPECT_TRUE(form.ButtonTimerExists());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.TimeRuler->CurrentTime() >= 100; }, 3000));
-    QTest::mouseRelease(form.ToolButton5, Qt::LeftButton);
-    EXPECT_FALSE(form.ButtonTimerExists());
-    const int reached = form.TimeRuler->CurrentTime();
+    QTest::mousePress(Probe(form).ToolButton5, Qt::LeftButton);
+    EXPECT_GE(Probe(form).TimeRuler->CurrentTime(), 20);
+    EXPECT_TRUE(Probe(form).ButtonTimerExists());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Probe(form).TimeRuler->CurrentTime() >= 100; }, 3000));
+    QTest::mouseRelease(Probe(form).ToolButton5, Qt::LeftButton);
+    EXPECT_FALSE(Probe(form).ButtonTimerExists());
+    const int reached = Probe(form).TimeRuler->CurrentTime();
     EXPECT_GE(reached, 100);
     EXPECT_EQ(reached % 20, 0);
     EXPECT_EQ(Panel(0), QString("Frame %1 (499)").arg(reached / 20));
     QTest::qWait(30);
-    EXPECT_EQ(form.TimeRuler->CurrentTime(), reached);
+    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), reached);
 
-    QTest::mousePress(form.ToolButton4, Qt::LeftButton);
-    QTest::mouseRelease(form.ToolButton4, Qt::LeftButton);
-    EXPECT_LT(form.TimeRuler->CurrentTime(), reached);
+    QTest::mousePress(Probe(form).ToolButton4, Qt::LeftButton);
+    QTest::mouseRelease(Probe(form).ToolButton4, Qt::LeftButton);
+    EXPECT_LT(Probe(form).TimeRuler->CurrentTime(), reached);
 }
 
 TEST_F(MainFormTest, CalibrationModeMovesTheOverlayWithTheArrowKeys)
 {
     TMainForm& form = Start();
     Open(Recording("line.eyd", 60, LineSamples(600)));
-    form.TimeRuler->SetCurrentTime(1000);
-    form.ToolsCalibrateEyedatAction->trigger();
-    ASSERT_TRUE(form.CalibrationMode().Active());
+    Probe(form).TimeRuler->SetCurrentTime(1000);
+    Probe(form).ToolsCalibrateEyedatAction->trigger();
+    ASSERT_TRUE(Probe(form).CalibrationMode().Active());
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&form] { return QApplication::activeWindow() == &form; }));
-    form.TimeRuler->setFocus();
+    Probe(form).TimeRuler->setFocus();
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(form.windowHandle(), Qt::Key_Right);
     QTest::keyClick(form.windowHandle(), Qt::Key_Down);
-    EXPECT_EQ(form.Calibration(), (TCalibration{3, 1, 640, 480}));
-    EXPECT_EQ(form.TimeRuler->CurrentTime(), 1000);
+    EXPECT_EQ(form.Session().Calibration(), (TCalibration{3, 1, 640, 480}));
+    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), 1000);
     // Sample 60 lies at (60, 50); the calibration picture shows it moved.
     EXPECT_EQ(Shown(63, 51), PointRed);
 
     // Leaving keeps the placement for playback; the next open resets it.
-    form.ToolsCalibrateEyedatAction->trigger();
-    EXPECT_FALSE(form.CalibrationMode().Active());
+    Probe(form).ToolsCalibrateEyedatAction->trigger();
+    EXPECT_FALSE(Probe(form).CalibrationMode().Active());
     EXPECT_EQ(Shown(63, 51), PointRed);
-    form.ToolsCalibrateEyedatAction->trigger();
+    Probe(form).ToolsCalibrateEyedatAction->trigger();
     Open(Recording("other.eyd", 60, LineSamples(60)));
-    EXPECT_FALSE(form.ToolsCalibrateEyedatAction->isChecked());
-    EXPECT_FALSE(form.CalibrationMode().Active());
-    EXPECT_EQ(form.Calibration(), (TCalibration{0, 0, 640, 480}));
+    EXPECT_FALSE(Probe(form).ToolsCalibrateEyedatAction->isChecked());
+    EXPECT_FALSE(Probe(form).CalibrationMode().Active());
+    EXPECT_EQ(form.Session().Calibration(), (TCalibration{0, 0, 640, 480}));
 }
 
 TEST_F(MainFormTest, SaveAsWritesTheComposedPlaybackAndLeavesThePlayerAsItWas)
 {
     TMainForm& form = Start();
     Open(Recording("line.eyd", 60, LineSamples(60)), {160, 120}, {640, 480});
-    form.TimeRuler->SetCurrentTime(500);
+    Probe(form).TimeRuler->SetCurrentTime(500);
     const QString clip = Dir.filePath("clip");
-    AnswerDialog(*form.FSave, [&form, clip] {
-        form.FSave->AVIFilenameEdit->SetText(clip);
-        form.FSave->BSaveClick();
+    AnswerDialog(*Probe(form).FSave, [&form, clip] {
+        Probe(form).FSave->AVIFilenameEdit->SetText(clip);
+        Probe(form).FSave->BSaveClick();
     });
-    form.FileSaveAsAction->trigger();
+    Probe(form).FileSaveAsAction->trigger();
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
 
     TAviReader written;
@@ -468,9 +481,9 @@ TEST_F(MainFormTest, SaveAsWritesTheComposedPlaybackAndLeavesThePlayerAsItWas)
     EXPECT_EQ(written.FrameCount(), 30); // 60 samples at 30 frames per second
     // Frame 10 shows sample 20, at (20, 50) of the tracker and (5, 12) of the player.
     EXPECT_EQ(written.GetFrame(10).pixel(5, 12), PointRed);
-    EXPECT_FALSE(form.PPleaseWait->isVisible());
-    EXPECT_TRUE(form.FileOpenAction->isEnabled());
-    EXPECT_EQ(form.TimeRuler->CurrentTime(), 500);
+    EXPECT_FALSE(Probe(form).PPleaseWait->isVisible());
+    EXPECT_TRUE(Probe(form).FileOpenAction->isEnabled());
+    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), 500);
     EXPECT_EQ(Panel(0), "Frame 29 (59)");
 }
 
@@ -480,7 +493,8 @@ TEST_F(MainFormTest, SaveAsOverTheVideoBeingShownIsRefused)
 {
     TMainForm& form = Start();
     const QString avi = WriteColourVideo(Dir.filePath("scene.avi"), "red", 160, 120, 25, 25);
-    Open(Recording("line.eyd", 60, LineSamples(60)), {160, 120}, {640, 480}, form.FOpen->AVIVideoFileRadioButton, avi);
+    Open(Recording("line.eyd", 60, LineSamples(60)), {160, 120}, {640, 480}, Probe(form).FOpen->AVIVideoFileRadioButton,
+         avi);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
     QFile original(avi);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
@@ -489,11 +503,11 @@ TEST_F(MainFormTest, SaveAsOverTheVideoBeingShownIsRefused)
 
     for (const QString& typed : {avi, Dir.filePath("scene")}) {
         Log.Messages.clear();
-        AnswerDialog(*form.FSave, [&form, typed] {
-            form.FSave->AVIFilenameEdit->SetText(typed);
-            form.FSave->BSaveClick();
+        AnswerDialog(*Probe(form).FSave, [&form, typed] {
+            Probe(form).FSave->AVIFilenameEdit->SetText(typed);
+            Probe(form).FSave->BSaveClick();
         });
-        form.FileSaveAsAction->trigger();
+        Probe(form).FileSaveAsAction->trigger();
         EXPECT_EQ(Log.Messages, QStringList("Error: Cannot write " + avi + ": it is one of the files being read."));
         ASSERT_TRUE(original.open(QIODevice::ReadOnly));
         EXPECT_EQ(original.readAll(), before);
@@ -508,7 +522,7 @@ TEST_F(MainFormTest, PointerPositionShowsOnlyWithARecording)
     form.Image32MouseMove(5, 6);
     EXPECT_EQ(Panel(2), "");
     Open(Recording("line.eyd", 60, LineSamples(60)));
-    QTest::mouseMove(form.Image32, QPoint(10, 20));
+    QTest::mouseMove(Probe(form).Image32, QPoint(10, 20));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !Panel(2).isEmpty(); }, 1000));
     EXPECT_EQ(Panel(2), "(10, 20)");
 }
@@ -517,26 +531,27 @@ TEST_F(MainFormTest, AcceptedOptionsAreSavedAndShownAtOnce)
 {
     TMainForm& form = Start();
     Open(Recording("line.eyd", 60, LineSamples(600)));
-    AnswerDialog(*form.FOptions, [&form] {
-        form.FOptions->SetCurrentPointColorValue(0x008000);
-        form.FOptions->accept();
+    AnswerDialog(*Probe(form).FOptions, [&form] {
+        SetInDialog(*Probe(form).FOptions, &TEnvironmentSettings::CurrentPointColor, 0x008000);
+        Probe(form).FOptions->accept();
     });
-    form.ToolsEnvironentOptionsAction->trigger();
+    Probe(form).ToolsEnvironentOptionsAction->trigger();
     EXPECT_EQ(SettingsLines().value(8), "32768");
     EXPECT_EQ(Shown(0, 50), qRgb(0, 128, 0));
 
     // Cancel neither saves nor keeps the change.
-    AnswerDialog(*form.FOptions, [&form] { form.FOptions->SetLineWidthValue(7); });
-    form.ToolsEnvironentOptionsAction->trigger();
-    EXPECT_EQ(form.FOptions->LineWidthValue(), 1);
+    AnswerDialog(*Probe(form).FOptions,
+                 [&form] { SetInDialog(*Probe(form).FOptions, &TEnvironmentSettings::LineWidth, 7); });
+    Probe(form).ToolsEnvironentOptionsAction->trigger();
+    EXPECT_EQ(form.Settings().LineWidth, 1);
     EXPECT_EQ(SettingsLines().value(3), "1");
 
     // Clear and OK leave "[MRUD]" as the last line.
-    AnswerDialog(*form.FOptions, [&form] {
-        form.FOptions->BClearClick();
-        form.FOptions->accept();
+    AnswerDialog(*Probe(form).FOptions, [&form] {
+        Probe(form).FOptions->BClearClick();
+        Probe(form).FOptions->accept();
     });
-    form.ToolsEnvironentOptionsAction->trigger();
+    Probe(form).ToolsEnvironentOptionsAction->trigger();
     EXPECT_EQ(SettingsLines().mid(13), (QStringList{"[MRUD]", ""}));
     EXPECT_TRUE(form.MRUDSubRoot()->actions().isEmpty());
 }
@@ -545,17 +560,17 @@ TEST_F(MainFormTest, SettingsAndDirectoriesSurviveARestart)
 {
     Start();
     Open(Recording("line.eyd", 60, LineSamples(60)));
-    AnswerDialog(*Form->FOptions, [this] {
-        Form->FOptions->SetLineWidthValue(4);
-        Form->FOptions->SetDrawAllValue(true);
-        Form->FOptions->accept();
+    AnswerDialog(*Probe(*Form).FOptions, [this] {
+        SetInDialog(*Probe(*Form).FOptions, &TEnvironmentSettings::LineWidth, 4);
+        SetInDialog(*Probe(*Form).FOptions, &TEnvironmentSettings::DrawAll, true);
+        Probe(*Form).FOptions->accept();
     });
-    Form->ToolsEnvironentOptionsAction->trigger();
+    Probe(*Form).ToolsEnvironentOptionsAction->trigger();
     Form.reset();
 
     TMainForm& again = Start();
-    EXPECT_EQ(again.FOptions->LineWidthValue(), 4);
-    EXPECT_TRUE(again.FOptions->DrawAllValue());
+    EXPECT_EQ(again.Settings().LineWidth, 4);
+    EXPECT_TRUE(again.Settings().DrawAll);
     ASSERT_EQ(again.MRUDSubRoot()->actions().size(), 1);
     EXPECT_EQ(again.MRUDSubRoot()->actions()[0]->data().toString(), Dir.filePath("rec") + "/");
     EXPECT_TRUE(Log.Messages.isEmpty());
@@ -566,10 +581,10 @@ TEST_F(MainFormTest, BadSettingsFileKeepsWhatWasReadBeforeTheFault)
     WriteFile("Vistrel.ini", "[ENVIRONMENT]\r\n255\r\n65280\r\n50\r\nabc\r\nT\r\n\r\n[MRUD]\r\n/x/\r\n");
     TMainForm& form = Start();
     EXPECT_EQ(Log.Messages, QStringList{"Error: ''abc'' is not a valid integer value"});
-    EXPECT_EQ(form.FOptions->BackgroundColorValue(), 255);
-    EXPECT_EQ(form.FOptions->LineColorValue(), 65280);
-    EXPECT_EQ(form.FOptions->LineWidthValue(), 10);
-    EXPECT_EQ(form.FOptions->DrawLengthValue(), 2);
+    EXPECT_EQ(form.Settings().BackgroundColor, 255);
+    EXPECT_EQ(form.Settings().LineColor, 65280);
+    EXPECT_EQ(form.Settings().LineWidth, 10);
+    EXPECT_EQ(form.Settings().DrawLength, 2);
     EXPECT_TRUE(form.MRUDSubRoot()->actions().isEmpty());
 }
 
@@ -584,11 +599,11 @@ TEST_F(MainFormTest, MrudEntriesKeepTheirOrderAndReopenThroughTheDialog)
     EXPECT_EQ(shown, (QStringList{"/R&&D/", "/E/", "/D/", "/C/", "/B/"}));
 
     QString seen;
-    AnswerDialog(*form.FOpen, [&] { seen = form.FOpen->EyedatFilenameEdit->Text(); });
+    AnswerDialog(*Probe(form).FOpen, [&] { seen = Probe(form).FOpen->EyedatFilenameEdit->Text(); });
     form.MRUDSubRoot()->actions()[0]->trigger();
     EXPECT_EQ(seen, "/R&D/");
-    EXPECT_EQ(form.FOpen->AVIFilenameEdit->Text(), "/R&D/");
-    EXPECT_EQ(form.FOpen->BitmapFilenameEdit->Text(), "/R&D/");
+    EXPECT_EQ(Probe(form).FOpen->AVIFilenameEdit->Text(), "/R&D/");
+    EXPECT_EQ(Probe(form).FOpen->BitmapFilenameEdit->Text(), "/R&D/");
     EXPECT_FALSE(form.RecordingOpen());
 }
 
@@ -596,27 +611,27 @@ TEST_F(MainFormTest, SecondOpenReplacesAPlayingRecordingAndCancelKeepsIt)
 {
     TMainForm& form = Start();
     Open(Recording("line.eyd", 60, LineSamples(600)));
-    form.PlayAction->trigger();
-    AnswerDialog(*form.FOpen, [&form] { form.FOpen->reject(); });
-    form.FileOpenAction->trigger();
-    EXPECT_TRUE(form.Timer->Enabled());
+    Probe(form).PlayAction->trigger();
+    AnswerDialog(*Probe(form).FOpen, [&form] { Probe(form).FOpen->reject(); });
+    Probe(form).FileOpenAction->trigger();
+    EXPECT_TRUE(Probe(form).Timer->Enabled());
 
     const QString second = Recording("second.eyd", 50, LineSamples(100));
     Open(second);
-    EXPECT_FALSE(form.Timer->Enabled());
+    EXPECT_FALSE(Probe(form).Timer->Enabled());
     EXPECT_EQ(form.windowTitle(), "Vistrel - " + second + "  [Paused]");
     EXPECT_EQ(Panel(0), "Frame 0 (99)");
-    EXPECT_EQ(form.Timer->PositionFromStart(), 0);
+    EXPECT_EQ(Probe(form).Timer->PositionFromStart(), 0);
 }
 
 TEST_F(MainFormTest, ClosingTheWindowWhilePlayingStopsAndCloses)
 {
     TMainForm& form = Start();
     Open(Recording("line.eyd", 60, LineSamples(600)));
-    form.PlayAction->trigger();
+    Probe(form).PlayAction->trigger();
     form.close();
-    EXPECT_FALSE(form.Timer->Enabled());
-    EXPECT_FALSE(form.EyedatContainer->Active());
+    EXPECT_FALSE(Probe(form).Timer->Enabled());
+    EXPECT_FALSE(form.Session().Eyedata().Active());
     EXPECT_FALSE(form.RecordingOpen());
 }
 
@@ -626,8 +641,8 @@ TEST_F(MainFormTest, CommandLineOpensAsTheDialogWould)
     const QString eyd = Recording("line.eyd", 60, LineSamples(600));
     form.OpenFromCommandLine(TCommandLineOptions::Parse({eyd, "--player-size", "800x600", "--eyedat-size", "260x240"}));
     EXPECT_EQ(form.windowTitle(), "Vistrel - " + eyd + "  [Paused]");
-    EXPECT_EQ(form.Image32->size(), QSize(800, 600));
-    EXPECT_EQ(form.FOpen->EyedatWidth(), 260);
+    EXPECT_EQ(Probe(form).Image32->size(), QSize(800, 600));
+    EXPECT_EQ(Probe(form).FOpen->EyedatWidth(), 260);
 
     form.OpenFromCommandLine(TCommandLineOptions::Parse({eyd, "--video", Dir.filePath("missing.avi")}));
     EXPECT_EQ(Log.Messages, QStringList{"File " + Dir.filePath("missing.avi") + " does not exist."});
@@ -636,7 +651,7 @@ TEST_F(MainFormTest, EachPressOnRewindOrForwardStepsOneSample)
 {
     TMainForm& form = Start();
     Open(Recording("fifty.eyd", 50, LineSamples(500)));
-    form.TimeRuler->SetCurrentTime(1000);
+    Probe(form).TimeRuler->SetCurrentTime(1000);
     struct Case
     {
         const char* what;
@@ -644,23 +659,23 @@ TEST_F(MainFormTest, EachPressOnRewindOrForwardStepsOneSample)
         int time;
     };
     const Case cases[] = {
-        {"click on Forward", [&] { QTest::mouseClick(form.ToolButton5, Qt::LeftButton); }, 1020},
-        {"click on Rewind", [&] { QTest::mouseClick(form.ToolButton4, Qt::LeftButton); }, 1000},
-        {"right click on Rewind", [&] { QTest::mouseClick(form.ToolButton4, Qt::RightButton); }, 980},
+        {"click on Forward", [&] { QTest::mouseClick(Probe(form).ToolButton5, Qt::LeftButton); }, 1020},
+        {"click on Rewind", [&] { QTest::mouseClick(Probe(form).ToolButton4, Qt::LeftButton); }, 1000},
+        {"right click on Rewind", [&] { QTest::mouseClick(Probe(form).ToolButton4, Qt::RightButton); }, 980},
         {"double click on Forward",
          [&] {
-             QTest::mouseClick(form.ToolButton5, Qt::LeftButton);
-             QTest::mouseDClick(form.ToolButton5, Qt::LeftButton);
-             QTest::mouseRelease(form.ToolButton5, Qt::LeftButton);
+             QTest::mouseClick(Probe(form).ToolButton5, Qt::LeftButton);
+             QTest::mouseDClick(Probe(form).ToolButton5, Qt::LeftButton);
+             QTest::mouseRelease(Probe(form).ToolButton5, Qt::LeftButton);
          },
          1020},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.press();
-        EXPECT_EQ(form.TimeRuler->CurrentTime(), c.time);
+        EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), c.time);
         EXPECT_EQ(Panel(0), QString("Frame %1 (499)").arg(c.time / 20));
-        EXPECT_FALSE(form.ButtonTimerExists());
+        EXPECT_FALSE(Probe(form).ButtonTimerExists());
     }
 }
 
@@ -668,33 +683,33 @@ TEST_F(MainFormTest, HintsShowInTheLastPanelWithoutHidingTheOthers)
 {
     TMainForm& form = Start();
     Open(Recording("fifty.eyd", 50, LineSamples(500)));
-    form.TimeRuler->SetCurrentTime(1000);
-    QTest::mouseMove(form.Image32, QPoint(13, 27));
+    Probe(form).TimeRuler->SetCurrentTime(1000);
+    QTest::mouseMove(Probe(form).Image32, QPoint(13, 27));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Panel(2) == "(13, 27)"; }, 1000));
     const QStringList shown = {Panel(0), Panel(1), Panel(2)};
     auto panelsShown = [&] {
-        for (QLabel* panel : form.StatusPanels)
+        for (QLabel* panel : Probe(form).StatusPanels)
             EXPECT_TRUE(panel->isVisible());
         EXPECT_EQ(form.statusBar()->currentMessage(), "");
     };
 
-    QTest::mouseMove(form.ToolButton1);
+    QTest::mouseMove(Probe(form).ToolButton1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Panel(3) == "Play"; }, 1000));
     panelsShown();
     EXPECT_EQ((QStringList{Panel(0), Panel(1), Panel(2)}), shown);
 
     // Held down, Forward steps on and the panels say so.
-    QTest::mouseMove(form.ToolButton5);
+    QTest::mouseMove(Probe(form).ToolButton5);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Panel(3) == "Forward"; }, 1000));
-    QTest::mousePress(form.ToolButton5, Qt::LeftButton);
+    QTest::mousePress(Probe(form).ToolButton5, Qt::LeftButton);
     QTest::qWait(20);
     panelsShown();
     EXPECT_NE(Panel(0), shown[0]);
-    QTest::mouseRelease(form.ToolButton5, Qt::LeftButton);
+    QTest::mouseRelease(Probe(form).ToolButton5, Qt::LeftButton);
     panelsShown();
 
     // Leaving the command takes its hint away.
-    QTest::mouseMove(form.Image32, QPoint(31, 41));
+    QTest::mouseMove(Probe(form).Image32, QPoint(31, 41));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Panel(3).isEmpty(); }, 1000));
     EXPECT_EQ(Panel(2), "(31, 41)");
 }
@@ -707,26 +722,26 @@ TEST_F(MainFormTest, LeavingFullScreenPutsTheWindowBackWhereItWas)
     QApplication::processEvents();
     const QRect geometry = form.geometry();
     const QPoint position = form.pos();
-    const QSize picture = form.Image32->size();
+    const QSize picture = Probe(form).Image32->size();
     for (int trip = 1; trip <= 3; ++trip) {
         SCOPED_TRACE(trip);
-        QTest::mouseClick(form.ToolButton8, Qt::LeftButton);
+        QTest::mouseClick(Probe(form).ToolButton8, Qt::LeftButton);
         QApplication::processEvents();
-        ASSERT_TRUE(form.FullscreenAction->isChecked());
+        ASSERT_TRUE(Probe(form).FullscreenAction->isChecked());
         EXPECT_TRUE(form.isMaximized());
         QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
         QApplication::processEvents();
-        ASSERT_FALSE(form.FullscreenAction->isChecked());
+        ASSERT_FALSE(Probe(form).FullscreenAction->isChecked());
         EXPECT_FALSE(form.isMaximized());
         EXPECT_EQ(form.geometry(), geometry);
         EXPECT_EQ(form.pos(), position);
-        EXPECT_EQ(form.Image32->size(), picture);
+        EXPECT_EQ(Probe(form).Image32->size(), picture);
     }
 
     // A maximised window comes back maximised.
     form.SetPlayerSize(1920, 1200);
     ASSERT_TRUE(form.isMaximized());
-    form.FullscreenAction->trigger();
+    Probe(form).FullscreenAction->trigger();
     QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_TRUE(form.isMaximized());
@@ -740,7 +755,7 @@ TEST_F(MainFormTest, ArrowKeysStepOnTheRulerRightAfterOpening)
     ASSERT_TRUE(QTest::qWaitFor([&form] { return QApplication::activeWindow() == &form; }));
     for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left})
         QTest::keyClick(form.windowHandle(), key);
-    EXPECT_EQ(form.TimeRuler->CurrentTime(), 34);
+    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), 34);
     EXPECT_EQ(Panel(0), "Frame 2 (599)");
 }
 
@@ -749,7 +764,8 @@ TEST_F(MainFormTest, PastTheVideosEndItsLastPictureStays)
     TMainForm& form = Start();
     // Ten pictures at 25 per second: 400 ms, the last one blue.
     const QString avi = WriteVideoEndingIn(Dir.filePath("scene.avi"), "red", "blue", 160, 120, 10, 25);
-    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, form.FOpen->AVIVideoFileRadioButton, avi);
+    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, Probe(form).FOpen->AVIVideoFileRadioButton,
+         avi);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
     auto isBlue = [](QRgb c) { return qBlue(c) > 200 && qRed(c) < 60; };
     auto isRed = [](QRgb c) { return qRed(c) > 200 && qBlue(c) < 60; };
@@ -761,13 +777,13 @@ TEST_F(MainFormTest, PastTheVideosEndItsLastPictureStays)
     };
     for (const Case& c : {Case{300, false}, Case{370, true}, Case{400, true}, Case{700, true}}) {
         SCOPED_TRACE(c.time);
-        form.TimeRuler->SetCurrentTime(c.time);
+        Probe(form).TimeRuler->SetCurrentTime(c.time);
         EXPECT_TRUE(c.blue ? isBlue(Shown(300, 300)) : isRed(Shown(300, 300)));
     }
-    form.TimeRuler->SetCurrentTime(900);
-    form.PlayAction->trigger();
+    Probe(form).TimeRuler->SetCurrentTime(900);
+    Probe(form).PlayAction->trigger();
     ASSERT_TRUE(WaitUntilPaused());
-    EXPECT_EQ(form.TimeRuler->CurrentTime(), 1000);
+    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), 1000);
     EXPECT_TRUE(isBlue(Shown(300, 300)));
     EXPECT_TRUE(isBlue(Shown(639, 479)));
 }
@@ -778,9 +794,9 @@ TEST_F(MainFormTest, CancelledOpenDialogLeavesTheOpenRecordingAsItWas)
     const QString png = BluePicture("still.png", 320, 240);
     const QString avi = WriteColourVideo(Dir.filePath("red.avi"), "red", 160, 120, 5, 25);
     const QString eyd = Recording("line.eyd", 60, LineSamples(600));
-    Open(eyd, {320, 240}, {640, 480}, form.FOpen->BitmapRadioButton, png);
+    Open(eyd, {320, 240}, {640, 480}, Probe(form).FOpen->BitmapRadioButton, png);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
-    const TRecordingParameters opened = form.OpenedRecording();
+    const TRecordingParameters opened = form.Session().Parameters();
     EXPECT_EQ(opened.EyedatFilename, eyd);
     EXPECT_TRUE(opened.BitmapChosen);
     EXPECT_FALSE(opened.VideoChosen);
@@ -788,8 +804,8 @@ TEST_F(MainFormTest, CancelledOpenDialogLeavesTheOpenRecordingAsItWas)
     EXPECT_EQ(opened.EyedatSize, QSize(640, 480));
     EXPECT_EQ(opened.PlayerSize, QSize(320, 240));
 
-    AnswerDialog(*form.FOpen, [&form, avi] {
-        TFOpen& dialog = *form.FOpen;
+    AnswerDialog(*Probe(form).FOpen, [&form, avi] {
+        TFOpen& dialog = *Probe(form).FOpen;
         dialog.EyedatFilenameEdit->SetText("/elsewhere/other.eyd");
         dialog.EDTEdWidth->setValue(260);
         dialog.EDTEdHeight->setValue(240);
@@ -799,34 +815,34 @@ TEST_F(MainFormTest, CancelledOpenDialogLeavesTheOpenRecordingAsItWas)
         dialog.AVIFilenameEdit->SetText(avi);
         QTest::mouseClick(dialog.BCancel, Qt::LeftButton);
     });
-    form.FileOpenAction->trigger();
-    EXPECT_EQ(form.OpenedRecording(), opened);
+    Probe(form).FileOpenAction->trigger();
+    EXPECT_EQ(form.Session().Parameters(), opened);
 
     // Playback and calibration compose the recording as it was opened: sample 59
     // lies at (59, 50) of the tracker and about (29, 25) of the player, over the still.
-    form.TimeRuler->SetCurrentTime(1000);
-    EXPECT_EQ(form.Image32->Bitmap().size(), QSize(320, 240));
+    Probe(form).TimeRuler->SetCurrentTime(1000);
+    EXPECT_EQ(Probe(form).Image32->Bitmap().size(), QSize(320, 240));
     EXPECT_EQ(Shown(29, 27), PointRed);
     EXPECT_EQ(Shown(200, 200), qRgb(0, 0, 255));
-    form.PlayAction->trigger();
-    form.PlayAction->trigger();
+    Probe(form).PlayAction->trigger();
+    Probe(form).PlayAction->trigger();
     EXPECT_EQ(form.windowTitle(), "Vistrel - " + eyd + "  [Paused]");
-    form.ToolsCalibrateEyedatAction->trigger();
-    ASSERT_TRUE(form.CalibrationMode().Active());
-    EXPECT_EQ(form.Image32->Bitmap().size(), QSize(320, 240));
+    Probe(form).ToolsCalibrateEyedatAction->trigger();
+    ASSERT_TRUE(Probe(form).CalibrationMode().Active());
+    EXPECT_EQ(Probe(form).Image32->Bitmap().size(), QSize(320, 240));
     EXPECT_EQ(Shown(200, 200), qRgb(0, 0, 255));
-    form.ToolsCalibrateEyedatAction->trigger();
+    Probe(form).ToolsCalibrateEyedatAction->trigger();
 
     // The dialog still shows what was typed into it.
     QSize shownPlayerSize;
     bool videoShown = false;
-    AnswerDialog(*form.FOpen, [&] {
-        shownPlayerSize = QSize(form.FOpen->PlayerWidth(), form.FOpen->PlayerHeight());
-        videoShown = form.FOpen->VideoChosen();
+    AnswerDialog(*Probe(form).FOpen, [&] {
+        shownPlayerSize = QSize(Probe(form).FOpen->PlayerWidth(), Probe(form).FOpen->PlayerHeight());
+        videoShown = Probe(form).FOpen->VideoChosen();
     });
-    form.FileOpenAction->trigger();
+    Probe(form).FileOpenAction->trigger();
     EXPECT_EQ(shownPlayerSize, QSize(800, 600));
     EXPECT_TRUE(videoShown);
-    EXPECT_EQ(form.OpenedRecording(), opened);
+    EXPECT_EQ(form.Session().Parameters(), opened);
 }
 } // namespace

@@ -1,0 +1,116 @@
+#include "core/TRecordingSession.h"
+
+#include "core/TCalibrationRules.h"
+#include "core/TPlaybackClock.h"
+#include "eyedata/TEyedatContainer.h"
+#include "video/TAviReader.h"
+#include "video/TPictureFile.h"
+
+TRecordingSession::TRecordingSession()
+    : FEyedata(std::make_unique<TEyedatContainer>()), FVideo(std::make_unique<TAviReader>())
+{
+}
+
+TRecordingSession::~TRecordingSession() = default;
+
+void TRecordingSession::SetParameters(const TRecordingParameters& parameters)
+{
+    FParameters = parameters;
+    FCalibration = TCalibrationRules::WholePicture(parameters.PlayerSize);
+}
+
+void TRecordingSession::OpenEyedata()
+{
+    FEyedata->Open(FParameters.EyedatFilename.toStdString());
+    FEyedata->ScaleEyedata(FParameters.EyedatSize.width(), FParameters.EyedatSize.height(),
+                           FParameters.PlayerSize.width(), FParameters.PlayerSize.height());
+}
+
+void TRecordingSession::OpenBackground()
+{
+    // Premultiplied pixels are the ones painting copies fastest.
+    if (FParameters.BitmapChosen)
+        FPicture = TPictureFile::Load(FParameters.BitmapFilename).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (FParameters.VideoChosen)
+        FVideo->Open(FParameters.AVIVideoFilename);
+}
+
+void TRecordingSession::DropBackground()
+{
+    FParameters.VideoChosen = FParameters.BitmapChosen = false;
+    FPicture = QImage();
+}
+
+void TRecordingSession::Close()
+{
+    FPicture = QImage();
+    FEyedata->Close();
+    FVideo->Close();
+    FParameters = {};
+    FVideoOffset = 0;
+}
+
+bool TRecordingSession::VideoShown() const
+{
+    return FParameters.VideoChosen && FVideo->Active();
+}
+
+void TRecordingSession::SetCalibration(const TCalibration& calibration)
+{
+    FCalibration = calibration;
+    FEyedata->ScaleEyedata(FParameters.EyedatSize.width(), FParameters.EyedatSize.height(), calibration.Width,
+                           calibration.Height);
+}
+
+TCompositionInput TRecordingSession::CompositionInput(const TEnvironmentSettings& settings) const
+{
+    TCompositionInput input;
+    input.Settings = settings;
+    input.Eyedata = FEyedata.get();
+    input.Calibration = FCalibration;
+    if (FParameters.BitmapChosen && !FPicture.isNull())
+        input.Picture = &FPicture;
+    if (VideoShown())
+        input.Video = FVideo.get();
+    return input;
+}
+
+int TRecordingSession::SampleIndexAt(int time) const
+{
+    return TPlaybackClock::SampleIndexAt(time, FEyedata->FrameRate());
+}
+
+int TRecordingSession::VideoFrameAt(int time) const
+{
+    if (!VideoShown())
+        return -1;
+    return TPlaybackClock::VideoFrameAt(time, FVideoOffset, FVideo->FrameRate(), FVideo->FrameCount());
+}
+
+TExportPlan::TInput TRecordingSession::ExportPlan(int frameRate, bool selectedRange, int rangeStart, int rangeEnd) const
+{
+    TExportPlan::TInput plan;
+    plan.EyeFPS = FEyedata->FPS();
+    plan.Count = FEyedata->Count();
+    plan.FrameRate = frameRate;
+    plan.SelectedRange = selectedRange;
+    plan.RangeStart = rangeStart;
+    plan.RangeEnd = rangeEnd;
+    plan.AviEnabled = VideoShown();
+    plan.AviStart = FVideoOffset;
+    plan.VideoFrameRate = FVideo->FrameRate();
+    plan.VideoFPS = FVideo->FPS();
+    return plan;
+}
+
+TRecordingParameters TRecordingSession::Parameters(const TExportOptions& options)
+{
+    TRecordingParameters recording;
+    recording.EyedatFilename = options.Recording;
+    recording.VideoChosen = options.Background == TBackgroundKind::Video;
+    recording.BitmapChosen = options.Background == TBackgroundKind::Picture;
+    (recording.VideoChosen ? recording.AVIVideoFilename : recording.BitmapFilename) = options.BackgroundFile;
+    recording.EyedatSize = options.EyedatSize;
+    recording.PlayerSize = options.PlayerSize;
+    return recording;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/TCalibration.h"
+#include "core/TExportOptions.h"
+#include "core/TExportPlan.h"
+#include "core/TFrameComposer.h"
+#include "core/TRecordingParameters.h"
+
+#include <QImage>
+#include <memory>
+
+class TAviReader;
+class TEyedatContainer;
+
+// One open recording: its samples, its background video or picture, the sizes
+// and files it was opened with, the calibration and the video's offset against
+// the eye data. The window and the command line open recordings through it;
+// failures throw std::runtime_error with the message for "Error: %s".
+class TRecordingSession
+{
+public:
+    TRecordingSession();
+    ~TRecordingSession();
+
+    // The files and sizes of the recording to open; the calibration covers the
+    // whole player picture again.
+    void SetParameters(const TRecordingParameters& parameters);
+    // Reads the samples and scales them from the eye data's size to the player size.
+    void OpenEyedata();
+    // Opens the chosen background, kept ready for drawing; nothing when none is chosen.
+    void OpenBackground();
+    // Goes on without a background, as if none had been chosen.
+    void DropBackground();
+    void Close();
+
+    const TRecordingParameters& Parameters() const { return FParameters; }
+    const TEyedatContainer& Eyedata() const { return *FEyedata; }
+    const TAviReader& Video() const { return *FVideo; }
+    // The chosen video, open.
+    bool VideoShown() const;
+
+    const TCalibration& Calibration() const { return FCalibration; }
+    // Scales the samples from the eye data's size into the calibration.
+    void SetCalibration(const TCalibration& calibration);
+    // Milliseconds of the video's start against the eye data.
+    int VideoOffset() const { return FVideoOffset; }
+    void SetVideoOffset(int offset) { FVideoOffset = offset; }
+
+    // What a composition of this recording draws with `settings`.
+    TCompositionInput CompositionInput(const TEnvironmentSettings& settings) const;
+    // The sample and the video frame (-1 without video) shown at `time`.
+    int SampleIndexAt(int time) const;
+    int VideoFrameAt(int time) const;
+    // An export of this recording at `frameRate`, over the range when it is selected.
+    TExportPlan::TInput ExportPlan(int frameRate, bool selectedRange, int rangeStart, int rangeEnd) const;
+
+    // An export's recording as the Open dialog would hold it.
+    static TRecordingParameters Parameters(const TExportOptions& options);
+
+private:
+    TRecordingParameters FParameters;
+    std::unique_ptr<TEyedatContainer> FEyedata;
+    std::unique_ptr<TAviReader> FVideo;
+    QImage FPicture;
+    TCalibration FCalibration;
+    int FVideoOffset = 0;
+};

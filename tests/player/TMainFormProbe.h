@@ -1,0 +1,67 @@
+#pragma once
+
+#include "player/TMainForm.h"
+
+#include <span>
+
+// The main window's controls, dialogs and timers, as tests and benchmarks press
+// and read them.
+struct TMainFormProbe
+{
+    explicit TMainFormProbe(TMainForm& form)
+        : Form(form), Timer(form.Timer.get()), FOptions(form.FOptions), FOpen(form.FOpen), FSave(form.FSave),
+          Image32(form.Image32), ControlsPanel(form.ControlsPanel), TimeRuler(form.TimeRuler),
+          ToolButton1(form.ToolButton1), ToolButton4(form.ToolButton4), ToolButton5(form.ToolButton5),
+          ToolButton8(form.ToolButton8), PPleaseWait(form.PPleaseWait), StatusPanels(form.StatusPanels),
+          MIFullscreen(form.MIFullscreen), MIResolution(form.MIResolution),
+          RangeSelectMenuItem(form.RangeSelectMenuItem), FileOpenAction(form.FileOpenAction),
+          FileSaveAsAction(form.FileSaveAsAction), FileCloseAction(form.FileCloseAction),
+          FileExitAction(form.FileExitAction), ToolsCalibrateEyedatAction(form.ToolsCalibrateEyedatAction),
+          ToolsEnvironentOptionsAction(form.ToolsEnvironentOptionsAction), HelpTopicsAction(form.HelpTopicsAction),
+          HelpAboutAction(form.HelpAboutAction), PlayAction(form.PlayAction), StartAction(form.StartAction),
+          RewindAction(form.RewindAction), ForwardAction(form.ForwardAction), EndAction(form.EndAction),
+          FullscreenAction(form.FullscreenAction)
+    {
+    }
+
+    const TCalibrationMode& CalibrationMode() const { return Form.FCalibrationMode; }
+    // The timer that repeats a held Rewind or Forward button.
+    bool ButtonTimerExists() const { return Form.FTimer != nullptr; }
+
+    TMainForm& Form;
+    TThreadedTimer* Timer;
+    TFOptions* FOptions;
+    TFOpen* FOpen;
+    TFSave* FSave;
+    TImage32* Image32;
+    QWidget* ControlsPanel;
+    TTimeRuler* TimeRuler;
+    QToolButton* ToolButton1;
+    QToolButton* ToolButton4;
+    QToolButton* ToolButton5;
+    QToolButton* ToolButton8;
+    QFrame* PPleaseWait;
+    std::span<QLabel* const, 4> StatusPanels;
+    QAction* MIFullscreen;
+    QMenu* MIResolution;
+    QAction* RangeSelectMenuItem;
+    QAction* FileOpenAction;
+    QAction* FileSaveAsAction;
+    QAction* FileCloseAction;
+    QAction* FileExitAction;
+    QAction* ToolsCalibrateEyedatAction;
+    QAction* ToolsEnvironentOptionsAction;
+    QAction* HelpTopicsAction;
+    QAction* HelpAboutAction;
+    QAction* PlayAction;
+    QAction* StartAction;
+    QAction* RewindAction;
+    QAction* ForwardAction;
+    QAction* EndAction;
+    QAction* FullscreenAction;
+};
+
+inline TMainFormProbe Probe(TMainForm& form)
+{
+    return TMainFormProbe(form);
+}
