@@ -23,12 +23,12 @@ TExportEngine::TResult TCommandLineExportJob::Run(const std::function<void(int, 
     engine.Compose = [this, &input](QImage& picture, int index, int videoFrame) {
         TExportEngine::ComposeFrame(FComposer, picture, index, videoFrame, input, nullptr);
     };
-    engine.OnProgress = [&](int, int frame, int frameCount) {
+    QObject::connect(&engine, &TExportEngine::Progress, &engine, [&](int, int frame, int frameCount) {
         if (onProgress)
             onProgress(frame, frameCount);
         if (stopRequested && stopRequested())
             engine.Cancel();
-    };
+    });
     return engine.Run(FAviWriter, Job());
 }
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -19,7 +20,7 @@ namespace {
 class TCleanUp
 {
 public:
-    TCleanUp(TAviWriter& writer, const std::function<void()>& onFinish) : FWriter(writer), FOnFinish(onFinish) {}
+    TCleanUp(TAviWriter& writer, std::function<void()> onFinish) : FWriter(writer), FOnFinish(std::move(onFinish)) {}
     ~TCleanUp()
     {
         try {
@@ -27,13 +28,12 @@ public:
         } catch (...) {
             // The export's own failure, if any, is the one to report.
         }
-        if (FOnFinish)
-            FOnFinish();
+        FOnFinish();
     }
 
 private:
     TAviWriter& FWriter;
-    const std::function<void()>& FOnFinish;
+    std::function<void()> FOnFinish;
 };
 
 bool SameFile(const QString& a, const QString& b)
@@ -97,9 +97,8 @@ TExportEngine::TResult TExportEngine::Run(TAviWriter& writer, const TJob& job)
         bool& flag;
         ~TRunning() { flag = false; }
     } running{FRunning};
-    if (OnStart)
-        OnStart();
-    TCleanUp cleanUp(writer, OnFinish);
+    emit Started();
+    TCleanUp cleanUp(writer, [this] { emit Finished(); });
     WriteFrames(writer, plan, job, result);
     // A file that cannot be finished is a failure like any other.
     writer.Close();
@@ -108,16 +107,14 @@ TExportEngine::TResult TExportEngine::Run(TAviWriter& writer, const TJob& job)
 
 void TExportEngine::WriteFrames(TAviWriter& writer, const TExportPlan& plan, const TJob& job, TResult& result)
 {
-    if (OnProgressRange)
-        OnProgressRange(plan.First(), plan.Last());
+    emit ProgressRange(plan.First(), plan.Last());
     const std::vector<TExportPlan::TFrame> frames = plan.Frames();
     QImage picture(job.PlayerSize, QImage::Format_RGB32);
     writer.StartStream(result.FileName, plan.Scale(), plan.Rate(), job.Quality, job.PlayerSize.width(),
                        job.PlayerSize.height());
     const int frameCount = int(frames.size());
     for (const TExportPlan::TFrame& frame : frames) {
-        if (OnProgress)
-            OnProgress(frame.Index, result.FramesWritten, frameCount);
+        emit Progress(frame.Index, result.FramesWritten, frameCount);
         if (FCancelRequested) {
             result.Cancelled = true;
             return;

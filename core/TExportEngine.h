@@ -3,6 +3,7 @@
 #include "core/TExportPlan.h"
 
 #include <QImage>
+#include <QObject>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -15,8 +16,9 @@ struct TCompositionInput;
 // Writes the composed playback as a new AVI file: one composition per output
 // frame, in a picture of its own, handed to the writer. Failures are thrown as
 // std::runtime_error carrying the message for the "Error: %s" box.
-class TExportEngine
+class TExportEngine : public QObject
 {
+    Q_OBJECT
 public:
     struct TJob
     {
@@ -36,14 +38,6 @@ public:
 
     // Composes sample `index` over video frame `videoFrame` (-1: none) into `picture`.
     std::function<void(QImage& picture, int index, int videoFrame)> Compose;
-    // The target is checked and writing begins (the wait panel shows).
-    std::function<void()> OnStart;
-    std::function<void(int first, int last)> OnProgressRange;
-    // Before each frame: the window moves its progress bar and lets pending
-    // messages run; `frame` of `frameCount` serves a terminal's bar.
-    std::function<void(int index, int frame, int frameCount)> OnProgress;
-    // The file is closed; runs on every path that reached OnStart.
-    std::function<void()> OnFinish;
 
     // Writes the file with the writer's compressor. The writer is closed on
     // every path; a failed composition keeps the frames written so far in a
@@ -58,6 +52,16 @@ public:
     // without the pupil disc (the indicator, when given, is only cleared).
     static void ComposeFrame(TFrameComposer& composer, QImage& picture, int index, int videoFrame,
                              const TCompositionInput& input, QImage* pupilIndicator);
+
+signals:
+    // The target is checked and writing begins (the wait panel shows).
+    void Started();
+    void ProgressRange(int first, int last);
+    // Before each frame: the window moves its progress bar and lets pending
+    // messages run; `frame` of `frameCount` serves a terminal's bar.
+    void Progress(int index, int frame, int frameCount);
+    // The file is closed; raised on every path that raised Started.
+    void Finished();
 
 private:
     // Fails, before anything is written, when the output would replace one of

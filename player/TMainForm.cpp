@@ -766,20 +766,20 @@ void TMainForm::FileSaveAsActionExecute()
         TExportEngine::ComposeFrame(composer, picture, index, videoFrame, CompositionInput(), &FDiameterBmp);
         ShowDiameterImage();
     };
-    engine.OnStart = [this] {
+    connect(&engine, &TExportEngine::Started, this, [this] {
         ShowPleaseWait(QStringLiteral("Writing AVI video, please wait."));
         QCoreApplication::processEvents();
-    };
-    engine.OnProgressRange = [this](int first, int last) {
+    });
+    connect(&engine, &TExportEngine::ProgressRange, this, [this](int first, int last) {
         ProgressBar->setMaximum(last);
         ProgressBar->setMinimum(first);
         ProgressBar->setValue(first);
-    };
-    engine.OnProgress = [this](int index, int, int) {
+    });
+    connect(&engine, &TExportEngine::Progress, this, [this](int index, int, int) {
         ProgressBar->setValue(index);
         QCoreApplication::processEvents();
-    };
-    engine.OnFinish = [this] { PPleaseWait->hide(); };
+    });
+    connect(&engine, &TExportEngine::Finished, this, [this] { PPleaseWait->hide(); });
 
     FExport = &engine;
     SetCommandsForExport(true);

@@ -56,6 +56,14 @@ protected:
         return "no failure";
     }
     QStringList PartFiles() const { return PartFilesIn(FFixtures.Path("")); }
+    void RecordStart()
+    {
+        QObject::connect(&FEngine, &TExportEngine::Started, &FEngine, [this] { FEvents.push_back("start"); });
+    }
+    void RecordFinish()
+    {
+        QObject::connect(&FEngine, &TExportEngine::Finished, &FEngine, [this] { FEvents.push_back("finish"); });
+    }
 
     AviFixtures FFixtures;
     TAviWriter FWriter;
@@ -167,7 +175,7 @@ TEST_F(ExportEngineTest, ExtensionAndTheEarlierFileKeptUntilTheNewOneIsComplete)
 TEST_F(ExportEngineTest, FileThatCannotBeFinishedIsAFailure)
 {
     FEngine.Compose = PaintIndex;
-    FEngine.OnFinish = [this] { FEvents.push_back("finish"); };
+    RecordFinish();
     const QString path = Export("full.avi", EyeData(60, 20, 30)).FileName;
     const qint64 complete = QFileInfo(path).size();
     const QByteArray earlier = FileContents(path);
@@ -182,17 +190,16 @@ TEST_F(ExportEngineTest, FileThatCannotBeFinishedIsAFailure)
     EXPECT_EQ(FEvents, (std::vector<QString>{"finish", "finish"}));
 }
 
-TEST_F(ExportEngineTest, CallbacksInOrderAndCleanUpOnEveryPath)
+TEST_F(ExportEngineTest, SignalsInOrderAndCleanUpOnEveryPath)
 {
-    FEngine.OnStart = [this] { FEvents.push_back("start"); };
-    FEngine.OnProgressRange = [this](int first, int last) {
-        FEvents.push_back(QString("range %1-%2").arg(first).arg(last));
-    };
-    FEngine.OnProgress = [this](int index, int frame, int count) {
+    RecordStart();
+    QObject::connect(&FEngine, &TExportEngine::ProgressRange, &FEngine,
+                     [this](int first, int last) { FEvents.push_back(QString("range %1-%2").arg(first).arg(last)); });
+    QObject::connect(&FEngine, &TExportEngine::Progress, &FEngine, [this](int index, int frame, int count) {
         EXPECT_TRUE(FEngine.Running());
         FEvents.push_back(QString("%1:%2/%3").arg(index).arg(frame).arg(count));
-    };
-    FEngine.OnFinish = [this] { FEvents.push_back("finish"); };
+    });
+    RecordFinish();
     FEngine.Compose = PaintIndex;
     Export("events.avi", EyeData(60, 6, 30));
     EXPECT_EQ(FEvents, (std::vector<QString>{"start", "range 0-5", "0:0/3", "2:1/3", "4:2/3", "finish"}));
@@ -230,7 +237,7 @@ TEST_F(ExportEngineTest, CallbacksInOrderAndCleanUpOnEveryPath)
 
 TEST_F(ExportEngineTest, RefusesBeforeTouchingAnything)
 {
-    FEngine.OnStart = [this] { FEvents.push_back("start"); };
+    RecordStart();
     FEngine.Compose = PaintIndex;
     ASSERT_TRUE(QDir(FFixtures.Path("")).mkpath("busy.avi/inside"));
     ASSERT_TRUE(QDir(FFixtures.Path("")).mkpath("outdir"));
@@ -278,20 +285,21 @@ TEST_F(ExportEngineTest, RefusesBeforeTouchingAnything)
 TEST_F(ExportEngineTest, CancelKeepsWhatWasWrittenAndASecondRunIsRefused)
 {
     FEngine.Compose = PaintIndex;
-    FEngine.OnProgress = [this](int, int frame, int) {
-        if (frame == 2) {
-            EXPECT_THROW(Export("second.avi", EyeData(60, 10, 30)), std::runtime_error);
-        }
-        if (frame == 7)
-            FEngine.Cancel();
-    };
+    const QMetaObject::Connection cancelling =
+        QObject::connect(&FEngine, &TExportEngine::Progress, &FEngine, [this](int, int frame, int) {
+            if (frame == 2) {
+                EXPECT_THROW(Export("second.avi", EyeData(60, 10, 30)), std::runtime_error);
+            }
+            if (frame == 7)
+                FEngine.Cancel();
+        });
     const TExportEngine::TResult result = Export("cancel.avi", EyeData(60, 100, 30));
     EXPECT_TRUE(result.Cancelled);
     EXPECT_EQ(result.FramesWritten, 7);
     EXPECT_EQ(AviFixtures::ProbeVideo(result.FileName).Frames, 7);
     EXPECT_FALSE(QFile::exists(FFixtures.Path("second.avi")));
 
-    FEngine.OnProgress = nullptr;
+    QObject::disconnect(cancelling);
     EXPECT_FALSE(Export("again.avi", EyeData(60, 10, 30)).Cancelled) << "a cancel lasts one run";
 }
 
