@@ -1,0 +1,103 @@
+#include "core/TRecordingSession.h"
+#include "eyedata/TEyedatContainer.h"
+#include "tests/support/TEyedatWriter.h"
+#include "video/TAviReader.h"
+#include "video/TAviWriter.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+class RecordingSession : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TEyedatWriter eyedat = TEyedatWriter::ThreeItems(60);
+        eyedat.AddSegment(std::vector<std::array<uint32_t, 3>>(121, {320, 240, 40}));
+        eyedat.Save(Path("rec.eyd").toStdString());
+
+        TAviWriter video; // 10 frames per second, 2 s
+        video.StartStream(Path("scene.avi"), 1, 10, 0, 16, 12);
+        QImage picture(16, 12, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        for (int n = 0; n < 20; ++n)
+            video.AddBmpToStream(picture, n);
+        video.Close();
+
+        Options.Recording = Path("rec.eyd");
+        Options.Background = TBackgroundKind::Video;
+        Options.BackgroundFile = Path("scene.avi");
+        Options.EyedatSize = {640, 480};
+        Options.PlayerSize = {320, 240};
+    }
+
+    QString Path(const QString& name) const { return QDir(Dir.path()).filePath(name); }
+
+    void Open()
+    {
+        Session.SetParameters(TRecordingSession::Parameters(Options));
+        Session.OpenEyedata();
+        Session.OpenBackground();
+    }
+
+    QTemporaryDir Dir;
+    TExportOptions Options;
+    TRecordingSession Session;
+};
+} // namespace
+
+TEST_F(RecordingSession, OpensTheVideoAndShowsItAtItsOffset)
+{
+    Open();
+    EXPECT_EQ(Session.Calibration(), (TCalibration{0, 0, 320, 240}));
+    EXPECT_EQ(Session.Parameters().Files(), (QStringList{Path("rec.eyd"), Path("scene.avi")}));
+    EXPECT_EQ(Session.SampleIndexAt(1010), 60);
+    EXPECT_EQ(Session.CompositionInput({}).Video, &Session.Video());
+    EXPECT_EQ(Session.CompositionInput({}).Picture, nullptr);
+
+    Session.SetVideoOffset(1000);
+    for (const auto& [time, frame] : {std::pair{500, -5}, {1000, 0}, {1250, 2}, {9000, 19}})
+        EXPECT_EQ(Session.VideoFrameAt(time), frame) << time;
+    const TExportPlan::TInput plan = Session.ExportPlan(25, true, 100, 900);
+    EXPECT_TRUE(plan.AviEnabled);
+    EXPECT_EQ(plan.AviStart, 1000);
+    EXPECT_EQ(plan.VideoFPS, 10);
+    EXPECT_EQ(plan.FrameRate, 25);
+    EXPECT_EQ(plan.Count, Session.Eyedata().Count());
+    EXPECT_TRUE(plan.SelectedRange);
+}
+
+TEST_F(RecordingSession, GoesOnWithoutABackgroundAndClosesToNothing)
+{
+    Open();
+    Session.DropBackground();
+    EXPECT_FALSE(Session.VideoShown());
+    EXPECT_EQ(Session.VideoFrameAt(0), -1);
+    EXPECT_FALSE(Session.ExportPlan(25, false, 0, 0).AviEnabled);
+    EXPECT_EQ(Session.CompositionInput({}).Video, nullptr);
+    EXPECT_EQ(Session.Parameters().Files(), QStringList{Path("rec.eyd")});
+
+    Session.SetVideoOffset(500);
+    Session.Close();
+    EXPECT_EQ(Session.Parameters(), TRecordingParameters());
+    EXPECT_EQ(Session.VideoOffset(), 0);
+    EXPECT_FALSE(Session.Eyedata().Active());
+}
+
+TEST_F(RecordingSession, OpensAStillPictureReadyForDrawing)
+{
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(Path("scene.png")));
+    Options.Background = TBackgroundKind::Picture;
+    Options.BackgroundFile = Path("scene.png");
+    Open();
+    const QImage* shown = Session.CompositionInput({}).Picture;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->size(), QSize(8, 6));
+    EXPECT_EQ(shown->format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(Session.CompositionInput({}).Video, nullptr);
+    EXPECT_EQ(Session.VideoFrameAt(0), -1);
+}
