@@ -94,7 +94,7 @@ TMainForm::TMainForm(const QString& settingsDirectory, QWidget* parent)
 
     Timer->SetInterval(20);
     Timer->SetPositionFromStart(0);
-    Timer->OnTimer = [this](QObject*) { TimerTimer(); };
+    connect(Timer.get(), &TThreadedTimer::Timer, this, &TMainForm::TimerTimer);
 
     resize(644, 620);
     if (const QScreen* s = screen())
@@ -110,7 +110,6 @@ TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
     StopButtonTimer();
-    Timer->OnTimer = nullptr;
     Timer->SetEnabled(false);
 }
 
@@ -222,9 +221,9 @@ QWidget* TMainForm::CreateControlsPanel()
     QFont rulerFont = TimeRuler->font();
     rulerFont.setPixelSize(11);
     TimeRuler->setFont(rulerFont);
-    TimeRuler->OnChange = [this](QObject*) { TimeRulerChange(); };
-    TimeRuler->OnAviMove = [this](QObject*) { TimeRulerAviMove(); };
-    TimeRuler->OnAviChange = [this](QObject*) { TimeRulerAviChange(); };
+    connect(TimeRuler, &TTimeRuler::Change, this, &TMainForm::TimeRulerChange);
+    connect(TimeRuler, &TTimeRuler::AviMove, this, &TMainForm::TimeRulerAviMove);
+    connect(TimeRuler, &TTimeRuler::AviChange, this, &TMainForm::TimeRulerAviChange);
     layout->addWidget(TimeRuler);
 
     JvToolBar1 = new QToolBar(panel);
@@ -1029,7 +1028,7 @@ void TMainForm::StartButtonTimer()
 {
     if (!FTimer) {
         FTimer = std::make_unique<TThreadedTimer>();
-        FTimer->OnTimer = [this](QObject*) { ButtonTimerTimer(); };
+        connect(FTimer.get(), &TThreadedTimer::Timer, this, &TMainForm::ButtonTimerTimer);
         FTimer->SetInterval(1);
     }
     FTimer->SetEnabled(true);

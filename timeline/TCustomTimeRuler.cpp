@@ -80,8 +80,9 @@ TScrollButton* TCustomTimeRuler::CreateButton(const char* glyph, int height, TBt
     button->setIcon(QIcon(QPixmap::fromImage(image)));
     button->setIconSize(image.size());
     button->resize(FButtonWidth, height);
-    button->OnMouseDown = [this, which](Qt::MouseButton pressed) { ScrollButtonMouseDown(which, pressed); };
-    button->OnMouseUp = [this](Qt::MouseButton) { ScrollButtonMouseUp(); };
+    connect(button, &TScrollButton::MouseDown, this,
+            [this, which](Qt::MouseButton pressed) { ScrollButtonMouseDown(which, pressed); });
+    connect(button, &TScrollButton::MouseUp, this, &TCustomTimeRuler::ScrollButtonMouseUp);
     return button;
 }
 
@@ -111,7 +112,7 @@ void TCustomTimeRuler::SetCurrentTime(int32_t value)
     if (value == FCurrentTime)
         return;
     FCurrentTime = value;
-    Change();
+    emit Change();
     update();
 }
 
@@ -139,12 +140,6 @@ TRulerGeometry TCustomTimeRuler::Geometry() const
 void TCustomTimeRuler::ScrollTime(QObject*, int32_t milliseconds)
 {
     SetCurrentTime(TRulerGeometry::AddTime(FCurrentTime, milliseconds));
-}
-
-void TCustomTimeRuler::Change()
-{
-    if (OnChange)
-        OnChange(this);
 }
 
 void TCustomTimeRuler::paintEvent(QPaintEvent*)
@@ -247,7 +242,7 @@ bool TCustomTimeRuler::GrabObject(int32_t x, int32_t y)
 void TCustomTimeRuler::SeekAt(int32_t x)
 {
     FCurrentTime = Geometry().SeekTime(x);
-    Change();
+    emit Change();
     update();
 }
 
@@ -278,8 +273,7 @@ void TCustomTimeRuler::DragTo(int32_t x)
     };
     if (FDraggingAvi) {
         FAviStart = draggedStart(FAviStart, 0);
-        if (OnAviMove)
-            OnAviMove(this);
+        emit AviMove();
     } else if (FDraggingLeftRange) {
         FRangeStart = std::min(draggedStart(FRangeStart, 3), TRulerGeometry::AddTime(FRangeEnd, -kMinimumRange));
     } else if (FDraggingRightRange) {
@@ -292,8 +286,7 @@ void TCustomTimeRuler::mouseReleaseEvent(QMouseEvent* event)
     QFrame::mouseReleaseEvent(event);
     if (FDraggingAvi) {
         FDraggingAvi = false;
-        if (OnAviChange)
-            OnAviChange(this);
+        emit AviChange();
     }
     FDraggingLeftRange = false;
     FDraggingRightRange = false;
@@ -348,12 +341,12 @@ void TCustomTimeRuler::ScrollButtonMouseDown(TBtnDown which, Qt::MouseButton but
     if (!FTimer) {
         FTimer = new TThreadedTimer(this);
         FTimer->SetInterval(kRepeatInterval);
-        FTimer->OnTimer = [this](QObject* sender) { RepeatTimerTimer(sender); };
+        connect(FTimer, &TThreadedTimer::Timer, this, &TCustomTimeRuler::RepeatTimerTimer);
     }
     FTimer->SetEnabled(true);
 }
 
-void TCustomTimeRuler::RepeatTimerTimer(QObject*)
+void TCustomTimeRuler::RepeatTimerTimer()
 {
     FTimer->SetEnabled(false);
     if (FBtnDown == bdNone) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "timeline/TNotifyEvent.h"
 #include "timeline/TRulerGeometry.h"
 
 #include <QColor>
@@ -25,6 +24,8 @@ enum TScrollDirection { sdLeft, sdRight, sdNotScrolling };
 // Writes of spans, colours and texts only store: repaint with update() afterwards.
 class TCustomTimeRuler : public QFrame
 {
+    Q_OBJECT
+
 public:
     explicit TCustomTimeRuler(QWidget* AOwner = nullptr);
     ~TCustomTimeRuler() override;
@@ -33,7 +34,7 @@ public:
     void SetButtonWidth(int32_t value);
 
     int32_t CurrentTime() const { return FCurrentTime; }
-    // Raises OnChange (before the repaint) when the value changes.
+    // Raises Change (before the repaint) when the value changes.
     void SetCurrentTime(int32_t value);
 
     uint16_t ScrollChangeButtons() const { return FScrollChangeButtons; }
@@ -106,16 +107,15 @@ public:
     // CurrentTime += milliseconds, through the setter. Sender is not used.
     void ScrollTime(QObject* Sender, int32_t milliseconds);
 
+signals:
     // The current time was changed by the ruler or through CurrentTime.
-    TNotifyEvent OnChange;
+    void Change();
     // The video span moved during a drag (AviStart already updated).
-    TNotifyEvent OnAviMove;
+    void AviMove();
     // A drag of the video span ended.
-    TNotifyEvent OnAviChange;
+    void AviChange();
 
 protected:
-    virtual void Change();
-
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -132,7 +132,7 @@ private:
     int32_t ButtonStep(TBtnDown which) const;
     void ScrollButtonMouseDown(TBtnDown which, Qt::MouseButton button);
     void ScrollButtonMouseUp();
-    void RepeatTimerTimer(QObject* Sender);
+    void RepeatTimerTimer();
     bool GrabObject(int32_t x, int32_t y);
     void SeekAt(int32_t x);
     void DragTo(int32_t x);

@@ -128,10 +128,9 @@ void PrintLag(const QTemporaryDir& dir, const QString& demoDir)
         TCommandLineOptions::Parse({QDir(demoDir).filePath("demo.eyd"), video ? "--video" : "--picture",
                                     video ? avi : QDir(demoDir).filePath("scene.png")}));
     std::vector<int> lags;
-    form.Timer->OnTimer = [&form, &lags](QObject*) {
-        form.TimerTimer();
-        lags.push_back(form.ClockTime() - form.TimeRuler->CurrentTime());
-    };
+    // Runs after the form's own tick handler, which was connected first.
+    QObject::connect(form.Timer.get(), &TThreadedTimer::Timer, &form,
+                     [&form, &lags] { lags.push_back(form.ClockTime() - form.TimeRuler->CurrentTime()); });
     form.PlayAction->trigger();
     QElapsedTimer clock;
     clock.start();
