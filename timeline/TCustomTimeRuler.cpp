@@ -1,6 +1,7 @@
 #include "timeline/TCustomTimeRuler.h"
 
 #include "resources/TScrollGlyphs.h"
+#include "timeline/TRulerPaintState.h"
 #include "timeline/TRulerPainter.h"
 #include "timeline/TScrollButton.h"
 #include "timeline/TThreadedTimer.h"
@@ -142,12 +143,51 @@ void TCustomTimeRuler::ScrollTime(QObject*, int32_t milliseconds)
     SetCurrentTime(TRulerGeometry::AddTime(FCurrentTime, milliseconds));
 }
 
+TRulerPaintState TCustomTimeRuler::PaintState() const
+{
+    return {
+        .Width = width(),
+        .Height = height(),
+        .Font = font(),
+        .Enabled = isEnabled(),
+        .Geometry = Geometry(),
+        .TimeWidth = FTimeWidth,
+        .ButtonWidth = FButtonWidth,
+        .FontSize = FontSize(),
+        .EDTStart = FEDTStart,
+        .EDTLength = FEDTLength,
+        .EyedatFilename = FEyedatFilename,
+        .AviEnabled = FAviEnabled,
+        .AviStart = FAviStart,
+        .AviLength = FAviLength,
+        .AviFilename = FAviFilename,
+        .ShowRange = FShowRange,
+        .RangeStart = FRangeStart,
+        .RangeEnd = FRangeEnd,
+        .Background1 = FBackground1,
+        .Background2 = FBackground2,
+        .DisabledBackground = FDisabledBackground,
+        .TimelineText = FTimelineText,
+        .RulerLines = FRulerLines,
+        .EyedatBackground = FEyedatBackground,
+        .EyedatText = FEyedatText,
+        .EyedatBorders = FEyedatBorders,
+        .AviBackground = FAviBackground,
+        .AviText = FAviText,
+        .AviBorders = FAviBorders,
+        .RangeSelect = FRangeSelect,
+        .RangeSelectLeft = FRangeSelectLeft,
+        .RangeSelectRight = FRangeSelectRight,
+        .CurrentArrow = FCurrentArrow,
+    };
+}
+
 void TCustomTimeRuler::paintEvent(QPaintEvent*)
 {
     QPainter canvas(this);
     drawFrame(&canvas);
 
-    const TRulerPainter painter(*this);
+    const TRulerPainter painter(PaintState());
     TRulerPainter::TRects rects;
     const QImage strip = painter.PaintStrip(rects);
     if (rects.AviRect)

@@ -11,6 +11,7 @@
 
 class TScrollButton;
 class TThreadedTimer;
+struct TRulerPaintState;
 
 enum TBtnDown { bdNone, bdLeftUpper, bdLeftLower, bdRightUpper, bdRightLower };
 enum TScrollDirection { sdLeft, sdRight, sdNotScrolling };
@@ -126,6 +127,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    TRulerPaintState PaintState() const;
     void CreateButtons();
     void PlaceButtons();
     TScrollButton* CreateButton(const char* glyph, int height, TBtnDown which);
