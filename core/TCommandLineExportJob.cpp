@@ -6,6 +6,7 @@ TCommandLineExportJob::TCommandLineExportJob(const TExportOptions& options, cons
     : FOptions(options), FSettings(settings)
 {
     FSession.SetParameters(TRecordingSession::Parameters(options));
+    FSession.SetRange(options.RangeStart, options.RangeEnd);
     if (options.FrameRate)
         FSettings.FrameRate = *options.FrameRate;
 }
@@ -39,6 +40,6 @@ TExportEngine::TJob TCommandLineExportJob::Job() const
     job.PlayerSize = FOptions.PlayerSize;
     job.Quality = FOptions.Quality;
     job.Inputs = FSession.Parameters().Files();
-    job.Plan = FSession.ExportPlan(FSettings.FrameRate, FOptions.SelectedRange, FOptions.RangeStart, FOptions.RangeEnd);
+    job.Plan = FSession.ExportPlan(FSettings.FrameRate, FOptions.SelectedRange);
     return job;
 }

@@ -87,15 +87,21 @@ int TRecordingSession::VideoFrameAt(int time) const
     return TPlaybackClock::VideoFrameAt(time, FVideoOffset, FVideo->FrameRate(), FVideo->FrameCount());
 }
 
-TExportPlan::TInput TRecordingSession::ExportPlan(int frameRate, bool selectedRange, int rangeStart, int rangeEnd) const
+void TRecordingSession::SetRange(int start, int end)
+{
+    FRangeStart = start;
+    FRangeEnd = end;
+}
+
+TExportPlan::TInput TRecordingSession::ExportPlan(int frameRate, bool selectedRange) const
 {
     TExportPlan::TInput plan;
     plan.EyeFPS = FEyedata->FPS();
     plan.Count = FEyedata->Count();
     plan.FrameRate = frameRate;
     plan.SelectedRange = selectedRange;
-    plan.RangeStart = rangeStart;
-    plan.RangeEnd = rangeEnd;
+    plan.RangeStart = FRangeStart;
+    plan.RangeEnd = FRangeEnd;
     plan.AviEnabled = VideoShown();
     plan.AviStart = FVideoOffset;
     plan.VideoFrameRate = FVideo->FrameRate();

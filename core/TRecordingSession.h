@@ -14,7 +14,7 @@ class TEyedatContainer;
 
 // One open recording: its samples, its background video or picture, the sizes
 // and files it was opened with, the calibration and the video's offset against
-// the eye data. The window and the command line open recordings through it;
+// the eye data, and the selected range. The window and the command line open recordings through it;
 // failures throw std::runtime_error with the message for "Error: %s".
 class TRecordingSession
 {
@@ -46,13 +46,20 @@ public:
     int VideoOffset() const { return FVideoOffset; }
     void SetVideoOffset(int offset) { FVideoOffset = offset; }
 
+    // Playing stops at the end of the range while range mode is on.
+    bool RangeMode() const { return FRangeMode; }
+    void SetRangeMode(bool on) { FRangeMode = on; }
+    int RangeStart() const { return FRangeStart; }
+    int RangeEnd() const { return FRangeEnd; }
+    void SetRange(int start, int end);
+
     // What a composition of this recording draws with `settings`.
     TCompositionInput CompositionInput(const TEnvironmentSettings& settings) const;
     // The sample and the video frame (-1 without video) shown at `time`.
     int SampleIndexAt(int time) const;
     int VideoFrameAt(int time) const;
-    // An export of this recording at `frameRate`, over the range when it is selected.
-    TExportPlan::TInput ExportPlan(int frameRate, bool selectedRange, int rangeStart, int rangeEnd) const;
+    // An export of this recording at `frameRate`, over the range when `selectedRange`.
+    TExportPlan::TInput ExportPlan(int frameRate, bool selectedRange) const;
 
     // An export's recording as the Open dialog would hold it.
     static TRecordingParameters Parameters(const TExportOptions& options);
@@ -64,4 +71,7 @@ private:
     QImage FPicture;
     TCalibration FCalibration;
     int FVideoOffset = 0;
+    bool FRangeMode = false;
+    int FRangeStart = 0;
+    int FRangeEnd = 0;
 };

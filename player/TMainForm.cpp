@@ -91,7 +91,7 @@ TMainForm::TMainForm(const QString& settingsDirectory, QWidget* parent)
 
     Timer->SetInterval(20);
     Timer->SetPositionFromStart(0);
-    Timer->OnTimer = [this](QObject*) { TimerTimer(); };
+    connect(Timer.get(), &TThreadedTimer::Timer, this, &TMainForm::TimerTimer);
 
     resize(644, 620);
     if (const QScreen* s = screen())
@@ -107,7 +107,6 @@ TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
     StopButtonTimer();
-    Timer->OnTimer = nullptr;
     Timer->SetEnabled(false);
 }
 
@@ -219,9 +218,10 @@ QWidget* TMainForm::CreateControlsPanel()
     QFont rulerFont = TimeRuler->font();
     rulerFont.setPixelSize(11);
     TimeRuler->setFont(rulerFont);
-    TimeRuler->OnChange = [this](QObject*) { TimeRulerChange(); };
-    TimeRuler->OnAviMove = [this](QObject*) { TimeRulerAviMove(); };
-    TimeRuler->OnAviChange = [this](QObject*) { TimeRulerAviChange(); };
+    connect(TimeRuler, &TTimeRuler::Change, this, &TMainForm::TimeRulerChange);
+    connect(TimeRuler, &TTimeRuler::AviMove, this, &TMainForm::TimeRulerAviMove);
+    connect(TimeRuler, &TTimeRuler::AviChange, this, &TMainForm::TimeRulerAviChange);
+    connect(TimeRuler, &TTimeRuler::RangeChange, this, &TMainForm::TimeRulerRangeChange);
     layout->addWidget(TimeRuler);
 
     JvToolBar1 = new QToolBar(panel);
@@ -756,8 +756,7 @@ void TMainForm::FileSaveAsActionExecute()
     job.FileName = FSave->getAVIFilename();
     job.PlayerSize = FSession.Parameters().PlayerSize;
     job.Quality = FSave->GetCompressionQuality();
-    job.Plan = FSession.ExportPlan(FSettings.FrameRate, FSave->SelectedRangeChosen(), TimeRuler->RangeStart(),
-                                   TimeRuler->RangeEnd());
+    job.Plan = FSession.ExportPlan(FSettings.FrameRate, FSave->SelectedRangeChosen());
     job.Inputs = FSession.Parameters().Files();
 
     TExportEngine engine;
@@ -835,21 +834,17 @@ int TMainForm::ClockTime() const
     return Timer->Enabled() ? TickDiff(GetTickCount(), uint32_t(Timer->GetStartTick())) : Timer->PositionFromStart();
 }
 
-bool TMainForm::RangeMode() const
-{
-    return RangeSelectMenuItem->isChecked();
-}
-
 void TMainForm::TimerTimer()
 {
     int t = ClockTime();
     int i = FSession.SampleIndexAt(t);
     const std::optional<int> stop =
-        Timer->Enabled() ? TPlaybackClock::StopTime(t, TimeRuler->EDTLength(), RangeMode(), TimeRuler->RangeEnd())
-                         : std::nullopt;
+        Timer->Enabled()
+            ? TPlaybackClock::StopTime(t, TimeRuler->EDTLength(), FSession.RangeMode(), FSession.RangeEnd())
+            : std::nullopt;
     if (stop) {
         t = *stop;
-        if (!RangeMode())
+        if (!FSession.RangeMode())
             i = FSession.Eyedata().Count() - 1;
         Timer->SetEnabled(false);
         // The ruler may show t already and then raise no change to put the clock there.
@@ -912,19 +907,20 @@ void TMainForm::PlayActionExecute()
     }
     UpdateCaption(RunningState);
     UpdatePlayAction(RunningState);
-    if (RangeMode() && TimeRuler->CurrentTime() < TimeRuler->RangeStart())
-        TimeRuler->SetCurrentTime(TimeRuler->RangeStart());
+    if (FSession.RangeMode() && TimeRuler->CurrentTime() < FSession.RangeStart())
+        TimeRuler->SetCurrentTime(FSession.RangeStart());
     Timer->SetEnabled(true);
 }
 
 void TMainForm::StartActionExecute()
 {
-    TimeRuler->SetCurrentTime(RangeMode() ? TimeRuler->RangeStart() : 0);
+    TimeRuler->SetCurrentTime(FSession.RangeMode() ? FSession.RangeStart() : 0);
 }
 
 void TMainForm::EndActionExecute()
 {
-    TimeRuler->SetCurrentTime(RangeMode() ? TimeRuler->RangeEnd() : TimeRuler->EDTStart() + TimeRuler->EDTLength());
+    TimeRuler->SetCurrentTime(FSession.RangeMode() ? FSession.RangeEnd()
+                                                   : TimeRuler->EDTStart() + TimeRuler->EDTLength());
 }
 
 void TMainForm::ToolButton4MouseDown()
@@ -958,7 +954,7 @@ void TMainForm::StartButtonTimer()
 {
     if (!FTimer) {
         FTimer = std::make_unique<TThreadedTimer>();
-        FTimer->OnTimer = [this](QObject*) { ButtonTimerTimer(); };
+        connect(FTimer.get(), &TThreadedTimer::Timer, this, &TMainForm::ButtonTimerTimer);
         FTimer->SetInterval(1);
     }
     FTimer->SetEnabled(true);
@@ -1018,10 +1014,16 @@ void TMainForm::TimeRulerAviChange()
         Redraw();
 }
 
+void TMainForm::TimeRulerRangeChange()
+{
+    FSession.SetRange(TimeRuler->RangeStart(), TimeRuler->RangeEnd());
+}
+
 void TMainForm::RangeSelectMenuItemClick()
 {
     // The item's checked state was flipped before this runs.
-    if (!RangeSelectMenuItem->isChecked()) {
+    FSession.SetRangeMode(RangeSelectMenuItem->isChecked());
+    if (!FSession.RangeMode()) {
         TimeRuler->SetShowRange(false);
         return;
     }

@@ -95,6 +95,7 @@ public slots:
     void TimeRulerChange();
     void TimeRulerAviMove();
     void TimeRulerAviChange();
+    void TimeRulerRangeChange();
     void RangeSelectMenuItemClick();
 
 protected:
@@ -179,7 +180,6 @@ private:
     void UpdateStatusBar(int index, int time);
     void UpdateCaption(const QString& state);
     void UpdatePlayAction(const QString& state);
-    bool RangeMode() const;
     QAction* MakeAction(const QString& caption, const QString& hint, int image, bool enabled,
                         void (TMainForm::*handler)());
     void CreateActions();

@@ -1,6 +1,7 @@
 #include "timeline/TCustomTimeRuler.h"
 
 #include "resources/TScrollGlyphs.h"
+#include "timeline/TRulerPaintState.h"
 #include "timeline/TRulerPainter.h"
 #include "timeline/TScrollButton.h"
 #include "timeline/TThreadedTimer.h"
@@ -80,8 +81,9 @@ TScrollButton* TCustomTimeRuler::CreateButton(const char* glyph, int height, TBt
     button->setIcon(QIcon(QPixmap::fromImage(image)));
     button->setIconSize(image.size());
     button->resize(FButtonWidth, height);
-    button->OnMouseDown = [this, which](Qt::MouseButton pressed) { ScrollButtonMouseDown(which, pressed); };
-    button->OnMouseUp = [this](Qt::MouseButton) { ScrollButtonMouseUp(); };
+    connect(button, &TScrollButton::MouseDown, this,
+            [this, which](Qt::MouseButton pressed) { ScrollButtonMouseDown(which, pressed); });
+    connect(button, &TScrollButton::MouseUp, this, &TCustomTimeRuler::ScrollButtonMouseUp);
     return button;
 }
 
@@ -111,8 +113,20 @@ void TCustomTimeRuler::SetCurrentTime(int32_t value)
     if (value == FCurrentTime)
         return;
     FCurrentTime = value;
-    Change();
+    emit Change();
     update();
+}
+
+void TCustomTimeRuler::SetRangeStart(int32_t value)
+{
+    FRangeStart = value;
+    emit RangeChange();
+}
+
+void TCustomTimeRuler::SetRangeEnd(int32_t value)
+{
+    FRangeEnd = value;
+    emit RangeChange();
 }
 
 void TCustomTimeRuler::SetShowRange(bool value)
@@ -141,10 +155,43 @@ void TCustomTimeRuler::ScrollTime(QObject*, int32_t milliseconds)
     SetCurrentTime(TRulerGeometry::AddTime(FCurrentTime, milliseconds));
 }
 
-void TCustomTimeRuler::Change()
+TRulerPaintState TCustomTimeRuler::PaintState() const
 {
-    if (OnChange)
-        OnChange(this);
+    return {
+        .Width = width(),
+        .Height = height(),
+        .Font = font(),
+        .Enabled = isEnabled(),
+        .Geometry = Geometry(),
+        .TimeWidth = FTimeWidth,
+        .ButtonWidth = FButtonWidth,
+        .FontSize = FontSize(),
+        .EDTStart = FEDTStart,
+        .EDTLength = FEDTLength,
+        .EyedatFilename = FEyedatFilename,
+        .AviEnabled = FAviEnabled,
+        .AviStart = FAviStart,
+        .AviLength = FAviLength,
+        .AviFilename = FAviFilename,
+        .ShowRange = FShowRange,
+        .RangeStart = FRangeStart,
+        .RangeEnd = FRangeEnd,
+        .Background1 = FBackground1,
+        .Background2 = FBackground2,
+        .DisabledBackground = FDisabledBackground,
+        .TimelineText = FTimelineText,
+        .RulerLines = FRulerLines,
+        .EyedatBackground = FEyedatBackground,
+        .EyedatText = FEyedatText,
+        .EyedatBorders = FEyedatBorders,
+        .AviBackground = FAviBackground,
+        .AviText = FAviText,
+        .AviBorders = FAviBorders,
+        .RangeSelect = FRangeSelect,
+        .RangeSelectLeft = FRangeSelectLeft,
+        .RangeSelectRight = FRangeSelectRight,
+        .CurrentArrow = FCurrentArrow,
+    };
 }
 
 void TCustomTimeRuler::paintEvent(QPaintEvent*)
@@ -152,7 +199,7 @@ void TCustomTimeRuler::paintEvent(QPaintEvent*)
     QPainter canvas(this);
     drawFrame(&canvas);
 
-    const TRulerPainter painter(*this);
+    const TRulerPainter painter(PaintState());
     TRulerPainter::TRects rects;
     const QImage strip = painter.PaintStrip(rects);
     if (rects.AviRect)
@@ -247,7 +294,7 @@ bool TCustomTimeRuler::GrabObject(int32_t x, int32_t y)
 void TCustomTimeRuler::SeekAt(int32_t x)
 {
     FCurrentTime = Geometry().SeekTime(x);
-    Change();
+    emit Change();
     update();
 }
 
@@ -278,12 +325,11 @@ void TCustomTimeRuler::DragTo(int32_t x)
     };
     if (FDraggingAvi) {
         FAviStart = draggedStart(FAviStart, 0);
-        if (OnAviMove)
-            OnAviMove(this);
+        emit AviMove();
     } else if (FDraggingLeftRange) {
-        FRangeStart = std::min(draggedStart(FRangeStart, 3), TRulerGeometry::AddTime(FRangeEnd, -kMinimumRange));
+        SetRangeStart(std::min(draggedStart(FRangeStart, 3), TRulerGeometry::AddTime(FRangeEnd, -kMinimumRange)));
     } else if (FDraggingRightRange) {
-        FRangeEnd = std::max(draggedStart(FRangeEnd, 3), TRulerGeometry::AddTime(FRangeStart, kMinimumRange));
+        SetRangeEnd(std::max(draggedStart(FRangeEnd, 3), TRulerGeometry::AddTime(FRangeStart, kMinimumRange)));
     }
 }
 
@@ -292,8 +338,7 @@ void TCustomTimeRuler::mouseReleaseEvent(QMouseEvent* event)
     QFrame::mouseReleaseEvent(event);
     if (FDraggingAvi) {
         FDraggingAvi = false;
-        if (OnAviChange)
-            OnAviChange(this);
+        emit AviChange();
     }
     FDraggingLeftRange = false;
     FDraggingRightRange = false;
@@ -348,12 +393,12 @@ void TCustomTimeRuler::ScrollButtonMouseDown(TBtnDown which, Qt::MouseButton but
     if (!FTimer) {
         FTimer = new TThreadedTimer(this);
         FTimer->SetInterval(kRepeatInterval);
-        FTimer->OnTimer = [this](QObject* sender) { RepeatTimerTimer(sender); };
+        connect(FTimer, &TThreadedTimer::Timer, this, &TCustomTimeRuler::RepeatTimerTimer);
     }
     FTimer->SetEnabled(true);
 }
 
-void TCustomTimeRuler::RepeatTimerTimer(QObject*)
+void TCustomTimeRuler::RepeatTimerTimer()
 {
     FTimer->SetEnabled(false);
     if (FBtnDown == bdNone) {

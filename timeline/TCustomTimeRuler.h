@@ -1,6 +1,5 @@
 #pragma once
 
-#include "timeline/TNotifyEvent.h"
 #include "timeline/TRulerGeometry.h"
 
 #include <QColor>
@@ -12,6 +11,7 @@
 
 class TScrollButton;
 class TThreadedTimer;
+struct TRulerPaintState;
 
 enum TBtnDown { bdNone, bdLeftUpper, bdLeftLower, bdRightUpper, bdRightLower };
 enum TScrollDirection { sdLeft, sdRight, sdNotScrolling };
@@ -25,6 +25,8 @@ enum TScrollDirection { sdLeft, sdRight, sdNotScrolling };
 // Writes of spans, colours and texts only store: repaint with update() afterwards.
 class TCustomTimeRuler : public QFrame
 {
+    Q_OBJECT
+
 public:
     explicit TCustomTimeRuler(QWidget* AOwner = nullptr);
     ~TCustomTimeRuler() override;
@@ -33,7 +35,7 @@ public:
     void SetButtonWidth(int32_t value);
 
     int32_t CurrentTime() const { return FCurrentTime; }
-    // Raises OnChange (before the repaint) when the value changes.
+    // Raises Change (before the repaint) when the value changes.
     void SetCurrentTime(int32_t value);
 
     uint16_t ScrollChangeButtons() const { return FScrollChangeButtons; }
@@ -55,9 +57,9 @@ public:
     bool AviEnabled() const { return FAviEnabled; }
     void SetAviEnabled(bool value) { FAviEnabled = value; }
     int32_t RangeStart() const { return FRangeStart; }
-    void SetRangeStart(int32_t value) { FRangeStart = value; }
+    void SetRangeStart(int32_t value);
     int32_t RangeEnd() const { return FRangeEnd; }
-    void SetRangeEnd(int32_t value) { FRangeEnd = value; }
+    void SetRangeEnd(int32_t value);
     QString AviFilename() const { return FAviFilename; }
     void SetAviFilename(const QString& value) { FAviFilename = value; }
     QString EyedatFilename() const { return FEyedatFilename; }
@@ -106,16 +108,17 @@ public:
     // CurrentTime += milliseconds, through the setter. Sender is not used.
     void ScrollTime(QObject* Sender, int32_t milliseconds);
 
+signals:
     // The current time was changed by the ruler or through CurrentTime.
-    TNotifyEvent OnChange;
+    void Change();
     // The video span moved during a drag (AviStart already updated).
-    TNotifyEvent OnAviMove;
+    void AviMove();
     // A drag of the video span ended.
-    TNotifyEvent OnAviChange;
+    void AviChange();
+    // The selected range moved, by a drag or through RangeStart and RangeEnd.
+    void RangeChange();
 
 protected:
-    virtual void Change();
-
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -126,13 +129,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    TRulerPaintState PaintState() const;
     void CreateButtons();
     void PlaceButtons();
     TScrollButton* CreateButton(const char* glyph, int height, TBtnDown which);
     int32_t ButtonStep(TBtnDown which) const;
     void ScrollButtonMouseDown(TBtnDown which, Qt::MouseButton button);
     void ScrollButtonMouseUp();
-    void RepeatTimerTimer(QObject* Sender);
+    void RepeatTimerTimer();
     bool GrabObject(int32_t x, int32_t y);
     void SeekAt(int32_t x);
     void DragTo(int32_t x);

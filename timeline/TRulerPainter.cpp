@@ -1,6 +1,5 @@
 #include "timeline/TRulerPainter.h"
 
-#include "timeline/TCustomTimeRuler.h"
 #include "timeline/TTimeText.h"
 
 #include <QPainter>
@@ -54,21 +53,21 @@ QRect BarTextRect(const TStripRect& bar, int32_t visibleLeft)
 constexpr int kBarTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
 } // namespace
 
-TRulerPainter::TRulerPainter(const TCustomTimeRuler& ruler) : FRuler(ruler), FGeometry(ruler.Geometry()) {}
+TRulerPainter::TRulerPainter(const TRulerPaintState& state) : FState(state) {}
 
 QImage TRulerPainter::PaintStrip(TRects& rects) const
 {
-    const int width = FRuler.width() + 2 * FRuler.TimeWidth();
-    QImage strip(width, FRuler.height(), QImage::Format_RGB32);
+    const int width = FState.Width + 2 * FState.TimeWidth;
+    QImage strip(width, FState.Height, QImage::Format_RGB32);
     QPainter canvas(&strip);
-    canvas.setFont(FRuler.font());
+    canvas.setFont(FState.Font);
     DrawScale(canvas, strip);
     DrawBands(canvas, width);
-    if (FRuler.isEnabled()) {
+    if (FState.Enabled) {
         DrawEyedatBar(canvas);
-        if (FRuler.AviEnabled())
+        if (FState.AviEnabled)
             rects.AviRect = DrawAviBar(canvas);
-        if (FRuler.ShowRange())
+        if (FState.ShowRange)
             DrawRange(canvas, strip, rects);
     }
     return strip;
@@ -76,20 +75,20 @@ QImage TRulerPainter::PaintStrip(TRects& rects) const
 
 void TRulerPainter::DrawScale(QPainter& canvas, const QImage& strip) const
 {
-    Outline(canvas, {0, 0, strip.width(), strip.height()}, Qt::black, FRuler.Background1());
-    const int w = FRuler.TimeWidth();
-    const int b = FRuler.ButtonWidth();
-    const int fs = FRuler.FontSize();
-    const int cells = FRuler.width() / w;
+    Outline(canvas, {0, 0, strip.width(), strip.height()}, Qt::black, FState.Background1);
+    const int w = FState.TimeWidth;
+    const int b = FState.ButtonWidth;
+    const int fs = FState.FontSize;
+    const int cells = FState.Width / w;
     QFont labelFont = canvas.font();
     for (int k = -1; k <= cells; ++k) {
-        const int32_t time = TRulerGeometry::AddTime(FGeometry.Anchor(), static_cast<int64_t>(k) * 2000);
+        const int32_t time = TRulerGeometry::AddTime(FState.Geometry.Anchor(), static_cast<int64_t>(k) * 2000);
         labelFont.setBold(time == 0);
         canvas.setFont(labelFont);
-        canvas.setPen(FRuler.TimelineText());
+        canvas.setPen(FState.TimelineText);
         const QRect label((k + 1) * w + b, 10, w, fs + 4 - 10);
         canvas.drawText(label, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, TimeText(time));
-        canvas.setPen(FRuler.RulerLines());
+        canvas.setPen(FState.RulerLines);
         VerticalLine(canvas, (k + 1) * w + b, fs + 12, fs + 14);
         VerticalLine(canvas, (k + 1) * w + w / 2 + b, fs + 10, fs + 14);
     }
@@ -97,52 +96,53 @@ void TRulerPainter::DrawScale(QPainter& canvas, const QImage& strip) const
 
 void TRulerPainter::DrawBands(QPainter& canvas, int stripWidth) const
 {
-    const QColor bandFill = FRuler.isEnabled() ? FRuler.Background2() : FRuler.DisabledBackground();
-    Outline(canvas, {0, FGeometry.EyedatTop(), stripWidth, FGeometry.EyedatBottom()}, FRuler.EyedatBorders(), bandFill);
-    const QColor aviFill = FRuler.AviEnabled() ? bandFill : FRuler.DisabledBackground();
-    Outline(canvas, {0, FGeometry.AviTop(), stripWidth, FGeometry.AviBottom()}, FRuler.AviBorders(), aviFill);
+    const QColor bandFill = FState.Enabled ? FState.Background2 : FState.DisabledBackground;
+    Outline(canvas, {0, FState.Geometry.EyedatTop(), stripWidth, FState.Geometry.EyedatBottom()}, FState.EyedatBorders,
+            bandFill);
+    const QColor aviFill = FState.AviEnabled ? bandFill : FState.DisabledBackground;
+    Outline(canvas, {0, FState.Geometry.AviTop(), stripWidth, FState.Geometry.AviBottom()}, FState.AviBorders, aviFill);
 }
 
 void TRulerPainter::DrawEyedatBar(QPainter& canvas) const
 {
-    const int32_t left = FGeometry.StripX(FRuler.EDTStart());
-    const TStripRect bar{left, FGeometry.EyedatTop(), left + FGeometry.Pixels(FRuler.EDTLength()) + 1,
-                         FGeometry.EyedatBottom()};
-    Outline(canvas, bar, FRuler.AviBorders(), FRuler.EyedatBackground());
+    const int32_t left = FState.Geometry.StripX(FState.EDTStart);
+    const TStripRect bar{left, FState.Geometry.EyedatTop(), left + FState.Geometry.Pixels(FState.EDTLength) + 1,
+                         FState.Geometry.EyedatBottom()};
+    Outline(canvas, bar, FState.AviBorders, FState.EyedatBackground);
     canvas.save();
     canvas.setClipRect(ToQRect(bar));
-    canvas.setPen(FRuler.EyedatText());
-    canvas.drawText(BarTextRect(bar, FGeometry.VisibleLeft()), kBarTextFlags,
-                    BarText(FRuler.EyedatFilename(), FRuler.EDTStart(), FRuler.EDTLength()));
+    canvas.setPen(FState.EyedatText);
+    canvas.drawText(BarTextRect(bar, FState.Geometry.VisibleLeft()), kBarTextFlags,
+                    BarText(FState.EyedatFilename, FState.EDTStart, FState.EDTLength));
     canvas.restore();
 }
 
 TStripRect TRulerPainter::DrawAviBar(QPainter& canvas) const
 {
-    const int32_t left = FGeometry.StripX(FRuler.AviStart());
-    const TStripRect bar{left, FGeometry.AviTop(), left + FGeometry.Pixels(FRuler.AviLength()) + 1,
-                         FGeometry.AviBottom()};
-    Outline(canvas, bar, FRuler.AviBorders(), FRuler.AviBackground());
-    canvas.setPen(FRuler.AviText());
-    canvas.drawText(BarTextRect(bar, FGeometry.VisibleLeft()), kBarTextFlags | Qt::TextDontClip,
-                    BarText(FRuler.AviFilename(), FRuler.AviStart(), FRuler.AviLength()));
+    const int32_t left = FState.Geometry.StripX(FState.AviStart);
+    const TStripRect bar{left, FState.Geometry.AviTop(), left + FState.Geometry.Pixels(FState.AviLength) + 1,
+                         FState.Geometry.AviBottom()};
+    Outline(canvas, bar, FState.AviBorders, FState.AviBackground);
+    canvas.setPen(FState.AviText);
+    canvas.drawText(BarTextRect(bar, FState.Geometry.VisibleLeft()), kBarTextFlags | Qt::TextDontClip,
+                    BarText(FState.AviFilename, FState.AviStart, FState.AviLength));
     return bar;
 }
 
 void TRulerPainter::DrawRange(QPainter& canvas, QImage& strip, TRects& rects) const
 {
     const int height = strip.height();
-    const int32_t left = FGeometry.StripX(FRuler.RangeStart());
-    const int32_t right = FGeometry.StripX(FRuler.RangeEnd());
+    const int32_t left = FState.Geometry.StripX(FState.RangeStart);
+    const int32_t right = FState.Geometry.StripX(FState.RangeEnd);
     rects.LeftRangeRect = TStripRect{left - 3, 0, left + 4, height};
     rects.RightRangeRect = TStripRect{right - 3, 0, right + 4, height};
     if (right > left) {
         canvas.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-        canvas.fillRect(QRect(left, 0, right - left, height), FRuler.RangeSelect());
+        canvas.fillRect(QRect(left, 0, right - left, height), FState.RangeSelect);
         canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
-    DrawHandle(canvas, left, height, FRuler.RangeSelectLeft());
-    DrawHandle(canvas, right, height, FRuler.RangeSelectRight());
+    DrawHandle(canvas, left, height, FState.RangeSelectLeft);
+    DrawHandle(canvas, right, height, FState.RangeSelectRight);
 }
 
 void TRulerPainter::DrawHandle(QPainter& canvas, int x, int height, const QColor& color) const
@@ -153,10 +153,10 @@ void TRulerPainter::DrawHandle(QPainter& canvas, int x, int height, const QColor
 
 void TRulerPainter::PaintMarker(QPainter& canvas) const
 {
-    const int x = FGeometry.MarkerX();
-    const int height = FRuler.height();
-    canvas.setPen(FRuler.CurrentArrow());
+    const int x = FState.Geometry.MarkerX();
+    const int height = FState.Height;
+    canvas.setPen(FState.CurrentArrow);
     VerticalLine(canvas, x, 0, height);
-    Triangle(canvas, x, 4, 0, FRuler.CurrentArrow());
-    Triangle(canvas, x, height - 9, height - 5, FRuler.CurrentArrow());
+    Triangle(canvas, x, 4, 0, FState.CurrentArrow);
+    Triangle(canvas, x, height - 9, height - 5, FState.CurrentArrow);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "timeline/TRulerGeometry.h"
+#include "timeline/TRulerPaintState.h"
 
 #include <QImage>
 #include <optional>
 
 class QPainter;
-class TCustomTimeRuler;
 
 // Draws a time ruler: the strip (scale, bands, bars, range) off screen, and the
 // current-time marker onto the client area.
@@ -21,9 +21,9 @@ public:
         std::optional<TStripRect> RightRangeRect;
     };
 
-    explicit TRulerPainter(const TCustomTimeRuler& ruler);
+    explicit TRulerPainter(const TRulerPaintState& state);
 
-    // The strip, Width() + 2 * TimeWidth() wide and Height() high.
+    // The strip, Width + 2 * TimeWidth wide and Height high.
     QImage PaintStrip(TRects& rects) const;
     // The marker in client coordinates.
     void PaintMarker(QPainter& canvas) const;
@@ -36,6 +36,5 @@ private:
     void DrawRange(QPainter& canvas, QImage& strip, TRects& rects) const;
     void DrawHandle(QPainter& canvas, int x, int height, const QColor& color) const;
 
-    const TCustomTimeRuler& FRuler;
-    TRulerGeometry FGeometry;
+    const TRulerPaintState FState;
 };

@@ -12,13 +12,11 @@ TScrollButton::TScrollButton(QWidget* parent) : QToolButton(parent)
 void TScrollButton::mousePressEvent(QMouseEvent* event)
 {
     QToolButton::mousePressEvent(event);
-    if (OnMouseDown)
-        OnMouseDown(event->button());
+    emit MouseDown(event->button());
 }
 
 void TScrollButton::mouseReleaseEvent(QMouseEvent* event)
 {
     QToolButton::mouseReleaseEvent(event);
-    if (OnMouseUp)
-        OnMouseUp(event->button());
+    emit MouseUp(event->button());
 }

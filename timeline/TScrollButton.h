@@ -1,16 +1,18 @@
 #pragma once
 
 #include <QToolButton>
-#include <functional>
 
 // A flat button that reports presses and releases of any mouse button.
 class TScrollButton : public QToolButton
 {
+    Q_OBJECT
+
 public:
     explicit TScrollButton(QWidget* parent);
 
-    std::function<void(Qt::MouseButton)> OnMouseDown;
-    std::function<void(Qt::MouseButton)> OnMouseUp;
+signals:
+    void MouseDown(Qt::MouseButton button);
+    void MouseUp(Qt::MouseButton button);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

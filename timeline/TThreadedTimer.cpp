@@ -75,12 +75,12 @@ void TThreadedTimer::SetThreadPriority(QThread::Priority value)
 
 void TThreadedTimer::DoTimer(uint64_t epoch)
 {
-    if (!FEnabled || FDestroying || !OnTimer || epoch != FTimerThread->Epoch())
+    if (!FEnabled || FDestroying || epoch != FTimerThread->Epoch())
         return;
-    // A copy, because the handler may free this timer and with it OnTimer.
-    const TNotifyEvent handler = OnTimer;
+    // A handler may free this timer, so nothing of it is touched after the emission. An
+    // exception from a handler unwinds through Qt's emission cleanly and ends here.
     try {
-        handler(this);
+        emit Timer();
     } catch (...) {
         // A failing tick is dropped silently; the timer keeps running.
     }

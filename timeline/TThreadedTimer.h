@@ -1,7 +1,5 @@
 #pragma once
 
-#include "timeline/TNotifyEvent.h"
-
 #include <QObject>
 #include <QThread>
 #include <cstdint>
@@ -9,7 +7,7 @@
 
 class TTimerThread;
 
-// Raises OnTimer on the GUI thread at a fixed interval, timed by a worker thread of
+// Raises Timer on the GUI thread at a fixed interval, timed by a worker thread of
 // its own, and keeps a clock that can be paused and repositioned.
 //
 // The clock's reading is the user's to compute:
@@ -17,9 +15,11 @@ class TTimerThread;
 //
 // Each tick is handed to the GUI thread synchronously, so handlers never overlap and
 // a slow handler stretches the period. A handler may disable, re-enable or change the
-// interval of its own timer. Exceptions from the handler are swallowed.
+// interval of its own timer, or free it. Exceptions from the handler are swallowed.
 class TThreadedTimer : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit TThreadedTimer(QObject* AOwner = nullptr);
     // Calls no handler once begun and does not deadlock with a tick being handed over.
@@ -44,7 +44,8 @@ public:
     int32_t PositionFromStart() const { return FPositionFromStart; }
     void SetPositionFromStart(int32_t value) { FPositionFromStart = value; }
 
-    TNotifyEvent OnTimer;
+signals:
+    void Timer();
 
 private:
     friend class TTimerThread;

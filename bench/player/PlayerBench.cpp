@@ -130,10 +130,9 @@ void PrintLag(const QTemporaryDir& dir, const QString& demoDir)
                                     video ? avi : QDir(demoDir).filePath("scene.png")}));
     const TMainFormProbe probe(form);
     std::vector<int> lags;
-    probe.Timer->OnTimer = [&form, &probe, &lags](QObject*) {
-        form.TimerTimer();
-        lags.push_back(form.ClockTime() - probe.TimeRuler->CurrentTime());
-    };
+    // Runs after the form's own tick handler, which was connected first.
+    QObject::connect(probe.Timer, &TThreadedTimer::Timer, &form,
+                     [&form, &probe, &lags] { lags.push_back(form.ClockTime() - probe.TimeRuler->CurrentTime()); });
     probe.PlayAction->trigger();
     QElapsedTimer clock;
     clock.start();

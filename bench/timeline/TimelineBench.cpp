@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     int threadedTicks = 0;
     TThreadedTimer threaded;
     threaded.SetInterval(20);
-    threaded.OnTimer = [&](QObject*) { ++threadedTicks; };
+    QObject::connect(&threaded, &TThreadedTimer::Timer, [&] { ++threadedTicks; });
     const double threadedCpu = CpuWhileTicking([&] { threaded.SetEnabled(true); });
     threaded.SetEnabled(false);
 

@@ -60,13 +60,16 @@ TEST_F(RecordingSession, OpensTheVideoAndShowsItAtItsOffset)
     Session.SetVideoOffset(1000);
     for (const auto& [time, frame] : {std::pair{500, -5}, {1000, 0}, {1250, 2}, {9000, 19}})
         EXPECT_EQ(Session.VideoFrameAt(time), frame) << time;
-    const TExportPlan::TInput plan = Session.ExportPlan(25, true, 100, 900);
+    Session.SetRange(100, 900);
+    const TExportPlan::TInput plan = Session.ExportPlan(25, true);
     EXPECT_TRUE(plan.AviEnabled);
     EXPECT_EQ(plan.AviStart, 1000);
     EXPECT_EQ(plan.VideoFPS, 10);
     EXPECT_EQ(plan.FrameRate, 25);
     EXPECT_EQ(plan.Count, Session.Eyedata().Count());
     EXPECT_TRUE(plan.SelectedRange);
+    EXPECT_EQ(plan.RangeStart, 100);
+    EXPECT_EQ(plan.RangeEnd, 900);
 }
 
 TEST_F(RecordingSession, GoesOnWithoutABackgroundAndClosesToNothing)
@@ -75,7 +78,7 @@ TEST_F(RecordingSession, GoesOnWithoutABackgroundAndClosesToNothing)
     Session.DropBackground();
     EXPECT_FALSE(Session.VideoShown());
     EXPECT_EQ(Session.VideoFrameAt(0), -1);
-    EXPECT_FALSE(Session.ExportPlan(25, false, 0, 0).AviEnabled);
+    EXPECT_FALSE(Session.ExportPlan(25, false).AviEnabled);
     EXPECT_EQ(Session.CompositionInput({}).Video, nullptr);
     EXPECT_EQ(Session.Parameters().Files(), QStringList{Path("rec.eyd")});
 

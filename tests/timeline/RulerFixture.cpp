@@ -6,18 +6,16 @@ RulerFixture::RulerFixture()
 {
     Ruler.resize(kWidth, Ruler.height());
     Ruler.show();
-    Ruler.OnChange = [this](QObject* sender) {
-        EXPECT_EQ(sender, &Ruler);
-        ++Changes;
+    // Each signal is counted, and checked to come from the ruler.
+    const auto count = [this](void (TCustomTimeRuler::*signal)(), int& counter) {
+        QObject::connect(&Ruler, signal, &Listener, [this, &counter] {
+            EXPECT_EQ(Listener.sender(), &Ruler);
+            ++counter;
+        });
     };
-    Ruler.OnAviMove = [this](QObject* sender) {
-        EXPECT_EQ(sender, &Ruler);
-        ++AviMoves;
-    };
-    Ruler.OnAviChange = [this](QObject* sender) {
-        EXPECT_EQ(sender, &Ruler);
-        ++AviChanges;
-    };
+    count(&TTimeRuler::Change, Changes);
+    count(&TTimeRuler::AviMove, AviMoves);
+    count(&TTimeRuler::AviChange, AviChanges);
 }
 
 QPoint RulerFixture::At(int x, int y) const

@@ -3,8 +3,16 @@
 #include "timeline/TTimeRuler.h"
 
 #include <QImage>
+#include <QObject>
 #include <QPoint>
 #include <gtest/gtest.h>
+
+// Receives the ruler's signals, so that a handler can ask who raised one.
+class TRulerListener : public QObject
+{
+public:
+    using QObject::sender;
+};
 
 // A shown ruler 640 pixels wide with the constructor's defaults (10-point font:
 // bands 24-45 and 46-69), counting its events. Positions are client coordinates.
@@ -27,6 +35,7 @@ protected:
     void Release(int x, int y);
 
     TTimeRuler Ruler;
+    TRulerListener Listener;
     int Changes = 0;
     int AviMoves = 0;
     int AviChanges = 0;

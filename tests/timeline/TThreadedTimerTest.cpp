@@ -26,16 +26,19 @@ void Serve(int milliseconds)
     QTest::qWait(milliseconds);
 }
 
-// Counts the ticks of one timer and the moments they came.
-struct TTickLog
+// Counts the ticks of one timer and the moments they came. A receiver of its own, so
+// that each tick can ask who raised it.
+struct TTickLog : QObject
 {
     explicit TTickLog(TThreadedTimer& timer)
     {
-        timer.OnTimer = [this](QObject* sender) {
-            EXPECT_TRUE(Sender == nullptr || Sender == sender);
-            Sender = sender;
-            Moments.push_back(GetTickCount());
-        };
+        QObject::connect(&timer, &TThreadedTimer::Timer, this, &TTickLog::Tick);
+    }
+    void Tick()
+    {
+        EXPECT_TRUE(Sender == nullptr || Sender == sender());
+        Sender = sender();
+        Moments.push_back(GetTickCount());
     }
     int Count() const { return static_cast<int>(Moments.size()); }
     bool WaitFor(int count) const
@@ -64,11 +67,9 @@ TEST(ThreadedTimer, TicksOnTheGuiThreadWithItselfAsSender)
     TThreadedTimer timer;
     TTickLog log(timer);
     bool onGuiThread = true;
-    const auto record = timer.OnTimer;
-    timer.OnTimer = [&](QObject* sender) {
+    QObject::connect(&timer, &TThreadedTimer::Timer, [&] {
         onGuiThread = onGuiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
-        record(sender);
-    };
+    });
     timer.SetInterval(5);
     timer.SetEnabled(true);
     ASSERT_TRUE(log.WaitFor(3));
@@ -195,10 +196,10 @@ TEST(ThreadedTimer, FailingHandlerIsSwallowedAndTicksGoOn)
 {
     TThreadedTimer timer;
     int calls = 0;
-    timer.OnTimer = [&](QObject*) {
+    QObject::connect(&timer, &TThreadedTimer::Timer, [&] {
         ++calls;
         throw std::runtime_error("tick failed");
-    };
+    });
     timer.SetInterval(2);
     timer.SetEnabled(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return calls >= 3; }, kPatience));
@@ -211,13 +212,13 @@ TEST(ThreadedTimer, HandlerMayDisableReenableAndRetimeItsOwnTimer)
 {
     TThreadedTimer timer;
     std::vector<uint32_t> moments;
-    timer.OnTimer = [&](QObject*) {
+    QObject::connect(&timer, &TThreadedTimer::Timer, [&] {
         timer.SetEnabled(false);
         moments.push_back(GetTickCount());
         timer.SetInterval(moments.size() % 2 ? 40 : 30);
         if (moments.size() < 6)
             timer.SetEnabled(true);
-    };
+    });
     timer.SetInterval(30);
     timer.SetEnabled(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return moments.size() >= 6; }, kPatience));
@@ -227,20 +228,25 @@ TEST(ThreadedTimer, HandlerMayDisableReenableAndRetimeItsOwnTimer)
     EXPECT_EQ(moments.size(), 6u) << "a handler that leaves its timer disabled stops it";
 }
 
+// The emission goes on inside Qt after the timer is gone; the handlers after the one
+// that freed it are not called.
 TEST(ThreadedTimer, HandlerMayFreeItsOwnTimer)
 {
     auto* timer = new TThreadedTimer;
     int calls = 0;
-    timer->OnTimer = [&](QObject*) {
+    int lateCalls = 0;
+    QObject::connect(timer, &TThreadedTimer::Timer, [&] {
         ++calls;
         delete timer;
-    };
+    });
+    QObject::connect(timer, &TThreadedTimer::Timer, [&] { ++lateCalls; });
     timer->SetAllowZero(true);
     timer->SetInterval(0);
     timer->SetEnabled(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, kPatience));
     Serve(50);
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(lateCalls, 0);
 }
 
 TEST(ThreadedTimer, FreedByItsOwnerWithTheOwner)
@@ -280,7 +286,7 @@ TEST(ThreadedTimer, StressCreatingAndFreeingTimersWithTicksInFlight)
         slot.Freed = false;
         slot.Timer->SetAllowZero(true);
         slot.Timer->SetInterval(index % 3);
-        slot.Timer->OnTimer = [&, index](QObject*) {
+        QObject::connect(slot.Timer.get(), &TThreadedTimer::Timer, [&, index] {
             if (entries[index].Freed)
                 ++lateCalls;
             ++ticks;
@@ -290,7 +296,7 @@ TEST(ThreadedTimer, StressCreatingAndFreeingTimersWithTicksInFlight)
                 neighbour.Freed = true;
                 neighbour.Timer.reset();
             }
-        };
+        });
         slot.Timer->SetEnabled(true);
     };
 

@@ -41,10 +41,7 @@ TEST_F(TimeRuler, StartsWithItsDefaults)
 TEST_F(TimeRuler, SettingCurrentTimeRaisesOnChangeOnlyOnAChange)
 {
     int seenInHandler = 0;
-    Ruler.OnChange = [&](QObject*) {
-        ++Changes;
-        seenInHandler = Ruler.CurrentTime();
-    };
+    QObject::connect(&Ruler, &TTimeRuler::Change, [&] { seenInHandler = Ruler.CurrentTime(); });
     Ruler.SetCurrentTime(0);
     EXPECT_EQ(Changes, 0);
     Ruler.SetCurrentTime(-1234);
@@ -359,10 +356,10 @@ TEST_F(TimeRuler, ButtonWidthResizesAndPlacesTheButtons)
 TEST_F(TimeRuler, DisablingStopsWhatAPressStarted)
 {
     int seen = 0;
-    Ruler.OnChange = [&](QObject*) {
+    QObject::connect(&Ruler, &TTimeRuler::Change, [&] {
         if (++seen == 3)
             Ruler.setEnabled(false); // from inside a repeat step
-    };
+    });
     QToolButton* button = ButtonAt(Ruler, At(kWidth - 10, 5));
     ASSERT_NE(button, nullptr);
     QTest::mousePress(button, Qt::LeftButton);
