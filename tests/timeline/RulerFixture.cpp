@@ -16,6 +16,7 @@ RulerFixture::RulerFixture()
     count(&TTimeRuler::Change, Changes);
     count(&TTimeRuler::AviMove, AviMoves);
     count(&TTimeRuler::AviChange, AviChanges);
+    count(&TTimeRuler::RangeChange, RangeChanges);
 }
 
 QPoint RulerFixture::At(int x, int y) const

@@ -39,4 +39,5 @@ protected:
     int Changes = 0;
     int AviMoves = 0;
     int AviChanges = 0;
+    int RangeChanges = 0;
 };

@@ -187,8 +187,10 @@ TEST_F(TimeRuler, RangeHandlesKeepTwoHundredMillisecondsApart)
 
     Render();
     Press(left + 2, kEyedatBandY);
+    RangeChanges = 0;
     Move(left + 42, kEyedatBandY);
     EXPECT_EQ(Ruler.RangeStart(), 3000);
+    EXPECT_EQ(RangeChanges, 1) << "the range's owner follows the drag";
     Move(right + 100, kEyedatBandY);
     EXPECT_EQ(Ruler.RangeStart(), 3800) << "stops 200 ms before the right handle";
     Release(right + 100, kEyedatBandY);
