@@ -25,6 +25,17 @@ void TImage32::SetBitmap(const QImage& picture)
     update();
 }
 
+void TImage32::ExchangeBitmap(QImage& picture)
+{
+    if (FBitmap.size() != picture.size() || FBitmap.format() != picture.format() ||
+        picture.format() != QImage::Format_RGB32) {
+        SetBitmap(picture);
+        return;
+    }
+    std::swap(FBitmap, picture);
+    update();
+}
+
 void TImage32::Fill(const QColor& color)
 {
     FBitmap.fill(color);

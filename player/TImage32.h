@@ -16,6 +16,9 @@ public:
     const QImage& Bitmap() const { return FBitmap; }
     // Copies the picture's pixels into the control's picture and repaints.
     void SetBitmap(const QImage& picture);
+    // Shows the picture without copying it: `picture` gets the control's previous
+    // buffer of the same size and format in exchange, to compose the next one into.
+    void ExchangeBitmap(QImage& picture);
     // Fills the control's picture with one colour, keeping its size.
     void Fill(const QColor& color);
 

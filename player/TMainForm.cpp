@@ -860,7 +860,7 @@ void TMainForm::TimerTimer()
     } else {
         DrawBackground(*FTmpBmp, v);
         DrawEyedat(*FTmpBmp, i, true);
-        Image32->SetBitmap(*FTmpBmp);
+        Image32->ExchangeBitmap(*FTmpBmp);
     }
     UpdateStatusBar(i, t);
 }

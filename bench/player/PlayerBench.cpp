@@ -1,6 +1,8 @@
 // One playback tick (composition into the player picture, then display in the
 // picture control) beside decoding the same video frame alone, and the lag of the
 // shown time behind the clock while the demo recording plays.
+// Usage: player_bench [DEMO_DIR]   all rows, and the demo playback when given
+//        player_bench --window     the window's tick alone (for perf or callgrind)
 #include "core/TFrameComposer.h"
 #include "eyedata/TEyedatContainer.h"
 #include "player/TCommandLineOptions.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -54,12 +57,13 @@ QString WriteHour(const QString& path)
     return path;
 }
 
+// 4:2:0, as scene cameras write it.
 QString WriteVideo(const QString& path, QSize size)
 {
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
                             QString("testsrc=size=%1x%2:rate=25").arg(size.width()).arg(size.height()), "-frames:v",
-                            "100", "-c:v", "mjpeg", "-q:v", "3", path});
+                            "100", "-c:v", "mjpeg", "-pix_fmt", "yuvj420p", "-q:v", "3", path});
     ffmpeg.waitForFinished(120000);
     return path;
 }
@@ -116,6 +120,37 @@ void PrintTicks(const QTemporaryDir& dir)
     }
 }
 
+// The window's whole tick over a 640 x 480 MJPEG video, paused and stepping on:
+// the composition, the status bar, the ruler and their repaints, against
+// decoding the same frames alone.
+void PrintWindowTick(const QTemporaryDir& dir)
+{
+    const QString avi = dir.filePath("scene640.avi");
+    if (!QFile::exists(avi)) {
+        WriteHour(dir.filePath("hour.eyd"));
+        WriteVideo(avi, {640, 480});
+    }
+    TAviReader video;
+    video.Open(avi);
+    const double decode = MedianMs(200, [&](int run) { video.GetFrame(uint32_t(run % video.FrameCount())); });
+
+    TMainForm form(dir.path());
+    form.ScreenSize = [] { return QSize(1920, 1200); };
+    form.show();
+    form.FormActivate();
+    form.OpenFromCommandLine(TCommandLineOptions::Parse(
+        {dir.filePath("hour.eyd"), "--video", avi, "--eyedat-size", "260x240", "--player-size", "640x480"}));
+    const TMainFormProbe probe(form);
+    QCoreApplication::processEvents();
+    // One video frame (40 ms) per step, so every step decodes the next frame.
+    const double tick = MedianMs(1000, [&](int run) {
+        probe.TimeRuler->SetCurrentTime(40 * (run % video.FrameCount() + 1));
+        QCoreApplication::processEvents();
+    });
+    std::printf("%-34s %12.3f %12.3f %8.2f   (target 1.30)\n", "640x480 window tick, 2 s trail", decode, tick,
+                tick / decode);
+}
+
 // Plays the demo recording for ten seconds and compares the time each tick shows
 // with the clock when the picture is up.
 void PrintLag(const QTemporaryDir& dir, const QString& demoDir)
@@ -159,7 +194,13 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QTemporaryDir dir;
+    // "--window" measures the window's tick alone, short enough for callgrind.
+    if (argc > 1 && QString(argv[1]) == "--window") {
+        PrintWindowTick(dir);
+        return 0;
+    }
     PrintTicks(dir);
+    PrintWindowTick(dir);
     if (argc > 1)
         PrintLag(dir, QString::fromLocal8Bit(argv[1]));
     else
