@@ -199,9 +199,15 @@ void TCustomTimeRuler::paintEvent(QPaintEvent*)
     QPainter canvas(this);
     drawFrame(&canvas);
 
-    const TRulerPainter painter(PaintState());
+    const TRulerPaintState state = PaintState();
+    const TRulerPainter painter(state);
+    if (!FBaseState || !TRulerPainter::SameBase(*FBaseState, state)) {
+        FBase = painter.PaintBase();
+        FBaseState = state;
+    }
+    QImage strip = FBase;
     TRulerPainter::TRects rects;
-    const QImage strip = painter.PaintStrip(rects);
+    painter.PaintOver(strip, rects);
     if (rects.AviRect)
         FAviRect = rects.AviRect;
     if (rects.LeftRangeRect)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "timeline/TRulerGeometry.h"
+#include "timeline/TRulerPaintState.h"
+
+#include <QImage>
 
 #include <QColor>
 #include <QFrame>
@@ -11,7 +14,6 @@
 
 class TScrollButton;
 class TThreadedTimer;
-struct TRulerPaintState;
 
 enum TBtnDown { bdNone, bdLeftUpper, bdLeftLower, bdRightUpper, bdRightLower };
 enum TScrollDirection { sdLeft, sdRight, sdNotScrolling };
@@ -193,4 +195,7 @@ private:
     QColor FDisabledBackground;
     // Paces automatic scrolling: one step a short while after each paint.
     QTimer FAutoScrollTimer;
+    // The strip's base layer and the state it was painted for.
+    QImage FBase;
+    std::optional<TRulerPaintState> FBaseState;
 };

@@ -48,6 +48,8 @@ public:
     // a + delta, held within the 32-bit range.
     static int32_t AddTime(int32_t time, int64_t delta);
 
+    bool operator==(const TRulerGeometry&) const = default;
+
 private:
     double Scale() const;
 

@@ -46,4 +46,6 @@ struct TRulerPaintState
     QColor RangeSelectLeft;
     QColor RangeSelectRight;
     QColor CurrentArrow;
+
+    bool operator==(const TRulerPaintState&) const = default;
 };

@@ -57,6 +57,13 @@ TRulerPainter::TRulerPainter(const TRulerPaintState& state) : FState(state) {}
 
 QImage TRulerPainter::PaintStrip(TRects& rects) const
 {
+    QImage strip = PaintBase();
+    PaintOver(strip, rects);
+    return strip;
+}
+
+QImage TRulerPainter::PaintBase() const
+{
     const int width = FState.Width + 2 * FState.TimeWidth;
     QImage strip(width, FState.Height, QImage::Format_RGB32);
     QPainter canvas(&strip);
@@ -64,13 +71,38 @@ QImage TRulerPainter::PaintStrip(TRects& rects) const
     DrawScale(canvas, strip);
     DrawBands(canvas, width);
     if (FState.Enabled) {
-        DrawEyedatBar(canvas);
+        Outline(canvas, EyedatBar(), FState.AviBorders, FState.EyedatBackground);
         if (FState.AviEnabled)
-            rects.AviRect = DrawAviBar(canvas);
-        if (FState.ShowRange)
-            DrawRange(canvas, strip, rects);
+            Outline(canvas, AviBar(), FState.AviBorders, FState.AviBackground);
     }
     return strip;
+}
+
+// The outlines of the bars do not overlap the other bar's text, so the texts may
+// go over both.
+void TRulerPainter::PaintOver(QImage& strip, TRects& rects) const
+{
+    if (!FState.Enabled)
+        return;
+    QPainter canvas(&strip);
+    canvas.setFont(FState.Font);
+    DrawEyedatText(canvas);
+    if (FState.AviEnabled) {
+        rects.AviRect = AviBar();
+        DrawAviText(canvas);
+    }
+    if (FState.ShowRange)
+        DrawRange(canvas, strip, rects);
+}
+
+bool TRulerPainter::SameBase(const TRulerPaintState& a, const TRulerPaintState& b)
+{
+    // The base moves with the scale's anchor, not with the current time within it.
+    const auto atAnchor = [](TRulerPaintState state) {
+        state.Geometry = TRulerGeometry(state.Geometry.Anchor(), state.TimeWidth, state.ButtonWidth, state.FontSize);
+        return state;
+    };
+    return atAnchor(a) == atAnchor(b);
 }
 
 void TRulerPainter::DrawScale(QPainter& canvas, const QImage& strip) const
@@ -103,12 +135,23 @@ void TRulerPainter::DrawBands(QPainter& canvas, int stripWidth) const
     Outline(canvas, {0, FState.Geometry.AviTop(), stripWidth, FState.Geometry.AviBottom()}, FState.AviBorders, aviFill);
 }
 
-void TRulerPainter::DrawEyedatBar(QPainter& canvas) const
+TStripRect TRulerPainter::EyedatBar() const
 {
     const int32_t left = FState.Geometry.StripX(FState.EDTStart);
-    const TStripRect bar{left, FState.Geometry.EyedatTop(), left + FState.Geometry.Pixels(FState.EDTLength) + 1,
-                         FState.Geometry.EyedatBottom()};
-    Outline(canvas, bar, FState.AviBorders, FState.EyedatBackground);
+    return {left, FState.Geometry.EyedatTop(), left + FState.Geometry.Pixels(FState.EDTLength) + 1,
+            FState.Geometry.EyedatBottom()};
+}
+
+TStripRect TRulerPainter::AviBar() const
+{
+    const int32_t left = FState.Geometry.StripX(FState.AviStart);
+    return {left, FState.Geometry.AviTop(), left + FState.Geometry.Pixels(FState.AviLength) + 1,
+            FState.Geometry.AviBottom()};
+}
+
+void TRulerPainter::DrawEyedatText(QPainter& canvas) const
+{
+    const TStripRect bar = EyedatBar();
     canvas.save();
     canvas.setClipRect(ToQRect(bar));
     canvas.setPen(FState.EyedatText);
@@ -117,16 +160,12 @@ void TRulerPainter::DrawEyedatBar(QPainter& canvas) const
     canvas.restore();
 }
 
-TStripRect TRulerPainter::DrawAviBar(QPainter& canvas) const
+void TRulerPainter::DrawAviText(QPainter& canvas) const
 {
-    const int32_t left = FState.Geometry.StripX(FState.AviStart);
-    const TStripRect bar{left, FState.Geometry.AviTop(), left + FState.Geometry.Pixels(FState.AviLength) + 1,
-                         FState.Geometry.AviBottom()};
-    Outline(canvas, bar, FState.AviBorders, FState.AviBackground);
+    const TStripRect bar = AviBar();
     canvas.setPen(FState.AviText);
     canvas.drawText(BarTextRect(bar, FState.Geometry.VisibleLeft()), kBarTextFlags | Qt::TextDontClip,
                     BarText(FState.AviFilename, FState.AviStart, FState.AviLength));
-    return bar;
 }
 
 void TRulerPainter::DrawRange(QPainter& canvas, QImage& strip, TRects& rects) const

@@ -25,14 +25,22 @@ public:
 
     // The strip, Width + 2 * TimeWidth wide and Height high.
     QImage PaintStrip(TRects& rects) const;
+    // The strip in two layers. The base (scale, bands, bar outlines) changes only
+    // every two seconds of playback, so a ruler may keep it while SameBase holds;
+    // the texts and the range go over a copy of it at every paint.
+    QImage PaintBase() const;
+    void PaintOver(QImage& strip, TRects& rects) const;
+    static bool SameBase(const TRulerPaintState& a, const TRulerPaintState& b);
     // The marker in client coordinates.
     void PaintMarker(QPainter& canvas) const;
 
 private:
     void DrawScale(QPainter& canvas, const QImage& strip) const;
     void DrawBands(QPainter& canvas, int stripWidth) const;
-    void DrawEyedatBar(QPainter& canvas) const;
-    TStripRect DrawAviBar(QPainter& canvas) const;
+    TStripRect EyedatBar() const;
+    TStripRect AviBar() const;
+    void DrawEyedatText(QPainter& canvas) const;
+    void DrawAviText(QPainter& canvas) const;
     void DrawRange(QPainter& canvas, QImage& strip, TRects& rects) const;
     void DrawHandle(QPainter& canvas, int x, int height, const QColor& color) const;
 

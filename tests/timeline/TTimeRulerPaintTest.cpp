@@ -3,6 +3,8 @@
 #include <QPalette>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 // Paint checks with the player's 11-pixel (8-point) font: scale band 0-22, eye-data
 // band 22-39, video band 40-57, long ticks on rows 18-21, short ticks on rows 20-21.
@@ -259,4 +261,47 @@ TEST_F(TimeRulerPaint, DisabledRulerShowsScaleBandsAndMarkerOnly)
     EXPECT_EQ(Pixel(image, kMarkerX + 80, 30), grey) << "no handle";
     EXPECT_EQ(Pixel(image, kMarkerX, 30), kBlack) << "the marker stays";
     EXPECT_EQ(Pixel(image, kMarkerX + 80, kLongTickOnlyY), kBlack) << "the scale stays";
+}
+
+// The ruler keeps the strip's scale, bands and bar outlines between paints; after
+// each change it must still show what a ruler painted afresh in that state shows.
+TEST_F(TimeRulerPaint, RepaintedRulerShowsWhatAFreshOneShows)
+{
+    const std::vector<std::function<void(TTimeRuler&)>> steps = {
+        [](TTimeRuler& r) {
+            r.SetEDTLength(60000);
+            r.SetAviStart(500);
+            r.SetAviLength(30000);
+            r.SetAviEnabled(true);
+            r.SetRangeStart(2000);
+            r.SetRangeEnd(6000);
+            r.SetShowRange(true);
+            r.SetShowCurrentArrow(true);
+        },
+        [](TTimeRuler& r) { r.SetCurrentTime(700); },  // within the same two seconds
+        [](TTimeRuler& r) { r.SetCurrentTime(1900); }, // the bar texts follow the view
+        [](TTimeRuler& r) { r.SetCurrentTime(2100); }, // the scale moves on
+        [](TTimeRuler& r) { r.SetAviStart(800); },     // a dragged video bar
+        [](TTimeRuler& r) { r.SetRangeEnd(9000); },    // a dragged range handle
+        [](TTimeRuler& r) { r.SetEDTLength(3000); },   // another recording
+        [](TTimeRuler& r) { r.SetAviBackground(Qt::darkGreen); },
+        [](TTimeRuler& r) { r.SetAviEnabled(false); },
+        [](TTimeRuler& r) { r.setEnabled(false); },
+        [](TTimeRuler& r) { r.SetCurrentTime(-3100); },
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        steps[i](Ruler);
+        const QImage repainted = Render();
+
+        TTimeRuler fresh;
+        fresh.setFont(Ruler.font());
+        fresh.SetEyedatFilename(Ruler.EyedatFilename());
+        fresh.SetAviFilename(Ruler.AviFilename());
+        fresh.resize(Ruler.size());
+        fresh.show();
+        for (size_t k = 0; k <= i; ++k)
+            steps[k](fresh);
+        EXPECT_EQ(repainted, fresh.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
 }
