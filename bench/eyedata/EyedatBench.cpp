@@ -145,12 +145,14 @@ void MeasureInProcess(const char* name, const std::string& fileName)
         throw std::runtime_error("nothing was read");
 }
 
-// What one fresh process measured of its own work.
+// What one fresh process measured of its own work; over several processes,
+// the best times, the median processor time and the largest peak.
 struct TProcessFigures
 {
     double wall = 0;
     double cpu = 0;
     long maxRssKiB = 0;
+    double medianCpu = 0;
 };
 
 // The peak resident size of this process's memory. Not getrusage's ru_maxrss:
@@ -236,11 +238,11 @@ std::string Self()
     return std::filesystem::read_symlink("/proc/self/exe").string();
 }
 
-// The best of several fresh processes running `mode` on the file; the peak RSS is the largest seen.
-TProcessFigures BestFreshRun(const std::string& mode, const std::string& fileName, const std::string& dir,
-                             long expected)
+// Several fresh processes running `mode` on the file.
+TProcessFigures FreshRuns(const std::string& mode, const std::string& fileName, const std::string& dir, long expected)
 {
     TProcessFigures best{1e9, 1e9, 0};
+    std::vector<double> cpu;
     const std::string output = dir + "/figures.txt";
     for (int run = 0; run < Runs; ++run) {
         if (RunProcess({Self(), mode, fileName}, output).status != 0)
@@ -254,7 +256,10 @@ TProcessFigures BestFreshRun(const std::string& mode, const std::string& fileNam
         best.wall = std::min(best.wall, figures.wall);
         best.cpu = std::min(best.cpu, figures.cpu);
         best.maxRssKiB = std::max(best.maxRssKiB, figures.maxRssKiB);
+        cpu.push_back(figures.cpu);
     }
+    std::sort(cpu.begin(), cpu.end());
+    best.medianCpu = cpu[cpu.size() / 2];
     return best;
 }
 
@@ -271,12 +276,13 @@ std::string TargetAndRatio(double figure, double target)
 
 void MeasureFreshLoad(const char* name, const std::string& fileName, const std::string& dir, double target)
 {
-    const TProcessFigures bytes = BestFreshRun("--bytes", fileName, dir, long(std::filesystem::file_size(fileName)));
-    const TProcessFigures load = BestFreshRun("--open", fileName, dir, long(Records - 1));
+    const TProcessFigures bytes = FreshRuns("--bytes", fileName, dir, long(std::filesystem::file_size(fileName)));
+    const TProcessFigures load = FreshRuns("--open", fileName, dir, long(Records - 1));
     const double rate = Records / load.cpu / 1e6;
-    std::printf("%-12s %9.2f %9.2f %9.2f %9.1fx %9.1f %9.1f %9.1f %9.1f %s\n", name, bytes.cpu * 1e3, load.cpu * 1e3,
-                load.wall * 1e3, load.cpu / bytes.cpu, Records / load.wall / 1e6, rate, double(bytes.maxRssKiB) / 1024,
-                double(load.maxRssKiB) / 1024, TargetAndRatio(rate, target).c_str());
+    std::printf("%-12s %9.2f %9.2f %9.2f %9.2f %9.1fx %9.1f %9.1f %9.1f %9.1f %s\n", name, bytes.cpu * 1e3,
+                load.cpu * 1e3, load.medianCpu * 1e3, load.wall * 1e3, load.cpu / bytes.cpu, rate,
+                Records / load.medianCpu / 1e6, double(bytes.maxRssKiB) / 1024, double(load.maxRssKiB) / 1024,
+                TargetAndRatio(rate, target).c_str());
 }
 
 // Instructions of a whole process that opens the file, from callgrind's summary line.
@@ -336,11 +342,11 @@ void MeasureAll(const std::string& three, const std::string& all, const std::str
     MeasureInProcess("3 items", three);
     MeasureInProcess("18 items", all);
 
-    std::printf("\nLoad in a fresh process, best of %d processes (processor time of the load alone; "
-                "target >= %.0f Mrec/s)\n",
+    std::printf("\nLoad in a fresh process, best and median of %d processes (processor time of the load alone; "
+                "target >= %.0f Mrec/s for 3 items; peak RSS in MiB)\n",
                 Runs, LoadTarget);
-    std::printf("%-12s %9s %9s %9s %10s %9s %9s %9s %9s %9s %7s\n", "file", "bytes ms", "load ms", "load wall",
-                "load/bytes", "Mrec/s w", "Mrec/s", "bytes RSS", "load RSS", "target", "ratio");
+    std::printf("%-12s %9s %9s %9s %9s %10s %9s %9s %9s %9s %9s %7s\n", "file", "bytes ms", "load ms", "median ms",
+                "load wall", "load/bytes", "Mrec/s", "median", "bytes RSS", "load RSS", "target", "ratio");
     MeasureFreshLoad("3 items", three, dir, LoadTarget);
     MeasureFreshLoad("18 items", all, dir, 0);
 
