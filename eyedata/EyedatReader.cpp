@@ -325,6 +325,121 @@ private:
     size_t FPosition = 0;
 };
 
+// A sample's value in the 64 bits loaded for it: (bits >> shift) & mask. An
+// item the file does not declare has the mask 0 and gives 0.
+struct TBitField
+{
+    size_t load = 0; // bits from the record's start to where the load begins
+    int shift = 0;
+    uint64_t mask = 0;
+};
+
+// Where a sample's values sit in a plain record: one inside a segment whose
+// status has no bit above bit 1 set, so that it carries its items and nothing
+// else and takes no step through the directory. Plain records all have one
+// size, so a run of them is unpacked straight from the read window.
+struct TSampleLayout
+{
+    size_t recordBits = 8;
+    TBitField horz;
+    TBitField vert;
+    TBitField pupil;
+};
+
+// Past this many bits a record no longer fits in one 64-bit load at any bit position.
+constexpr size_t OneLoadBits = 57;
+
+TSampleLayout SampleLayout(const TEyedatFile& file)
+{
+    struct TPlace
+    {
+        size_t offset = 0;
+        int width = 0;
+    } horz, vert, pupil;
+    size_t offset = 8;
+    for (const TEyedatPlanStep& step : file.item_plan) {
+        const TPlace place{offset, step.width};
+        if (step.field == &TEyedatRecord::horz_eye_pos)
+            horz = place;
+        else if (step.field == &TEyedatRecord::vert_eye_pos)
+            vert = place;
+        else if (step.field == &TEyedatRecord::pupil_diameter)
+            pupil = place; // the left pupil, coming later, wins as in EyedatReadRecord
+        offset += step.width;
+    }
+    TSampleLayout layout;
+    layout.recordBits = offset;
+    const bool oneLoad = offset <= OneLoadBits;
+    auto field = [&](const TPlace& place) {
+        if (place.width == 0)
+            return TBitField{};
+        const size_t load = oneLoad ? 0 : place.offset;
+        return TBitField{load, int(64 - (place.offset - load) - size_t(place.width)), (uint64_t(1) << place.width) - 1};
+    };
+    layout.horz = field(horz);
+    layout.vert = field(vert);
+    layout.pupil = field(pupil);
+    return layout;
+}
+
+// The 64 bits from bit `position` on, the first of them the most significant;
+// the last (position & 7) of them are zero.
+inline uint64_t BitsAt(const uint8_t* bytes, size_t position)
+{
+    uint64_t word;
+    std::memcpy(&word, bytes + (position >> 3), sizeof word);
+    return __builtin_bswap64(word) << (position & 7);
+}
+
+TDataItem SampleOf(uint64_t horz, uint64_t vert, uint64_t pupil)
+{
+    TDataItem item;
+    item.vert_eye_pos = int16_t(uint16_t(vert));
+    item.horz_eye_pos = int16_t(uint16_t(horz));
+    item.pupil_diameter = int8_t(uint8_t(pupil));
+    return item;
+}
+
+// Unpacks plain records from bit `position` of `bytes` on, while one starts no
+// later than bit `last`; returns the bit where the first record left starts.
+// With OneLoad the whole record comes from the load that gives its status.
+template <bool OneLoad>
+size_t UnpackPlainRecords(const uint8_t* bytes, size_t position, size_t last, const TSampleLayout& layout,
+                          std::vector<TDataItem>& samples)
+{
+    for (; position <= last; position += layout.recordBits) {
+        const uint64_t head = BitsAt(bytes, position);
+        if (head >> 58 != 0) // a status bit above bit 1
+            break;
+        auto value = [&](const TBitField& field) {
+            return ((OneLoad ? head : BitsAt(bytes, position + field.load)) >> field.shift) & field.mask;
+        };
+        samples.push_back(SampleOf(value(layout.horz), value(layout.vert), value(layout.pupil)));
+    }
+    return position;
+}
+
+// The plain records from the bit cursor on, as far as the read window holds
+// them whole with the spare bytes of a load; the cursor moves on past them.
+void ReadPlainRecords(TEyedatFile& file, const TSampleLayout& layout, std::vector<TDataItem>& samples)
+{
+    TEyedatStream& stream = *file.stream;
+    const ptrdiff_t room = stream.EndOfWindow() - stream.NextInWindow() - ptrdiff_t(file.record_bytes_ahead);
+    if (!file.in_segment || room < 0)
+        return;
+    const uint8_t* current = stream.NextInWindow() - 1;
+    const size_t last = size_t(room) * 8 + 7;
+    const size_t before = samples.size();
+    const size_t end = layout.recordBits <= OneLoadBits
+                           ? UnpackPlainRecords<true>(current, file.used_bits, last, layout, samples)
+                           : UnpackPlainRecords<false>(current, file.used_bits, last, layout, samples);
+    file.sample_counter = int32_t(uint32_t(file.sample_counter) + uint32_t(samples.size() - before));
+    current += end >> 3;
+    stream.SetNextInWindow(current + 1);
+    file.current_byte = *current;
+    file.used_bits = uint8_t(end & 7);
+}
+
 inline int Finish(const TEyedatFile& file, int code)
 {
     return file.stream_short ? EYEDAT_READ_ERROR : code;
@@ -418,6 +533,31 @@ int EyedatReadRecord(TEyedatFile& file, TEyedatRecord& record)
     record.sample_number = file.sample_counter;
     file.sample_counter = int32_t(uint32_t(file.sample_counter) + record.gap_count);
     return Finish(file, record.end_of_data ? EYEDAT_END_OF_DATA : EYEDAT_OK);
+}
+
+int EyedatReadSamples(TEyedatFile& file, std::vector<TDataItem>& samples)
+{
+    if (!file.stream)
+        return EYEDAT_READ_ERROR;
+    const TSampleLayout layout = SampleLayout(file);
+    TEyedatRecord record;
+    for (;;) {
+        ReadPlainRecords(file, layout, samples);
+        const int code = EyedatReadRecord(file, record);
+        if (code != EYEDAT_OK)
+            return code;
+        samples.push_back(SampleOf(record.horz_eye_pos, record.vert_eye_pos, record.pupil_diameter));
+    }
+}
+
+size_t EyedatMostRecordsLeft(const TEyedatFile& file)
+{
+    if (!file.stream)
+        return 0;
+    // From the current byte, which lies just before the stream's position.
+    const uint64_t size = file.stream->Size();
+    const uint64_t bytes = size - std::min(size, file.stream->Position()) + 1;
+    return size_t(bytes * 8 / SampleLayout(file).recordBits);
 }
 
 int EyedatClose(TEyedatFile& file)

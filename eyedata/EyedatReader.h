@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "eyedata/TDataItem.h"
 #include "eyedata/TEyedatStream.h"
 
 // Reads EYEDAT recordings: the text header, the segment directory and the
@@ -131,6 +132,11 @@ int EyedatOpen(const std::string& fileName, TEyedatFile& file);
 int EyedatOpenBytes(const std::string& fileName, std::vector<uint8_t> bytes, TEyedatFile& file,
                     size_t bufferSize = TEyedatStream::DefaultBufferSize);
 int EyedatReadRecord(TEyedatFile& file, TEyedatRecord& record);
+// Reads the remaining records as EyedatReadRecord does and appends the sample
+// of each one that gives EYEDAT_OK; returns the code of the first that does not.
+int EyedatReadSamples(TEyedatFile& file, std::vector<TDataItem>& samples);
+// The most records that the rest of the file can hold, for reserving room.
+size_t EyedatMostRecordsLeft(const TEyedatFile& file);
 int EyedatClose(TEyedatFile& file);
 // `reason`, when given, follows the message: why the file could not be opened.
 [[noreturn]] void RaiseEyedatError(const std::string& fileName, int code, const std::string& reason = {});

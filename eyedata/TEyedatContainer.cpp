@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "eyedata/EyedatReader.h"
 
@@ -16,13 +18,34 @@ struct TFileCloser
     ~TFileCloser() { EyedatClose(file); }
 };
 
-TDataItem SampleOf(const TEyedatRecord& record)
+constexpr uintptr_t HugePage = uintptr_t(2) << 20;
+
+// Offers the block's whole 2 MiB stretches to the kernel for huge pages, and
+// faults in the small pages before the first stretch in one go, which takes
+// about half as long as faulting them one at a time.
+void AdviseHugePages(const void* data, size_t bytes)
 {
-    TDataItem item;
-    item.vert_eye_pos = int16_t(uint16_t(record.vert_eye_pos));
-    item.horz_eye_pos = int16_t(uint16_t(record.horz_eye_pos));
-    item.pupil_diameter = int8_t(uint8_t(record.pupil_diameter));
-    return item;
+    const uintptr_t first = (uintptr_t(data) + HugePage - 1) & ~(HugePage - 1);
+    const uintptr_t last = (uintptr_t(data) + bytes) & ~(HugePage - 1);
+    if (first >= last)
+        return;
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    const uintptr_t start = uintptr_t(data) & ~(uintptr_t(sysconf(_SC_PAGESIZE)) - 1);
+    madvise(reinterpret_cast<void*>(start), first - start, MADV_POPULATE_WRITE);
+}
+
+// Room for `count` samples. A long recording's samples fill tens of megabytes
+// in one go, and faulted in 4 KiB pages they cost more than their decoding; so
+// the block is offered for huge pages, and it reaches a stretch past the last
+// sample, so that the stretch it ends in is a whole one too.
+void ReserveSamples(std::vector<TDataItem>& samples, size_t count)
+{
+    if (count * sizeof(TDataItem) < HugePage) {
+        samples.reserve(count);
+        return;
+    }
+    samples.reserve(count + HugePage / sizeof(TDataItem) + 1);
+    AdviseHugePages(samples.data(), samples.capacity() * sizeof(TDataItem));
 }
 
 int16_t ScaledPosition(int16_t position, double factor)
@@ -60,10 +83,8 @@ void TCustomEyedatContainer::ReadOpened(TEyedatFile& file, int opened, const std
     SetSampleRate(file.sample_rate, szFilename);
 
     std::vector<TDataItem> samples;
-    TEyedatRecord record;
-    int code;
-    while ((code = EyedatReadRecord(file, record)) == EYEDAT_OK)
-        samples.push_back(SampleOf(record));
+    ReserveSamples(samples, EyedatMostRecordsLeft(file));
+    const int code = EyedatReadSamples(file, samples);
     EyedatClose(file);
     if (code != EYEDAT_END_OF_DATA)
         RaiseEyedatError(szFilename, code);
@@ -84,8 +105,11 @@ void TCustomEyedatContainer::SetSampleRate(int32_t sampleRate, const std::string
 
 void TCustomEyedatContainer::TakeSamples(std::vector<TDataItem> samples)
 {
+    std::vector<TDataItem> copy;
+    ReserveSamples(copy, samples.size());
+    copy.assign(samples.begin(), samples.end());
     EDTData = std::move(samples);
-    EDTOrigData = EDTData;
+    EDTOrigData = std::move(copy);
     FCount = int32_t(EDTData.size());
     FMaxPupil = 0;
     for (const TDataItem& item : EDTData)

@@ -36,7 +36,8 @@ bool TEyedatStream::OpenFile(const std::string& fileName)
     }
     FFile = fd;
     FOpen = true;
-    FWindow.resize(WindowSize(uint64_t(std::max<off_t>(info.st_size, 0))));
+    FSize = uint64_t(std::max<off_t>(info.st_size, 0));
+    FWindow.resize(WindowSize(FSize));
     Seek(0);
     return true;
 }
@@ -46,7 +47,8 @@ void TEyedatStream::OpenBytes(std::vector<uint8_t> bytes)
     Close();
     FMemory = std::move(bytes);
     FOpen = true;
-    FWindow.resize(WindowSize(FMemory.size()));
+    FSize = FMemory.size();
+    FWindow.resize(WindowSize(FSize));
     Seek(0);
 }
 
@@ -64,6 +66,7 @@ void TEyedatStream::Close()
     FFile = -1;
     FOpen = false;
     FMemory.clear();
+    FSize = 0;
     FWindow.clear();
     FWindowStart = 0;
     FNext = FEnd = nullptr;

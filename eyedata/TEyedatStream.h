@@ -9,7 +9,9 @@
 class TEyedatStream
 {
 public:
-    static constexpr size_t DefaultBufferSize = size_t(1) << 20;
+    // Small enough to stay in the cache and to cost few page faults, large
+    // enough that reading it is a small part of decoding it.
+    static constexpr size_t DefaultBufferSize = size_t(1) << 16;
 
     explicit TEyedatStream(size_t bufferSize = DefaultBufferSize);
     ~TEyedatStream();
@@ -24,6 +26,8 @@ public:
     void Close();
     bool IsOpen() const { return FOpen; }
 
+    // The file's size when it was opened, or the number of bytes in memory.
+    uint64_t Size() const { return FSize; }
     uint64_t Position() const { return FWindowStart + uint64_t(FNext - FWindow.data()); }
     void Seek(uint64_t offset);
 
@@ -66,6 +70,7 @@ private:
     int FFile = -1;
     std::string FOpenFailure;
     std::vector<uint8_t> FMemory;
+    uint64_t FSize = 0;
     size_t FBufferSize;
     std::vector<uint8_t> FWindow;
     uint64_t FWindowStart = 0;

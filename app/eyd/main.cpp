@@ -6,6 +6,7 @@
 #include "eyedata/ErrorLine.h"
 #include "eyedata/EyedatReader.h"
 #include "eyedata/TEyedatContainer.h"
+#include "eyedata/TSampleCsvWriter.h"
 
 namespace {
 
@@ -89,12 +90,7 @@ void Csv(const std::string& fileName)
 {
     TEyedatContainer container;
     container.Open(fileName);
-    std::printf("index,time_ms,horz,vert,pupil\n");
-    for (int index = 0; index < container.Count(); ++index) {
-        const TDataItem& item = container.EDTOrigData[size_t(index)];
-        std::printf("%d,%.3f,%d,%d,%d\n", index, index * container.FrameRate(), item.horz_eye_pos, item.vert_eye_pos,
-                    item.pupil_diameter);
-    }
+    TSampleCsvWriter(stdout).Write(container);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Opens arbitrary bytes as an EYEDAT recording and reads every record, once
 // through a large read window and once through a tiny one: both must agree.
-// The container then takes the same bytes, scales them and gives its figures.
+// The container then takes the same bytes, must hold the samples of the records
+// read, scales them and gives its figures.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,7 @@ struct TOutcome
 {
     int openCode = 0;
     std::vector<uint32_t> values;
+    std::vector<TDataItem> samples;
     int endCode = 0;
 };
 
@@ -35,6 +37,8 @@ TOutcome ReadAll(const std::vector<uint8_t>& bytes, size_t window)
             outcome.values.push_back(uint32_t(record.sample_number));
             outcome.values.push_back(record.horz_eye_pos ^ record.vert_eye_pos ^ record.pupil_diameter ^
                                      record.mht_roll ^ record.external_data ^ record.mark_flags);
+            outcome.samples.push_back({int16_t(uint16_t(record.vert_eye_pos)), int16_t(uint16_t(record.horz_eye_pos)),
+                                       int8_t(uint8_t(record.pupil_diameter))});
         }
     }
     EyedatClose(file);
@@ -50,7 +54,8 @@ void DriveContainer(const std::vector<uint8_t>& bytes, const TOutcome& read)
     } catch (const std::exception&) {
         return;
     }
-    if (read.openCode != EYEDAT_OK || container.Count() != int32_t(read.values.size() / 2))
+    if (read.openCode != EYEDAT_OK || container.Count() != int32_t(read.values.size() / 2) ||
+        container.EDTOrigData != read.samples)
         std::abort();
     int8_t maxPupil = 0;
     for (int i = 0; i < container.Count(); ++i)

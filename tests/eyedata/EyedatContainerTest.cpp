@@ -102,6 +102,28 @@ TEST_F(EyedatContainerTest, LeftPupilWinsWhenBothAreDeclared)
     EXPECT_EQ(Container.GetPupilDiameter(1), 44);
 }
 
+// Long enough for the samples to fill several huge pages and the file many read windows.
+TEST_F(EyedatContainerTest, LongRecordingKeepsEverySample)
+{
+    TEyedatWriter writer;
+    writer.Declare("HORZ_EYE_POS", "WORD");
+    writer.Declare("VERT_EYE_POS", "WORD");
+    writer.Declare("PUPIL_DIAMETER", "BYTE");
+    std::vector<TSample> samples;
+    for (uint32_t i = 0; i < 400000; ++i)
+        samples.push_back({i * 7, i * 13 + 5, i % 251});
+    samples.push_back({0, 0, 0});
+    writer.AddSegment(samples);
+    OpenWritten(writer);
+    ASSERT_EQ(Container.Count(), 400000);
+    for (int i = 0; i < Container.Count(); ++i) {
+        const TDataItem expected{int16_t(uint16_t(i * 13 + 5)), int16_t(uint16_t(i * 7)), int8_t(uint8_t(i % 251))};
+        ASSERT_EQ(Container.EDTOrigData[size_t(i)], expected) << i;
+    }
+    EXPECT_EQ(Container.EDTData, Container.EDTOrigData);
+    EXPECT_EQ(Container.MaxPupil(), 127);
+}
+
 TEST_F(EyedatContainerTest, LegacyHeaderDescribesTheSameRecording)
 {
     TEyedatWriter writer = TEyedatWriter::ThreeItems(50);

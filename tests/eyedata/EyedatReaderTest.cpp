@@ -356,6 +356,151 @@ TEST(EyedatReader, LoadsAtTheEndOfTheStreamKeepTheCurrentByte)
               std::vector<uint32_t>({1023, 1023, 255}));
 }
 
+// `count` records under the declared items, in segments of 40, mostly plain
+// (no bit above bit 1 in the status) with a gap count, external data or mark
+// flags now and then, and every other segment passing over a directory entry.
+TEyedatWriter MixedRecording(const std::vector<std::pair<const char*, const char*>>& items, uint32_t count)
+{
+    TEyedatWriter writer;
+    for (const auto& [name, type] : items)
+        writer.Declare(name, type);
+    uint32_t seed = 99;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    for (uint32_t i = 0; i < count; ++i) {
+        TEyedatWriter::TRecord record;
+        const uint32_t draw = next();
+        const uint8_t optional[] = {0x10, 0x08, 0x04};
+        record.status = uint8_t((draw & 0x03) | (draw >> 28 < 3 ? optional[draw >> 28] : 0));
+        if (i % 40 == 0) {
+            record.status |= 0x80;
+            writer.Directory.push_back({254, i * 3, 0});
+            if (i % 80 == 40) {
+                record.status |= 0x40;
+                writer.Directory.push_back({254, 7, 0});
+            }
+        }
+        if (i % 40 == 39 || i + 1 == count)
+            record.status |= 0x20;
+        record.gap = uint8_t(next());
+        record.external = next();
+        record.mark = next();
+        for (uint32_t& value : record.values)
+            value = next();
+        writer.Records.push_back(record);
+    }
+    return writer;
+}
+
+// What a reading of samples gave, and where it left the reader.
+struct TSampleReading
+{
+    int code = 0;
+    std::vector<TDataItem> samples;
+    int32_t counter = 0;
+    uint8_t currentByte = 0;
+    uint8_t usedBits = 0;
+
+    bool operator==(const TSampleReading&) const = default;
+};
+
+// Reads `bytes` as a file on disk (window 0) or from memory, with `read`.
+TSampleReading ReadSamples(const std::vector<uint8_t>& bytes, size_t window,
+                           const std::function<int(TEyedatFile&, std::vector<TDataItem>&)>& read)
+{
+    TEyedatFile file;
+    TTempDir dir;
+    dir.Write("s.eyd", bytes);
+    const int opened =
+        window == 0 ? EyedatOpen(dir.File("s.eyd"), file) : EyedatOpenBytes("s.eyd", bytes, file, window);
+    EXPECT_EQ(opened, EYEDAT_OK);
+    TSampleReading reading;
+    reading.code = read(file, reading.samples);
+    reading.counter = file.sample_counter;
+    reading.currentByte = file.current_byte;
+    reading.usedBits = file.used_bits;
+    EyedatClose(file);
+    return reading;
+}
+
+int SamplesRecordByRecord(TEyedatFile& file, std::vector<TDataItem>& samples)
+{
+    TEyedatRecord record;
+    int code;
+    while ((code = EyedatReadRecord(file, record)) == EYEDAT_OK)
+        samples.push_back({int16_t(uint16_t(record.vert_eye_pos)), int16_t(uint16_t(record.horz_eye_pos)),
+                           int8_t(uint8_t(record.pupil_diameter))});
+    return code;
+}
+
+// Whatever the layout, the read window and the damage, reading the samples in
+// bulk gives what reading record by record gives, and leaves the reader alike.
+TEST(EyedatReader, SamplesInBulkAgreeWithRecordByRecord)
+{
+    const std::vector<std::pair<const char*, const char*>> layouts[] = {
+        {{"HORZ_EYE_POS", "EVMWORD"},
+         {"VERT_EYE_POS", "EVMWORD"},
+         {"PUPIL_DIAMETER", "BYTE"},
+         {"EXTERNAL_DATA", "WORD"},
+         {"MARK_FLAGS", "BYTE"}},
+        {{"VERT_EYE_POS", "WORD"}, {"HORZ_EYE_POS", "WORD"}, {"PUPIL_DIAMETER", "WORD"}}, // 56 bits
+        {{"LPUPIL_DIAMETER", "WORD"}, {"VERT_EYE_POS", "WORD"}, {"HORZ_EYE_POS", "BYTE"}, {"POG_MAGNITUDE", "EVMWORD"}},
+        {{"HORZ_EYE_POS", "EVMWORD"}, {"LPUPIL_DIAMETER", "BYTE"}, {"PUPIL_DIAMETER", "BYTE"}},
+        {},
+        {{"SCENE_NUMBER", "LONGWRD"},
+         {"HORZ_EYE_POS", "LONGWRD"},
+         {"VERT_EYE_POS", "EVMWORD"},
+         {"PUPIL_DIAMETER", "BYTE"},
+         {"EXTERNAL_DATA", "LONGWRD"},
+         {"MARK_FLAGS", "EVMWORD"},
+         {"MHT_ROLL", "WORD"},
+         {"RPUPIL_DIAMETER", "BYTE"},
+         {"VEYE_POS_WRT_HD", "LONGWRD"}},
+    };
+    for (size_t layout = 0; layout < std::size(layouts); ++layout) {
+        const TEyedatWriter whole = MixedRecording(layouts[layout], 2000);
+        TEyedatWriter startedTwice = whole;
+        startedTwice.Records[1234].status |= 0x80;
+        TEyedatWriter outsideASegment = whole;
+        outsideASegment.Records[1200].status = 0x01;
+        const std::vector<uint8_t> variants[] = {whole.Bytes(), CutData(whole, 1), CutData(whole, 5),
+                                                 startedTwice.Bytes(), outsideASegment.Bytes()};
+        for (size_t variant = 0; variant < std::size(variants); ++variant)
+            for (size_t window : {0, 1, 9, 50, 333}) {
+                SCOPED_TRACE(testing::Message()
+                             << "layout " << layout << ", variant " << variant << ", window " << window);
+                const TSampleReading expected = ReadSamples(variants[variant], window, SamplesRecordByRecord);
+                const TSampleReading bulk = ReadSamples(variants[variant], window, EyedatReadSamples);
+                EXPECT_EQ(bulk.code, expected.code);
+                EXPECT_EQ(bulk.samples.size(), expected.samples.size());
+                EXPECT_TRUE(bulk == expected);
+            }
+        const int endCodes[] = {EYEDAT_END_OF_DATA, EYEDAT_READ_ERROR, EYEDAT_READ_ERROR, EYEDAT_SEGMENT_OPEN,
+                                EYEDAT_NO_SEGMENT};
+        for (size_t variant = 0; variant < std::size(variants); ++variant)
+            EXPECT_EQ(ReadSamples(variants[variant], 0, EyedatReadSamples).code, endCodes[variant]) << layout;
+    }
+}
+
+// Room reserved from the file's size holds every record, and no more than the
+// records of the common layout need.
+TEST(EyedatReader, MostRecordsLeftBoundsTheRecords)
+{
+    TEyedatWriter writer = TEyedatWriter::ThreeItems(60);
+    writer.AddSegment(std::vector<TSample>(1001, {1, 2, 3}));
+    TEyedatFile file;
+    ASSERT_EQ(EyedatOpenBytes("m.eyd", writer.Bytes(), file, 64), EYEDAT_OK);
+    EXPECT_EQ(EyedatMostRecordsLeft(file), 1001u);
+    TEyedatRecord record;
+    for (int i = 0; i < 500; ++i)
+        ASSERT_EQ(EyedatReadRecord(file, record), EYEDAT_OK);
+    EXPECT_EQ(EyedatMostRecordsLeft(file), 501u);
+
+    const std::vector<uint8_t> mixed =
+        MixedRecording({{"HORZ_EYE_POS", "WORD"}, {"MARK_FLAGS", "LONGWRD"}}, 777).Bytes();
+    ASSERT_EQ(EyedatOpenBytes("m.eyd", mixed, file), EYEDAT_OK);
+    EXPECT_GE(EyedatMostRecordsLeft(file), 777u);
+}
+
 struct THeaderCase
 {
     const char* name;

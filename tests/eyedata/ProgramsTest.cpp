@@ -1,4 +1,5 @@
 // vistrel-eyd and vistrel-demo, run as the user runs them.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,14 +29,17 @@ std::string ReadText(const std::string& fileName)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TRun RunProgram(const TTempDir& dir, const std::string& program, const std::string& arguments)
+// Standard output goes to `output` when given, else it is kept in the run.
+TRun RunProgram(const TTempDir& dir, const std::string& program, const std::string& arguments,
+                const std::string& output = "")
 {
-    const std::string command =
-        "'" + program + "' " + arguments + " >'" + dir.File("out.txt") + "' 2>'" + dir.File("err.txt") + "'";
+    const std::string out = output.empty() ? dir.File("out.txt") : output;
+    const std::string command = "'" + program + "' " + arguments + " >'" + out + "' 2>'" + dir.File("err.txt") + "'";
     TRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadText(dir.File("out.txt"));
+    if (output.empty())
+        run.out = ReadText(out);
     run.err = ReadText(dir.File("err.txt"));
     return run;
 }
@@ -84,6 +88,38 @@ TEST_F(EydProgram, CsvListsTheSamplesAsRead)
                        "2,16.667,12,22,32\n");
 }
 
+// Every line as printf's "%d,%.3f,%d,%d,%d" gives it, over many blocks of
+// output, with negative values, and at rates whose periods end in a half at
+// the third decimal.
+TEST_F(EydProgram, CsvLinesAreThoseOfPrintf)
+{
+    for (const auto& [rate, count] : {std::pair{3200, 300}, {16000, 300}, {7, 50}, {32767, 300}, {500, 40000}}) {
+        TEyedatWriter writer;
+        writer.SetRate(rate);
+        writer.Declare("HORZ_EYE_POS", "WORD");
+        writer.Declare("VERT_EYE_POS", "WORD");
+        writer.Declare("PUPIL_DIAMETER", "BYTE");
+        std::vector<std::array<uint32_t, 3>> samples;
+        std::string expected = "index,time_ms,horz,vert,pupil\n";
+        for (int i = 0; i < count; ++i) {
+            const std::array<uint32_t, 3> sample = {uint32_t(i) * 2654435761u, uint32_t(i) * 40503u, uint32_t(i) * 7};
+            samples.push_back(sample);
+            char line[80];
+            std::snprintf(line, sizeof line, "%d,%.3f,%d,%d,%d\n", i, i * (1000.0 / rate), int16_t(sample[0]),
+                          int16_t(sample[1]), int8_t(sample[2]));
+            expected += line;
+        }
+        samples.push_back({0, 0, 0}); // ends the recording and is not kept
+        writer.AddSegment(samples);
+        writer.Save(Dir.File("long.eyd"));
+        const TRun run = Eyd("csv " + Quoted(Dir.File("long.eyd")));
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto differs = std::mismatch(run.out.begin(), run.out.end(), expected.begin(), expected.end());
+        EXPECT_TRUE(differs.first == run.out.end() && differs.second == expected.end())
+            << rate << " Hz: differs from byte " << differs.first - run.out.begin() << " on";
+    }
+}
+
 TEST_F(EydProgram, FailuresGoToStandardErrorWithStatus1)
 {
     std::vector<uint8_t> cut = HandMadeRecording(WorkedExampleData);
@@ -100,6 +136,13 @@ TEST_F(EydProgram, FailuresGoToStandardErrorWithStatus1)
         EXPECT_EQ(run.status, 1) << arguments;
         EXPECT_EQ(run.err, message);
     }
+}
+
+TEST_F(EydProgram, CsvThatCannotBeWrittenFailsWithStatus1)
+{
+    const TRun run = RunProgram(Dir, VISTREL_EYD, "csv " + Quoted(Dir.File("rec.eyd")), "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Error: Cannot write to standard output.\n");
 }
 
 TEST_F(EydProgram, HelpAndUsage)
