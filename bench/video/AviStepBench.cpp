@@ -21,6 +21,7 @@ constexpr int Frames = 1500;
 constexpr int Group = 250;
 constexpr int Steps = 100;
 constexpr int Runs = 3;
+constexpr int FramesReadBefore = 300;
 constexpr double TargetRatio = 2.0;
 
 struct TStepTimes
@@ -44,14 +45,17 @@ long PeakRssMegabytes()
 }
 
 // Each run opens the file afresh and stands on `start` first, so no run finds
-// the pictures an earlier one left behind. The processor time counts the
-// decoder's threads too.
-TStepTimes MeanStep(const QString& path, int start, int direction)
+// the pictures an earlier one left behind. A reader in use has read the first
+// frames before, so its cache is full and keeping a picture costs no new memory.
+// The processor time counts the decoder's threads too.
+TStepTimes MeanStep(const QString& path, bool inUse, int start, int direction)
 {
     TStepTimes best;
     for (int run = 0; run < Runs; ++run) {
         TAviReader reader;
         reader.Open(path);
+        for (int n = 0; inUse && n < FramesReadBefore; ++n)
+            reader.GetFrame(n);
         reader.GetFrame(start);
         const double wall = Milliseconds(CLOCK_MONOTONIC);
         const double processor = Milliseconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -65,11 +69,11 @@ TStepTimes MeanStep(const QString& path, int start, int direction)
     return best;
 }
 
-void Compare(const QString& path, int start, const char* where)
+void Compare(const QString& path, bool inUse, int start, const char* where)
 {
-    const TStepTimes forwards = MeanStep(path, start, 1);
-    const TStepTimes backwards = MeanStep(path, start, -1);
-    std::printf("from frame %d (%s)\n", start, where);
+    const TStepTimes forwards = MeanStep(path, inUse, start, 1);
+    const TStepTimes backwards = MeanStep(path, inUse, start, -1);
+    std::printf("%s reader, from frame %d (%s)\n", inUse ? "in use" : "new", start, where);
     std::printf("  %-10s %8.2f ms wall %8.2f ms processor\n", "forwards", forwards.Wall, forwards.Processor);
     std::printf("  %-10s %8.2f ms wall %8.2f ms processor\n", "backwards", backwards.Wall, backwards.Processor);
     std::printf("  ratio %.2f wall, %.2f processor (target <= %.1f)\n", backwards.Wall / forwards.Wall,
@@ -86,11 +90,13 @@ int main()
                QString::number(Frames), "-c:v", "libx264", "-g", group, "-keyint_min", group, "-sc_threshold", "0",
                "-pix_fmt", "yuv420p", path});
 
-    std::printf("H.264 %d x %d, %d frames in groups of %d; mean of %d steps, best of %d runs\n", Width, Height, Frames,
-                Group, Steps, Runs);
+    std::printf("H.264 %d x %d, %d frames in groups of %d; mean of %d steps, best of %d runs; cache %zu MB\n", Width,
+                Height, Frames, Group, Steps, Runs, TAviReader().CacheLimit() >> 20);
     const int middle = Frames / 2;
-    Compare(path, middle, "a key frame");
-    Compare(path, middle + Group / 2, "the middle of a group");
+    for (bool inUse : {false, true}) {
+        Compare(path, inUse, middle, "a key frame");
+        Compare(path, inUse, middle + Group / 2, "the middle of a group");
+    }
     std::printf("peak resident memory %ld MB\n", PeakRssMegabytes());
     return 0;
 }
