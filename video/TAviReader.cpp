@@ -240,21 +240,31 @@ QImage TAviReader::GetFrame(uint32_t FrameNumber)
     // Past the last picture a cut file delivers, every frame shows that picture.
     if (FEndEntry != TAviFrameIndex::None)
         target = std::min(target, FEndEntry);
-    if (target != FPictureEntry) {
-        const bool decodeOn =
-            FPositioned && target > FPictureEntry &&
-            FIndex.ReachableByDecodingOn(std::size_t(FPictureEntry + 1), std::size_t(target), FReorders);
-        if (!decodeOn)
-            Seek(std::size_t(target));
-        DecodeUntil(target);
-    }
+    const AVFrame& picture = PictureOf(target);
     // A picture missing from the file shows the last one before it.
-    if (!FPicture->data[0])
+    if (!picture.data[0])
         FailNoFrame();
-    QImage image = FConverter.ToImage(*FPicture);
+    QImage image = FConverter.ToImage(picture);
     if (image.isNull())
         FailNoFrame();
     return image;
+}
+
+// A kept picture is the one decoding would give again: each is kept under the
+// entry it was named when taken. Taking it leaves the decoder where it stands.
+const AVFrame& TAviReader::PictureOf(std::ptrdiff_t target)
+{
+    FCache.SetFocus(target);
+    if (target == FPictureEntry)
+        return *FPicture;
+    if (const AVFrame* kept = FCache.Find(target))
+        return *kept;
+    const bool decodeOn = FPositioned && target > FPictureEntry &&
+                          FIndex.ReachableByDecodingOn(std::size_t(FPictureEntry + 1), std::size_t(target), FReorders);
+    if (!decodeOn)
+        Seek(std::size_t(target));
+    DecodeUntil(target);
+    return *FPicture;
 }
 
 // Whether pictures leave the decoder out of chunk order shows in the first
@@ -311,6 +321,7 @@ void TAviReader::DecodeUntil(std::ptrdiff_t target)
         }
         if (FRunCounts != FReorders) {
             // Reordering showed only now: the pictures so far were named by chunk.
+            FCache.Clear();
             Seek(std::size_t(target));
             continue;
         }
@@ -401,6 +412,7 @@ void TAviReader::TakePending()
     av_frame_move_ref(FPicture.get(), FPending.get());
     FPictureEntry = FPendingEntry;
     FPendingEntry = TAviFrameIndex::None;
+    FCache.Store(FPictureEntry, *FPicture);
 }
 
 void TAviReader::Close()
@@ -416,6 +428,7 @@ void TAviReader::Close()
     FAviFrame.reset();
     FIndex.Clear();
     ForgetPictures();
+    FCache.Clear();
     FReorders = false;
     FEndEntry = TAviFrameIndex::None;
 }

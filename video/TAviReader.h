@@ -3,6 +3,7 @@
 #include "video/TAvPointers.h"
 #include "video/TAviFrameConverter.h"
 #include "video/TAviFrameIndex.h"
+#include "video/TFrameCache.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -40,6 +41,10 @@ public:
     // Frame `FrameNumber` (0-based) as a new 32-bit picture of the decoded size.
     QImage GetFrame(uint32_t FrameNumber);
     void Close();
+    // Decoded pictures near the frame asked for are kept up to `bytes`, so that
+    // stepping back or returning needs no decoding; 0 keeps none.
+    void SetCacheLimit(std::size_t bytes) { FCache.SetLimit(bytes); }
+    std::size_t CacheLimit() const { return FCache.Limit(); }
 
     int32_t FrameCount() const { return FFrameCount; }
     uint32_t Duration() const { return FDuration; }
@@ -61,6 +66,7 @@ private:
     void BuildIndex();
     void ScanPackets(bool intraOnly);
 
+    const AVFrame& PictureOf(std::ptrdiff_t target);
     void Prime();
     void Seek(std::size_t target);
     void DecodeUntil(std::ptrdiff_t target);
@@ -97,6 +103,8 @@ private:
     std::ptrdiff_t FPictureEntry = TAviFrameIndex::None;
     TAvFramePtr FPending;
     std::ptrdiff_t FPendingEntry = TAviFrameIndex::None;
+    // The pictures taken near the frames asked for, by entry.
+    TFrameCache FCache;
     // Pictures leave the decoder in another order than their chunks: each one is
     // then named by counting from the key entry FAcceptFrom, else by its chunk.
     bool FReorders = false;

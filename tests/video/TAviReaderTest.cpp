@@ -181,6 +181,36 @@ QByteArray WithoutIndex(const QString& path)
     return bytes.left(bytes.lastIndexOf("idx1"));
 }
 
+// How a reader is set up: how much of what it decoded it keeps, and whether it
+// reads the file itself or the file's bytes in memory, on one decoding thread.
+struct Reading
+{
+    const char* Name;
+    std::size_t CacheLimit;
+    bool FromMemory;
+};
+
+// A few pictures fill the cache in the middle of a run of decoding.
+std::vector<Reading> Readings(int width, int height)
+{
+    const std::size_t fewPictures = 4 * (std::size_t(width) * height * 3 + 4096);
+    return {{"no pictures kept", 0, false},
+            {"a few pictures kept, from memory", fewPictures, true},
+            {"all pictures kept", TFrameCache::DefaultLimit, false}};
+}
+
+void OpenFor(TAviReader& reader, const Reading& reading, const QString& path)
+{
+    reader.SetCacheLimit(reading.CacheLimit);
+    if (!reading.FromMemory) {
+        reader.Open(path);
+        return;
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    reader.OpenBytes(file.readAll(), path, 1);
+}
+
 // Frame n is the same picture whichever way it is reached, and it is the picture
 // a straight decode by ffmpeg gives for it.
 TEST_P(AviReaderAccess, SamePictureInOrderReverseAndRandom)
@@ -192,23 +222,26 @@ TEST_P(AviReaderAccess, SamePictureInOrderReverseAndRandom)
     if (c.DropIndex)
         path = fixtures.WriteBytes("noindex.avi", WithoutIndex(path));
     const std::vector<QImage> expected = AviFixtures::DecodeByFrameNumber(path, c.Width, c.Height);
-
-    TAviReader reader;
-    reader.Open(path);
-    ASSERT_EQ(reader.FrameCount(), Frames);
     ASSERT_EQ(expected.size(), std::size_t(Frames));
 
-    std::vector<QImage> inOrder;
-    for (int n = 0; n < Frames; ++n) {
-        inOrder.push_back(reader.GetFrame(n));
-        EXPECT_EQ(MaxChannelDifference(inOrder[n], expected[n]), 0) << "frame " << n;
-    }
-    for (int n = Frames - 1; n >= 0; --n)
-        EXPECT_EQ(reader.GetFrame(n), inOrder[n]) << "reverse, frame " << n;
-    std::mt19937 random(7);
-    for (int i = 0; i < 60; ++i) {
-        const int n = int(random() % Frames);
-        EXPECT_EQ(reader.GetFrame(n), inOrder[n]) << "random, frame " << n;
+    for (const Reading& reading : Readings(c.Width, c.Height)) {
+        SCOPED_TRACE(reading.Name);
+        TAviReader reader;
+        OpenFor(reader, reading, path);
+        ASSERT_EQ(reader.FrameCount(), Frames);
+
+        std::vector<QImage> inOrder;
+        for (int n = 0; n < Frames; ++n) {
+            inOrder.push_back(reader.GetFrame(n));
+            EXPECT_EQ(MaxChannelDifference(inOrder[n], expected[n]), 0) << "frame " << n;
+        }
+        for (int n = Frames - 1; n >= 0; --n)
+            EXPECT_EQ(reader.GetFrame(n), inOrder[n]) << "reverse, frame " << n;
+        std::mt19937 random(7);
+        for (int i = 0; i < 60; ++i) {
+            const int n = int(random() % Frames);
+            EXPECT_EQ(reader.GetFrame(n), inOrder[n]) << "random, frame " << n;
+        }
     }
 }
 
@@ -256,23 +289,43 @@ TEST(AviReaderTruncated, FramesPastTheCutShowTheLastPicture)
     ASSERT_GT(decodable.size(), 10u);
     ASSERT_LT(decodable.size(), 80u);
 
-    TAviReader reader;
-    reader.Open(cut);
-    ASSERT_EQ(reader.FrameCount(), 90);
-    std::vector<QImage> inOrder;
-    for (int n = 0; n < 90; ++n)
-        inOrder.push_back(reader.GetFrame(n));
-    for (std::size_t n = 0; n < decodable.size(); ++n)
-        EXPECT_EQ(MaxChannelDifference(inOrder[n], decodable[n]), 0) << "frame " << n;
-    for (std::size_t n = decodable.size(); n < 90; ++n)
-        EXPECT_EQ(inOrder[n], decodable.back()) << "frame " << n;
-    std::mt19937 random(11);
-    for (int i = 0; i < 60; ++i) {
-        const int n = int(random() % 90);
-        EXPECT_EQ(reader.GetFrame(n), inOrder[n]) << "random, frame " << n;
+    for (const Reading& reading : Readings(96, 64)) {
+        SCOPED_TRACE(reading.Name);
+        TAviReader reader;
+        OpenFor(reader, reading, cut);
+        ASSERT_EQ(reader.FrameCount(), 90);
+        std::vector<QImage> inOrder;
+        for (int n = 0; n < 90; ++n)
+            inOrder.push_back(reader.GetFrame(n));
+        for (std::size_t n = 0; n < decodable.size(); ++n)
+            EXPECT_EQ(MaxChannelDifference(inOrder[n], decodable[n]), 0) << "frame " << n;
+        for (std::size_t n = decodable.size(); n < 90; ++n)
+            EXPECT_EQ(inOrder[n], decodable.back()) << "frame " << n;
+        std::mt19937 random(11);
+        for (int i = 0; i < 60; ++i) {
+            const int n = int(random() % 90);
+            EXPECT_EQ(reader.GetFrame(n), inOrder[n]) << "random, frame " << n;
+        }
+        for (int n = 89; n >= 0; --n)
+            EXPECT_EQ(reader.GetFrame(n), inOrder[n]) << "reverse, frame " << n;
     }
-    for (int n = 89; n >= 0; --n)
-        EXPECT_EQ(reader.GetFrame(n), inOrder[n]) << "reverse, frame " << n;
+}
+
+// A picture given out is the caller's to draw on: what the reader keeps stays as
+// it was, whether the frame comes from the cache or is the one the decoder stands on.
+TEST(AviReaderCache, DrawingOnAPictureLeavesTheReaderAlone)
+{
+    AviFixtures fixtures;
+    const QString path =
+        fixtures.MakeTestVideo("keys.avi", 96, 64, "25", 30, {"-c:v", "mpeg4", "-g", "10", "-q:v", "3"});
+    const std::vector<QImage> expected = AviFixtures::DecodeByFrameNumber(path, 96, 64);
+    TAviReader reader;
+    reader.Open(path);
+    for (int n : {12, 11, 11, 12}) {
+        QImage picture = reader.GetFrame(n);
+        EXPECT_EQ(MaxChannelDifference(picture, expected[n]), 0) << "frame " << n;
+        picture.fill(Qt::red);
+    }
 }
 
 } // namespace
