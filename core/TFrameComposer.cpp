@@ -1,6 +1,7 @@
 #include "core/TFrameComposer.h"
 
 #include "core/TColorValue.h"
+#include "core/TThinLine.h"
 #include "eyedata/TEyedatContainer.h"
 #include "video/TAviReader.h"
 
@@ -34,35 +35,6 @@ void FillEllipse(QPainter& painter, int left, int top, int right, int bottom)
     painter.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
 }
 
-// A 1-pixel line from a to b without its last pixel, as the platform draws it;
-// writes the pixels directly, which keeps a trail of an hour's samples cheap.
-void ThinLine(QImage& image, QPoint a, QPoint b, QRgb colour)
-{
-    const int w = image.width(), h = image.height();
-    if ((a.x() < 0 && b.x() < 0) || (a.y() < 0 && b.y() < 0) || (a.x() >= w && b.x() >= w) ||
-        (a.y() >= h && b.y() >= h))
-        return;
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    int x = a.x(), y = a.y();
-    const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
-    const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
-    int err = dx + dy;
-    while (x != b.x() || y != b.y()) {
-        if (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h))
-            reinterpret_cast<QRgb*>(bits + y * stride)[x] = colour;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
-}
-
 void DrawScaled(QImage& target, const QImage& source)
 {
     QPainter painter(&target);
@@ -73,8 +45,8 @@ void DrawScaled(QImage& target, const QImage& source)
 
 void TFrameComposer::DrawBackground(QImage& picture, int frame, const TCompositionInput& input) const
 {
-    picture.fill(Opaque(input.Settings.BackgroundColor));
     if (input.Picture) {
+        picture.fill(Opaque(input.Settings.BackgroundColor));
         if (input.Settings.StrechBitmap) {
             DrawScaled(picture, *input.Picture);
         } else {
@@ -82,7 +54,16 @@ void TFrameComposer::DrawBackground(QImage& picture, int frame, const TCompositi
             painter.drawImage(QPoint(0, 0), *input.Picture, picture.rect());
         }
     } else if (input.Video && input.Video->Active() && frame >= 0 && frame < input.Video->FrameCount()) {
-        DrawScaled(picture, input.Video->GetFrame(frame));
+        QImage shown = input.Video->GetFrame(frame);
+        // A frame that covers the picture pixel for pixel leaves nothing to fill or copy.
+        if (shown.size() == picture.size() && shown.format() == picture.format()) {
+            picture = std::move(shown);
+            return;
+        }
+        picture.fill(Opaque(input.Settings.BackgroundColor));
+        DrawScaled(picture, shown);
+    } else {
+        picture.fill(Opaque(input.Settings.BackgroundColor));
     }
 }
 
@@ -90,6 +71,17 @@ int TFrameComposer::TrailStart(int index, const TEnvironmentSettings& settings, 
 {
     const int start = index - settings.DrawLength * samplesPerSecond;
     return start < 0 || settings.DrawAll ? 0 : start;
+}
+
+QPoint TFrameComposer::SamplePoint(const TCompositionInput& input, int index)
+{
+    const TDataItem& sample = input.Eyedata->EDTData[size_t(index)];
+    return QPoint(sample.horz_eye_pos + input.Calibration.XOffset, sample.vert_eye_pos + input.Calibration.YOffset);
+}
+
+QRgb TFrameComposer::LineColour(const TEnvironmentSettings& settings)
+{
+    return Opaque(settings.LineColor).rgb();
 }
 
 int TFrameComposer::PupilDiscDiameter(int pupil, int maxPupil, int side)
@@ -113,6 +105,32 @@ void TFrameComposer::DrawPupil(QImage& indicator, int pupil, int maxPupil, const
     FillEllipse(painter, left, left, left + d, left + d);
 }
 
+// 1-pixel lines go straight into the pixels. A trail from the first sample is
+// kept between compositions and only extended, so its cost does not grow with
+// the position.
+void TFrameComposer::DrawThinTrail(QImage& picture, int start, int index, const TCompositionInput& input)
+{
+    if (input.Settings.DrawAll && TTrailLayer::Suits(picture)) {
+        FTrailLayer.DrawOver(picture, index, input);
+        return;
+    }
+    const QRgb colour = LineColour(input.Settings);
+    for (int k = start + 1; k <= index; ++k)
+        TThinLine::Draw(picture, SamplePoint(input, k - 1), SamplePoint(input, k), colour);
+}
+
+// Wider lines are one polyline: the platform's joins between its pieces are not
+// the caps of separate pieces, so they are drawn whole every time.
+void TFrameComposer::DrawWideTrail(QPainter& painter, int start, int index, const TCompositionInput& input)
+{
+    FTrail.resize(index - start + 1);
+    for (int k = start; k <= index; ++k)
+        FTrail[k - start] = SamplePoint(input, k);
+    painter.setPen(PlatformPen(Opaque(input.Settings.LineColor), input.Settings.LineWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolyline(FTrail);
+}
+
 void TFrameComposer::DrawEyedat(QImage& picture, int index, const TCompositionInput& input, QImage* pupilIndicator,
                                 bool drawPupil)
 {
@@ -125,32 +143,21 @@ void TFrameComposer::DrawEyedat(QImage& picture, int index, const TCompositionIn
     if (index < start || index > count - 1)
         return;
 
-    auto point = [&](int k) {
-        const auto& sample = eyedata.EDTData[k];
-        return QPoint(sample.horz_eye_pos + input.Calibration.XOffset, sample.vert_eye_pos + input.Calibration.YOffset);
-    };
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing, false);
 
     const QColor pointColor = Opaque(settings.CurrentPointColor);
-    const QPoint current = point(index);
+    const QPoint current = SamplePoint(input, index);
     const int r = settings.CurrentPointSize;
     painter.setPen(PlatformPen(pointColor, settings.LineWidth));
     painter.setBrush(pointColor);
     FillEllipse(painter, current.x() - r, current.y() - r, current.x() + r, current.y() + r);
 
-    FTrail.resize(index - start + 1);
-    for (int k = start; k <= index; ++k)
-        FTrail[k - start] = point(k);
-    const QColor lineColor = Opaque(settings.LineColor);
     if (settings.LineWidth == 1 && picture.depth() == 32) {
         painter.end();
-        for (qsizetype k = 1; k < FTrail.size(); ++k)
-            ThinLine(picture, FTrail[k - 1], FTrail[k], lineColor.rgb());
+        DrawThinTrail(picture, start, index, input);
     } else {
-        painter.setPen(PlatformPen(lineColor, settings.LineWidth));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPolyline(FTrail);
+        DrawWideTrail(painter, start, index, input);
         painter.end();
     }
 

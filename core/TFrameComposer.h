@@ -2,10 +2,13 @@
 
 #include "core/TCalibration.h"
 #include "core/TEnvironmentSettings.h"
+#include "core/TTrailLayer.h"
 
 #include <QPolygon>
+#include <QRgb>
 
 class QImage;
+class QPainter;
 class TAviReader;
 class TEyedatContainer;
 
@@ -28,7 +31,8 @@ class TFrameComposer
 {
 public:
     // Fills the picture with the background colour, then the still picture or
-    // video frame `frame` (-1 for none) over the whole picture.
+    // video frame `frame` (-1 for none) over the whole picture. A video frame of
+    // the picture's own size and format becomes the picture, without a copy.
     void DrawBackground(QImage& picture, int frame, const TCompositionInput& input) const;
     // Draws the current point of sample `index` and the trail ending in it, with
     // the trail's pen width for the point's outline too. The
@@ -38,12 +42,18 @@ public:
 
     // First sample of the trail ending at `index`.
     static int TrailStart(int index, const TEnvironmentSettings& settings, int samplesPerSecond);
+    // Where sample `index` is drawn, calibration offsets included.
+    static QPoint SamplePoint(const TCompositionInput& input, int index);
+    static QRgb LineColour(const TEnvironmentSettings& settings);
     // Diameter of the pupil disc in an indicator of `side` pixels; 0 when the
     // recording has no pupil range.
     static int PupilDiscDiameter(int pupil, int maxPupil, int side);
 
 private:
     static void DrawPupil(QImage& indicator, int pupil, int maxPupil, const TEnvironmentSettings& settings);
+    void DrawThinTrail(QImage& picture, int start, int index, const TCompositionInput& input);
+    void DrawWideTrail(QPainter& painter, int start, int index, const TCompositionInput& input);
 
-    QPolygon FTrail; // reused so a tick allocates no trail
+    QPolygon FTrail;         // reused so a tick allocates no trail
+    TTrailLayer FTrailLayer; // the draw-all trail of 1-pixel lines, kept between compositions
 };

@@ -1,5 +1,9 @@
 #include "video/TAviFrameConverter.h"
 
+#include <QSysInfo>
+
+#include <libyuv/convert_from_argb.h>
+
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
@@ -13,21 +17,6 @@ namespace {
 constexpr AVPixelFormat ImageFormat = AV_PIX_FMT_RGB32;
 constexpr int LineAlignment = 64;
 
-// The full-range aliases of the YUV formats, as the plain format and its range.
-AVPixelFormat PlainFormat(AVPixelFormat format, bool& fullRange)
-{
-    fullRange = true;
-    switch (format) {
-    case AV_PIX_FMT_YUVJ420P: return AV_PIX_FMT_YUV420P;
-    case AV_PIX_FMT_YUVJ422P: return AV_PIX_FMT_YUV422P;
-    case AV_PIX_FMT_YUVJ444P: return AV_PIX_FMT_YUV444P;
-    case AV_PIX_FMT_YUVJ440P: return AV_PIX_FMT_YUV440P;
-    case AV_PIX_FMT_YUVJ411P: return AV_PIX_FMT_YUV411P;
-    default: break;
-    }
-    fullRange = false;
-    return format;
-}
 // Decoders copy colour fields from the stream as they find them, so a damaged
 // file can hold values no enumerator names; read the stored number as it is.
 template <typename TEnum> int StoredValue(const TEnum& field)
@@ -36,13 +25,38 @@ template <typename TEnum> int StoredValue(const TEnum& field)
     std::memcpy(&value, &field, sizeof value);
     return int(value);
 }
+
+// A picture's format without the full-range aliases, and whether its range is full.
+struct TPlainFormat
+{
+    AVPixelFormat Format;
+    bool FullRange;
+};
+
+TPlainFormat PlainFormatOf(const AVFrame& picture)
+{
+    switch (AVPixelFormat(picture.format)) {
+    case AV_PIX_FMT_YUVJ420P: return {AV_PIX_FMT_YUV420P, true};
+    case AV_PIX_FMT_YUVJ422P: return {AV_PIX_FMT_YUV422P, true};
+    case AV_PIX_FMT_YUVJ444P: return {AV_PIX_FMT_YUV444P, true};
+    case AV_PIX_FMT_YUVJ440P: return {AV_PIX_FMT_YUV440P, true};
+    case AV_PIX_FMT_YUVJ411P: return {AV_PIX_FMT_YUV411P, true};
+    default: return {AVPixelFormat(picture.format), StoredValue(picture.color_range) == AVCOL_RANGE_JPEG};
+    }
+}
+
+// libswscale's table for the picture's colour space, which names BT.601 by several values.
+bool Bt601(const AVFrame& picture)
+{
+    const int* coefficients = sws_getCoefficients(StoredValue(picture.colorspace));
+    const int* bt601 = sws_getCoefficients(SWS_CS_ITU601);
+    return std::equal(coefficients, coefficients + 4, bt601);
+}
 } // namespace
 
 SwsContext* TAviFrameConverter::Prepare(const AVFrame& picture, bool toImage)
 {
-    bool fullRange = false;
-    const AVPixelFormat format = PlainFormat(AVPixelFormat(picture.format), fullRange);
-    fullRange = fullRange || StoredValue(picture.color_range) == AVCOL_RANGE_JPEG;
+    const auto [format, fullRange] = PlainFormatOf(picture);
     const AVPixelFormat source = toImage ? format : ImageFormat;
     const AVPixelFormat target = toImage ? ImageFormat : format;
     // Bicubic is what the ffmpeg tools use, so pictures match theirs.
@@ -87,7 +101,29 @@ QImage TAviFrameConverter::ToImage(const AVFrame& picture)
 bool TAviFrameConverter::FromImage(const QImage& image, AVFrame& picture)
 {
     const QImage source = image.convertToFormat(QImage::Format_RGB32);
-    SwsContext* context = source.size() == QSize(picture.width, picture.height) ? Prepare(picture, false) : nullptr;
+    if (source.size() != QSize(picture.width, picture.height))
+        return false;
+    return TakesLibyuv(picture) ? FromImageByLibyuv(source, picture) : FromImageBySwscale(source, picture);
+}
+
+// libyuv's ARGB is the byte order of 32-bit images on little-endian machines.
+bool TAviFrameConverter::TakesLibyuv(const AVFrame& picture)
+{
+    return QSysInfo::ByteOrder == QSysInfo::LittleEndian && PlainFormatOf(picture).Format == AV_PIX_FMT_YUV420P &&
+           Bt601(picture);
+}
+
+bool TAviFrameConverter::FromImageByLibyuv(const QImage& source, AVFrame& picture)
+{
+    const auto convert = PlainFormatOf(picture).FullRange ? libyuv::ARGBToJ420 : libyuv::ARGBToI420;
+    return convert(source.constBits(), int(source.bytesPerLine()), picture.data[0], picture.linesize[0],
+                   picture.data[1], picture.linesize[1], picture.data[2], picture.linesize[2], source.width(),
+                   source.height()) == 0;
+}
+
+bool TAviFrameConverter::FromImageBySwscale(const QImage& source, AVFrame& picture)
+{
+    SwsContext* context = Prepare(picture, false);
     if (!context)
         return false;
     if (!FSource.Pixels || FSourceSize != source.size()) {

@@ -111,9 +111,9 @@ void TAviWriter::StartStream(const QString& Filename, uint32_t Scale, uint32_t R
         if (!FCompressor)
             Fail("Failed to create compressed AVI video stream");
     }
-    FFrame.reset(av_frame_alloc());
+    FPictures.clear();
     FPacket.reset(av_packet_alloc());
-    if (!FFrame || !FPacket)
+    if (!FPacket)
         throw std::bad_alloc();
 }
 
@@ -176,21 +176,39 @@ void TAviWriter::WriteDib(const QImage& bitmap, int frame)
 
 void TAviWriter::Compress(const QImage& bitmap, int frame)
 {
-    AVCodecContext* encoder = FAviCompressedStream.get();
-    av_frame_unref(FFrame.get());
-    FFrame->format = encoder->pix_fmt;
-    FFrame->width = encoder->width;
-    FFrame->height = encoder->height;
-    FFrame->color_range = encoder->color_range;
-    FFrame->colorspace = encoder->colorspace;
-    Check(av_frame_get_buffer(FFrame.get(), 0));
-    if (!FConverter.FromImage(bitmap, *FFrame))
+    AVFrame& picture = FreePicture();
+    if (!FConverter.FromImage(bitmap, picture))
         FailWrite(AVERROR(EINVAL));
-    FFrame->pts = frame;
+    picture.pts = frame;
     // The q-scale encoders ignore the global quality without the per-frame one.
-    FFrame->quality = FCompressor->FrameQuality(FQuality);
-    Check(avcodec_send_frame(encoder, FFrame.get()));
+    picture.quality = FCompressor->FrameQuality(FQuality);
+    Check(avcodec_send_frame(FAviCompressedStream.get(), &picture));
     WriteEncodedPackets();
+}
+
+// A picture whose buffers only the writer holds may be written again.
+AVFrame& TAviWriter::FreePicture()
+{
+    for (const TAvFramePtr& picture : FPictures)
+        if (av_frame_is_writable(picture.get()))
+            return *picture;
+    FPictures.push_back(NewPicture());
+    return *FPictures.back();
+}
+
+TAvFramePtr TAviWriter::NewPicture() const
+{
+    const AVCodecContext& encoder = *FAviCompressedStream;
+    TAvFramePtr picture(av_frame_alloc());
+    if (!picture)
+        throw std::bad_alloc();
+    picture->format = encoder.pix_fmt;
+    picture->width = encoder.width;
+    picture->height = encoder.height;
+    picture->color_range = encoder.color_range;
+    picture->colorspace = encoder.colorspace;
+    Check(av_frame_get_buffer(picture.get(), 0));
+    return picture;
 }
 
 void TAviWriter::WriteEncodedPackets()
@@ -267,6 +285,7 @@ void TAviWriter::Release()
     FAviFile = nullptr;
     FAviStream = nullptr;
     FAviCompressedStream.reset();
+    FPictures.clear();
     FCompressor = nullptr;
     FFormatSet = false;
 }

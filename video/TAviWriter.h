@@ -48,6 +48,8 @@ private:
     void SetStreamFormat(int width, int height);
     void WriteDib(const QImage& bitmap, int frame);
     void Compress(const QImage& bitmap, int frame);
+    AVFrame& FreePicture();
+    TAvFramePtr NewPicture() const;
     void WriteEncodedPackets();
     void WritePacket(AVPacket& packet);
     void CloseQuietly();
@@ -67,6 +69,8 @@ private:
     bool FFormatSet = false;
     int FWriteError = 0; // the first failed write; the file is then incomplete
     TAviFrameConverter FConverter;
-    TAvFramePtr FFrame;
+    // Pictures for the encoder, reused once it lets go of them: its threads and
+    // its delay hold a few at a time.
+    std::vector<TAvFramePtr> FPictures;
     TAvPacketPtr FPacket;
 };

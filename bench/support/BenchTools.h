@@ -3,6 +3,7 @@
 // command line as the baseline they are compared with.
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +31,48 @@ inline void RunFfmpeg(const QStringList& arguments)
     process.start("ffmpeg", QStringList{"-v", "error", "-y"} + arguments);
     if (!process.waitForFinished(600000) || process.exitCode() != 0)
         throw std::runtime_error("ffmpeg failed: " + process.readAllStandardError().toStdString());
+}
+
+// What a whole process cost: its wall time, the processor time of all its
+// threads (user and system, as the kernel counts them at its end) and its peak
+// resident memory.
+struct TProcessCost
+{
+    double WallSeconds = 0;
+    double CpuSeconds = 0;
+    double PeakMegabytes = 0;
+};
+
+// Runs `program` to its end under GNU time, which counts for the program alone:
+// a child of the benchmark itself would carry the benchmark's own memory as its peak.
+inline TProcessCost RunProcess(const QString& program, const QStringList& arguments)
+{
+    QTemporaryFile counts;
+    if (!counts.open())
+        throw std::runtime_error("cannot create a file for the counts");
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start("/usr/bin/time", QStringList{"-f", "%e %U %S %M", "-o", counts.fileName(), program} + arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw std::runtime_error(program.toStdString() + " failed: " + process.readAllStandardError().toStdString());
+    const QStringList fields = QString::fromLatin1(counts.readAll()).simplified().split(' ');
+    if (fields.size() != 4)
+        throw std::runtime_error("cannot read the counts of " + program.toStdString());
+    return {fields[0].toDouble(), fields[1].toDouble() + fields[2].toDouble(), fields[3].toDouble() / 1024};
+}
+
+// The least time of a few runs, which other work on the machine only adds to,
+// and the largest peak memory.
+inline TProcessCost BestProcessCost(int runs, const QString& program, const QStringList& arguments)
+{
+    TProcessCost best{1e300, 1e300, 0};
+    for (int run = 0; run < runs; ++run) {
+        const TProcessCost cost = RunProcess(program, arguments);
+        best.WallSeconds = std::min(best.WallSeconds, cost.WallSeconds);
+        best.CpuSeconds = std::min(best.CpuSeconds, cost.CpuSeconds);
+        best.PeakMegabytes = std::max(best.PeakMegabytes, cost.PeakMegabytes);
+    }
+    return best;
 }
 
 } // namespace BenchTools

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 constexpr int32_t White = 0xFFFFFF, Green = 0x008000, Yellow = 0x00FFFF, Blue = 0xFF0000, Red = 0x0000FF;
 
@@ -173,6 +175,90 @@ TEST_F(FrameComposerTest, VideoFramesOnlyWithinTheVideoAndAlwaysStretched)
             EXPECT_TRUE(corner.red() > 200 && corner.green() < 60 && corner.blue() < 60) << corner.name().toStdString();
         else
             EXPECT_EQ(corner, QColor(Qt::white));
+    }
+}
+// A walk that crosses itself, rests, and runs off the picture and back.
+std::vector<TSample> Walk(int count, uint32_t seed)
+{
+    std::vector<TSample> samples;
+    uint32_t state = seed, x = 320, y = 240;
+    for (int k = 0; k < count; ++k) {
+        state = state * 1664525 + 1013904223;
+        if (state % 7 != 0) { // else a sample where the last one was
+            x = (x + state % 61 + 640 - 30) % 700;
+            y = (y + (state >> 8) % 45 + 480 - 22) % 520;
+        }
+        samples.push_back({x, y, 10});
+    }
+    return samples;
+}
+
+// Kept between compositions, the trail from the first sample has the pixels of
+// drawing it whole: step by step, after jumps either way and after each thing
+// it is drawn from changes.
+TEST_F(FrameComposerTest, DrawAllTrailKeptBetweenFramesIsTheWholeTrail)
+{
+    Eyedata.Open(WriteRecording(Dir.filePath("walk.eyd"), 60, Walk(600, 1)).toStdString());
+    QImage still(320, 240, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < still.height(); ++y)
+        for (int x = 0; x < still.width(); ++x)
+            still.setPixel(x, y, qRgb(x % 256, y, (x * y) % 256));
+    Input.Picture = &still;
+    Input.Settings.DrawAll = true;
+    auto compose = [this](TFrameComposer& composer, const TCompositionInput& input, int index) {
+        composer.DrawBackground(Picture, -1, input);
+        composer.DrawEyedat(Picture, index, input, nullptr, false);
+        return Picture;
+    };
+    TFrameComposer kept;
+    auto expectWhole = [&](int index) {
+        SCOPED_TRACE(index);
+        const QImage composed = compose(kept, Input, index);
+        TFrameComposer fresh;
+        EXPECT_TRUE(composed == compose(fresh, Input, index)) << "from scratch";
+        // Drawn whole, as a trail long enough to reach back to the first sample.
+        TCompositionInput whole = Input;
+        whole.Settings.DrawAll = false;
+        whole.Settings.DrawLength = 100;
+        EXPECT_TRUE(composed == compose(fresh, whole, index)) << "drawn whole";
+    };
+    struct Step
+    {
+        const char* what;
+        std::vector<int> indexes;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"in order", {0, 1, 2, 3, 10, 11, 12, 40}, {}},
+        {"forward by far", {300, 301}, {}},
+        {"back", {120, 121}, {}},
+        {"line colour", {130}, [&] { Input.Settings.LineColor = Blue; }},
+        {"wider, then 1 pixel again", {140, 150}, [&] { Input.Settings.LineWidth = 3; }},
+        {"", {160}, [&] { Input.Settings.LineWidth = 1; }},
+        {"a frame without draw all between",
+         {180},
+         [&] {
+             Input.Settings.DrawAll = false;
+             compose(kept, Input, 170);
+             Input.Settings.DrawAll = true;
+         }},
+        {"calibration",
+         {190},
+         [&] {
+             Input.Calibration = {7, -4, 600, 450};
+         }},
+        {"another recording",
+         {200},
+         [&] { Eyedata.Open(WriteRecording(Dir.filePath("other.eyd"), 60, Walk(600, 2)).toStdString()); }},
+        {"picture size", {210}, [&] { Picture = QImage(700, 520, QImage::Format_RGB32); }},
+        {"the last sample", {599}, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.change)
+            step.change();
+        for (int index : step.indexes)
+            expectWhole(index);
     }
 }
 } // namespace

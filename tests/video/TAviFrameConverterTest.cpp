@@ -1,8 +1,17 @@
 #include "video/TAviFrameConverter.h"
 
+#include "AviFixtures.h"
+#include "tests/support/FileChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QFile>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <array>
+#include <cstring>
 
 extern "C" {
 #include <libavutil/pixdesc.h>
@@ -53,6 +62,161 @@ TEST(AviFrameConverter, OddWidthsRoundTrip)
                 for (int x = 0; x < size.width(); ++x)
                     ASSERT_NEAR(qGray(back.pixel(x, y)), qGray(source.pixel(x, y)), tolerance) << x << "," << y;
         }
+    }
+}
+
+// Colours of every hue, strength and brightness, changing smoothly.
+QImage Varied(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(
+                x, y,
+                QColor::fromHsv(x * 359 / width, 40 + y * 215 / height, 90 + 160 * (x + y) / (width + height)).rgb());
+    return image;
+}
+
+// The varied picture with what a scene and a trail add: hard-edged cards and 1-pixel lines.
+QImage Edged(int width, int height)
+{
+    QImage image = Varied(width, height);
+    QPainter painter(&image);
+    painter.setPen(Qt::NoPen);
+    const QColor cards[] = {{214, 69, 65}, {46, 134, 193}, {39, 174, 96}, {243, 156, 18}, {255, 255, 255}, {0, 0, 0}};
+    for (int k = 0; k < 6; ++k) {
+        painter.setBrush(cards[k]);
+        painter.drawRect(k * width / 7 + 3, height / 3 + k * 5, width / 9, height / 4);
+    }
+    painter.setPen(QPen(QColor(0, 255, 0), 1));
+    painter.drawLine(0, height - 7, width - 1, 5);
+    return image;
+}
+
+// The three planes of a 4:2:0 picture, each without the padding of its lines.
+using TPlanes = std::array<QByteArray, 3>;
+
+QSize PlaneSize(QSize size, int plane)
+{
+    return plane == 0 ? size : QSize((size.width() + 1) / 2, (size.height() + 1) / 2);
+}
+
+TPlanes PlanesOf(const AVFrame& picture)
+{
+    TPlanes planes;
+    for (int p = 0; p < 3; ++p) {
+        const QSize size = PlaneSize(QSize(picture.width, picture.height), p);
+        for (int y = 0; y < size.height(); ++y)
+            planes[p].append(reinterpret_cast<const char*>(picture.data[p] + y * picture.linesize[p]), size.width());
+    }
+    return planes;
+}
+
+TAvFramePtr PictureOf(const TPlanes& planes, AVPixelFormat format, QSize size)
+{
+    TAvFramePtr picture = Picture(format, size.width(), size.height());
+    for (int p = 0; p < 3; ++p) {
+        const QSize plane = PlaneSize(size, p);
+        for (int y = 0; y < plane.height(); ++y)
+            std::memcpy(picture->data[p] + y * picture->linesize[p], planes[p].constData() + y * plane.width(),
+                        plane.width());
+    }
+    return picture;
+}
+
+// The image as the ffmpeg tool converts it to `pixelFormat`.
+TPlanes FfmpegPlanes(const AviFixtures& fixtures, const QImage& image, const QString& pixelFormat,
+                     const QStringList& options)
+{
+    const QString raw = fixtures.WriteBytes(
+        "image.bgra", QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
+    const QString yuv = fixtures.Path("image.yuv");
+    AviFixtures::RunTool("ffmpeg", QStringList{"-y", "-v", "error", "-f", "rawvideo", "-pix_fmt", "bgra", "-s",
+                                               QString("%1x%2").arg(image.width()).arg(image.height()), "-i", raw} +
+                                       options + QStringList{"-pix_fmt", pixelFormat, "-f", "rawvideo", yuv});
+    QFile file(yuv);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("no picture from ffmpeg");
+    TPlanes planes;
+    for (int p = 0; p < 3; ++p) {
+        const QSize size = PlaneSize(image.size(), p);
+        planes[p] = file.read(qint64(size.width()) * size.height());
+    }
+    return planes;
+}
+
+int MaxDifference(const QByteArray& a, const QByteArray& b)
+{
+    int largest = a.size() == b.size() ? 0 : 256;
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+        largest = std::max(largest, std::abs(int(uint8_t(a[i])) - int(uint8_t(b[i]))));
+    return largest;
+}
+
+struct TColourCase
+{
+    AVPixelFormat Format;
+    AVColorSpace ColourSpace;
+    const char* FfmpegFormat;
+    QStringList FfmpegOptions;
+};
+
+// BT.601 4:2:0 goes through libyuv, anything else through libswscale; both
+// against the ffmpeg tool converting the same image with libswscale.
+const TColourCase ColourCases[] = {
+    {AV_PIX_FMT_YUV420P, AVCOL_SPC_UNSPECIFIED, "yuv420p", {}},
+    {AV_PIX_FMT_YUVJ420P, AVCOL_SPC_UNSPECIFIED, "yuvj420p", {}},
+    {AV_PIX_FMT_YUV420P, AVCOL_SPC_SMPTE170M, "yuv420p", {}},
+    {AV_PIX_FMT_YUV420P, AVCOL_SPC_BT709, "yuv420p", {"-vf", "scale=out_color_matrix=bt709"}},
+};
+
+TAvFramePtr Converted(TAviFrameConverter& converter, const QImage& image, const TColourCase& c)
+{
+    TAvFramePtr picture = Picture(c.Format, image.width(), image.height());
+    picture->colorspace = c.ColourSpace;
+    if (!converter.FromImage(image, *picture))
+        throw std::runtime_error("no conversion");
+    return picture;
+}
+
+// Brightness to within rounding, colour to within a few levels, and a few
+// levels back in RGB.
+TEST(AviFrameConverter, ImagesIntoYuvMatchTheFfmpegTool)
+{
+    AviFixtures fixtures;
+    const QImage image = Varied(640, 480);
+    for (const TColourCase& c : ColourCases) {
+        SCOPED_TRACE(testing::Message() << c.FfmpegFormat << " " << av_color_space_name(c.ColourSpace));
+        TAviFrameConverter converter;
+        const TAvFramePtr ours = Converted(converter, image, c);
+        const TPlanes theirs = FfmpegPlanes(fixtures, image, c.FfmpegFormat, c.FfmpegOptions);
+        const TPlanes planes = PlanesOf(*ours);
+        EXPECT_LE(MaxDifference(planes[0], theirs[0]), 1);
+        EXPECT_LE(MaxDifference(planes[1], theirs[1]), 3);
+        EXPECT_LE(MaxDifference(planes[2], theirs[2]), 3);
+        const TAvFramePtr reference = PictureOf(theirs, c.Format, image.size());
+        reference->colorspace = c.ColourSpace;
+        EXPECT_LE(MaxChannelDifference(converter.ToImage(*ours), converter.ToImage(*reference)), 8);
+    }
+}
+
+// At hard edges the 4:2:0 colour of libyuv (the mean of four pixels) and of
+// libswscale (a wider filter) part, by no more than the tool's own round trip
+// loses.
+TEST(AviFrameConverter, EdgesLoseNoMoreThanTheFfmpegToolsRoundTrip)
+{
+    AviFixtures fixtures;
+    const QImage image = Edged(640, 480);
+    for (const TColourCase& c : ColourCases) {
+        SCOPED_TRACE(testing::Message() << c.FfmpegFormat << " " << av_color_space_name(c.ColourSpace));
+        TAviFrameConverter converter;
+        const QImage ours = converter.ToImage(*Converted(converter, image, c));
+        const TAvFramePtr reference =
+            PictureOf(FfmpegPlanes(fixtures, image, c.FfmpegFormat, c.FfmpegOptions), c.Format, image.size());
+        reference->colorspace = c.ColourSpace;
+        const QImage theirs = converter.ToImage(*reference);
+        EXPECT_LE(MaxChannelDifference(ours, theirs), MaxChannelDifference(theirs, image));
+        EXPECT_LE(MeanChannelDifference(ours, image), 1.15 * MeanChannelDifference(theirs, image));
     }
 }
 
