@@ -19,9 +19,10 @@ namespace {
 // SIMD reads past its last line.
 constexpr int Alignment = 64;
 
-// Colour fields may hold values no enumerator names: they are copied as stored.
-template <typename TEnum> void CopyStored(TEnum& to, const TEnum& from)
+// Colour fields are copied as stored numbers, never loaded as enumerators.
+template <typename TTo, typename TFrom> void CopyStored(TTo& to, const TFrom& from)
 {
+    static_assert(sizeof to == sizeof from);
     std::memcpy(&to, &from, sizeof to);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 // Decoded pictures by index entry, within a limit in bytes. Each is a copy in
@@ -52,8 +53,9 @@ private:
         int Format = 0;
         int Width = 0;
         int Height = 0;
-        AVColorRange Range = AVCOL_RANGE_UNSPECIFIED;
-        AVColorSpace Space = AVCOL_SPC_UNSPECIFIED;
+        // As stored: a damaged file can hold values no enumerator names.
+        std::underlying_type_t<AVColorRange> Range = 0;
+        std::underlying_type_t<AVColorSpace> Space = 0;
     };
     using TKeptList = std::vector<TKept>;
 

@@ -13,6 +13,16 @@ extern "C" {
 
 namespace {
 
+// A damaged file can give a colour space no enumerator names.
+constexpr int UnnamedSpace = 72;
+
+int StoredSpace(const AVFrame& picture)
+{
+    int space = 0;
+    std::memcpy(&space, &picture.colorspace, sizeof space);
+    return space;
+}
+
 // A picture of `format` whose bytes count up from `seed`, palette included.
 TAvFramePtr Picture(AVPixelFormat format, int width, int height, int seed)
 {
@@ -26,7 +36,7 @@ TAvFramePtr Picture(AVPixelFormat format, int width, int height, int seed)
         for (std::size_t i = 0; i < picture->buf[plane]->size; ++i)
             picture->buf[plane]->data[i] = uint8_t(seed + i);
     picture->color_range = AVCOL_RANGE_JPEG;
-    picture->colorspace = AVCOL_SPC_BT709;
+    std::memcpy(&picture->colorspace, &UnnamedSpace, sizeof UnnamedSpace);
     return picture;
 }
 
@@ -129,7 +139,7 @@ TEST(FrameCache, CopiesEveryLayout)
         EXPECT_EQ(kept->width, c.Width);
         EXPECT_EQ(kept->height, c.Height);
         EXPECT_EQ(kept->color_range, AVCOL_RANGE_JPEG);
-        EXPECT_EQ(kept->colorspace, AVCOL_SPC_BT709);
+        EXPECT_EQ(StoredSpace(*kept), UnnamedSpace);
         EXPECT_EQ(Packed(*kept), Packed(*picture));
         cache.Clear();
     }
