@@ -221,6 +221,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    // Each row shows as soon as it is measured: a run takes minutes.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QString vistrel = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VISTREL_PLAYER);
     try {
         QTemporaryDir dir;

@@ -1,13 +1,11 @@
 #include "video/TAviFrameConverter.h"
 
 #include "AviFixtures.h"
-#include "tests/support/FileChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QFile>
-#include <QLinearGradient>
 #include <QPainter>
 
 #include <array>
@@ -40,24 +38,34 @@ TAvFramePtr Picture(AVPixelFormat format, int width, int height)
     return picture;
 }
 
-// Widths that are no multiple of libswscale's blocks, both ways through 4:2:0 and
-// 4:4:4. The padding is for the heap's sake: valgrind sees a write past a line.
+// Widths that are no multiple of libswscale's or libyuv's blocks, both ways
+// through 4:2:0 (BT.601 by libyuv, BT.709 by libswscale) and 4:4:4. The padding
+// is for the heap's sake: valgrind sees a write past a line.
 TEST(AviFrameConverter, OddWidthsRoundTrip)
 {
-    for (const AVPixelFormat format : {AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUV444P, AV_PIX_FMT_BGR24}) {
+    struct TFormat
+    {
+        AVPixelFormat Format;
+        AVColorSpace ColourSpace;
+    };
+    for (const TFormat format :
+         {TFormat{AV_PIX_FMT_YUV420P, AVCOL_SPC_UNSPECIFIED}, TFormat{AV_PIX_FMT_YUV420P, AVCOL_SPC_BT709},
+          TFormat{AV_PIX_FMT_YUV444P, AVCOL_SPC_UNSPECIFIED}, TFormat{AV_PIX_FMT_BGR24, AVCOL_SPC_UNSPECIFIED}}) {
         for (const QSize size :
              {QSize(25, 2), QSize(31, 2), QSize(63, 5), QSize(127, 3), QSize(319, 24), QSize(639, 8)}) {
             SCOPED_TRACE(testing::Message()
-                         << av_get_pix_fmt_name(format) << " " << size.width() << "x" << size.height());
+                         << av_get_pix_fmt_name(format.Format) << " " << av_color_space_name(format.ColourSpace) << " "
+                         << size.width() << "x" << size.height());
             const QImage source = Stripes(size.width(), size.height());
             TAviFrameConverter converter;
-            TAvFramePtr picture = Picture(format, size.width(), size.height());
+            TAvFramePtr picture = Picture(format.Format, size.width(), size.height());
+            picture->colorspace = format.ColourSpace;
             ASSERT_TRUE(converter.FromImage(source, *picture));
             const QImage back = converter.ToImage(*picture);
             ASSERT_EQ(back.size(), size);
             ASSERT_EQ(back.format(), QImage::Format_RGB32);
             // Full-resolution formats keep each pixel; 4:2:0 shares colour between neighbours.
-            const int tolerance = format == AV_PIX_FMT_YUV420P ? 140 : 6;
+            const int tolerance = format.Format == AV_PIX_FMT_YUV420P ? 140 : 6;
             for (int y = 0; y < size.height(); ++y)
                 for (int x = 0; x < size.width(); ++x)
                     ASSERT_NEAR(qGray(back.pixel(x, y)), qGray(source.pixel(x, y)), tolerance) << x << "," << y;
