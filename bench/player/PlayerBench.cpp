@@ -16,8 +16,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -58,12 +58,12 @@ QString WriteHour(const QString& path)
 }
 
 // 4:2:0, as scene cameras write it.
-QString WriteVideo(const QString& path, QSize size)
+QString WriteVideo(const QString& path, QSize size, int frames = 100)
 {
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
                             QString("testsrc=size=%1x%2:rate=25").arg(size.width()).arg(size.height()), "-frames:v",
-                            "100", "-c:v", "mjpeg", "-pix_fmt", "yuvj420p", "-q:v", "3", path});
+                            QString::number(frames), "-c:v", "mjpeg", "-pix_fmt", "yuvj420p", "-q:v", "3", path});
     ffmpeg.waitForFinished(120000);
     return path;
 }
@@ -83,6 +83,8 @@ void PrintTicks(const QTemporaryDir& dir)
     for (const QSize player : {QSize(640, 480), QSize(1600, 1200)}) {
         eyedata.ScaleEyedata(260, 240, player.width(), player.height());
         TAviReader video;
+        // Every tick decodes, as it does over a video longer than the reader keeps.
+        video.SetCacheLimit(0);
         video.Open(WriteVideo(dir.filePath(QString("scene%1.avi").arg(player.width())), player));
         QImage still(player, QImage::Format_RGB32);
         still.fill(Qt::darkCyan);
@@ -125,14 +127,19 @@ void PrintTicks(const QTemporaryDir& dir)
 // decoding the same frames alone.
 void PrintWindowTick(const QTemporaryDir& dir)
 {
-    const QString avi = dir.filePath("scene640.avi");
-    if (!QFile::exists(avi)) {
+    // Each frame is met once on both sides, as in playback: the readers keep what
+    // they decode, so a frame met again would cost nothing.
+    constexpr int Ticks = 1000;
+    const QString avi = dir.filePath("scene640long.avi");
+    if (!QFile::exists(dir.filePath("hour.eyd")))
         WriteHour(dir.filePath("hour.eyd"));
-        WriteVideo(avi, {640, 480});
+    WriteVideo(avi, {640, 480}, Ticks + 1);
+    double decode = 0;
+    {
+        TAviReader video; // closed before the window opens its own
+        video.Open(avi);
+        decode = MedianMs(Ticks, [&](int run) { video.GetFrame(uint32_t(run + 1)); });
     }
-    TAviReader video;
-    video.Open(avi);
-    const double decode = MedianMs(200, [&](int run) { video.GetFrame(uint32_t(run % video.FrameCount())); });
 
     TMainForm form(dir.path());
     form.ScreenSize = [] { return QSize(1920, 1200); };
@@ -143,8 +150,8 @@ void PrintWindowTick(const QTemporaryDir& dir)
     const TMainFormProbe probe(form);
     QCoreApplication::processEvents();
     // One video frame (40 ms) per step, so every step decodes the next frame.
-    const double tick = MedianMs(1000, [&](int run) {
-        probe.TimeRuler->SetCurrentTime(40 * (run % video.FrameCount() + 1));
+    const double tick = MedianMs(Ticks, [&](int run) {
+        probe.TimeRuler->SetCurrentTime(40 * (run + 1));
         QCoreApplication::processEvents();
     });
     std::printf("%-34s %12.3f %12.3f %8.2f   (target 1.30)\n", "640x480 window tick, 2 s trail", decode, tick,
