@@ -118,18 +118,6 @@ TFOptions::TBinding TFOptions::Bind(TColorComboBox* control)
     return {[control] { return int(control->ColorValue()); }, [control](int value) { control->SetColorValue(value); }};
 }
 
-TFOptions::TBinding TFOptions::Bind(QSlider* control, const TEnvironmentSettings::TField& field)
-{
-    control->setRange(field.Min, field.Max);
-    return {[control] { return control->value(); }, [control](int value) { control->setValue(value); }};
-}
-
-TFOptions::TBinding TFOptions::Bind(QSpinBox* control, const TEnvironmentSettings::TField& field)
-{
-    control->setRange(field.Min, field.Max);
-    return {[control] { return control->value(); }, [control](int value) { control->setValue(value); }};
-}
-
 TFOptions::TBinding TFOptions::Bind(QCheckBox* control)
 {
     return {[control] { return int(control->isChecked()); }, [control](int value) { control->setChecked(value != 0); }};

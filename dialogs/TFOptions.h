@@ -78,8 +78,13 @@ private:
         std::function<void(int)> Set;
     };
     static TBinding Bind(TColorComboBox* control);
-    static TBinding Bind(QSlider* control, const TEnvironmentSettings::TField& field);
-    static TBinding Bind(QSpinBox* control, const TEnvironmentSettings::TField& field);
+    // A slider or a spin box, its range taken from the setting's.
+    template <typename TNumberControl>
+    static TBinding Bind(TNumberControl* control, const TEnvironmentSettings::TField& field)
+    {
+        control->setRange(field.Min, field.Max);
+        return {[control] { return control->value(); }, [control](int value) { control->setValue(value); }};
+    }
     static TBinding Bind(QCheckBox* control);
     std::vector<TBinding> FBindings;
 
