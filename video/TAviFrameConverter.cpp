@@ -1,5 +1,7 @@
 #include "video/TAviFrameConverter.h"
 
+#include "video/TPixelBufferPool.h"
+
 #include <QSysInfo>
 
 #include <libyuv/convert_from_argb.h>
@@ -74,10 +76,20 @@ SwsContext* TAviFrameConverter::Prepare(const AVFrame& picture, bool toImage)
 
 // libswscale works in whole SIMD blocks, past the end of a line of odd width:
 // its 32-bit lines get aligned, padded strides and slack after the last one.
+int TAviFrameConverter::PaddedStride(int width)
+{
+    return FFALIGN(width * 4, LineAlignment);
+}
+
+std::size_t TAviFrameConverter::PaddedBytes(int stride, int height)
+{
+    return std::size_t(stride) * height + LineAlignment;
+}
+
 TAviFrameConverter::TPaddedLines TAviFrameConverter::PaddedLines(int width, int height)
 {
-    const int stride = FFALIGN(width * 4, LineAlignment);
-    auto* pixels = static_cast<uint8_t*>(av_mallocz(std::size_t(stride) * height + LineAlignment));
+    const int stride = PaddedStride(width);
+    auto* pixels = static_cast<uint8_t*>(av_mallocz(PaddedBytes(stride, height)));
     return {TAvBufferPtr(pixels), stride};
 }
 
@@ -86,13 +98,15 @@ QImage TAviFrameConverter::ToImage(const AVFrame& picture)
     if (picture.width <= 0 || picture.height <= 0)
         return QImage();
     SwsContext* context = Prepare(picture, true);
-    TPaddedLines lines = PaddedLines(picture.width, picture.height);
-    if (!context || !lines.Pixels)
+    if (!context)
         return QImage();
-    uint8_t* pixels = lines.Pixels.release();
-    QImage image(pixels, picture.width, picture.height, lines.Stride, QImage::Format_RGB32, av_free, pixels);
+    const int stride = PaddedStride(picture.width);
+    uint8_t* pixels = TPixelBufferPool::Shared().Take(PaddedBytes(stride, picture.height));
+    if (!pixels)
+        return QImage();
+    QImage image(pixels, picture.width, picture.height, stride, QImage::Format_RGB32, TPixelBufferPool::Give, pixels);
     uint8_t* target[4] = {pixels, nullptr, nullptr, nullptr};
-    const int targetStride[4] = {lines.Stride, 0, 0, 0};
+    const int targetStride[4] = {stride, 0, 0, 0};
     if (sws_scale(context, picture.data, picture.linesize, 0, picture.height, target, targetStride) != picture.height)
         return QImage();
     return image;

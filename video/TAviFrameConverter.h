@@ -12,8 +12,9 @@
 class TAviFrameConverter
 {
 public:
-    // A new image of the picture's own size that owns its pixels; a null image
-    // when the picture cannot be converted.
+    // A new image of the picture's own size; its pixels go back to a shared pool
+    // when the last copy of it is gone. A null image when the picture cannot be
+    // converted.
     QImage ToImage(const AVFrame& picture);
     // Fills `picture`, whose format, size and buffers are set, from `image`.
     bool FromImage(const QImage& image, AVFrame& picture);
@@ -24,6 +25,8 @@ private:
         TAvBufferPtr Pixels;
         int Stride = 0;
     };
+    static int PaddedStride(int width);
+    static std::size_t PaddedBytes(int stride, int height);
     static TPaddedLines PaddedLines(int width, int height);
     SwsContext* Prepare(const AVFrame& picture, bool toImage);
     static bool TakesLibyuv(const AVFrame& picture);

@@ -3,7 +3,9 @@
 // shown time behind the clock while the demo recording plays.
 // Usage: player_bench [DEMO_DIR]   all rows, and the demo playback when given
 //        player_bench --window     the window's tick alone (for perf or callgrind)
+//        player_bench --hour       memory over an hour of playback
 #include "core/TFrameComposer.h"
+#include "core/TSettingsFile.h"
 #include "eyedata/TEyedatContainer.h"
 #include "player/TCommandLineOptions.h"
 #include "player/TImage32.h"
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -158,6 +161,49 @@ void PrintWindowTick(const QTemporaryDir& dir)
                 tick / decode);
 }
 
+long StatusKiB(const char* field)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field))).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// The window plays through an hour of eye data, with the trail of each setting,
+// over a one-minute video whose last picture stays; its memory is read every ten
+// minutes. The ruler steps 100 ms a tick, so the hour takes a few minutes.
+void PrintHourMemory(const QTemporaryDir& dir)
+{
+    const QString avi = dir.filePath("scene640minute.avi");
+    if (!QFile::exists(dir.filePath("hour.eyd")))
+        WriteHour(dir.filePath("hour.eyd"));
+    WriteVideo(avi, {640, 480}, 1500);
+    std::printf("\nan hour of playback, 640x480 over a one-minute MJPEG video: resident MiB every 10 minutes\n");
+    for (const bool drawAll : {false, true}) {
+        TEnvironmentSettings settings;
+        settings.DrawAll = drawAll;
+        TSettingsFile(TSettingsFile::PathIn(dir.path())).Write(settings, TMrudList());
+        TMainForm form(dir.path());
+        form.show();
+        form.FormActivate();
+        form.OpenFromCommandLine(TCommandLineOptions::Parse(
+            {dir.filePath("hour.eyd"), "--video", avi, "--eyedat-size", "260x240", "--player-size", "640x480"}));
+        const TMainFormProbe probe(form);
+        std::printf("%-12s", drawAll ? "draw-all" : "2 s trail");
+        for (int time = 0; time <= 3600 * 1000; time += 100) {
+            probe.TimeRuler->SetCurrentTime(time);
+            QCoreApplication::processEvents();
+            if (time % (600 * 1000) == 0)
+                std::printf(" %7.1f", StatusKiB("VmRSS:") / 1024.0);
+        }
+        std::printf("   peak %.1f\n", StatusKiB("VmHWM:") / 1024.0);
+    }
+}
+
 // Plays the demo recording for ten seconds and compares the time each tick shows
 // with the clock when the picture is up.
 void PrintLag(const QTemporaryDir& dir, const QString& demoDir)
@@ -204,6 +250,10 @@ int main(int argc, char** argv)
     // "--window" measures the window's tick alone, short enough for callgrind.
     if (argc > 1 && QString(argv[1]) == "--window") {
         PrintWindowTick(dir);
+        return 0;
+    }
+    if (argc > 1 && QString(argv[1]) == "--hour") {
+        PrintHourMemory(dir);
         return 0;
     }
     PrintTicks(dir);

@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 extern "C" {
 #include <libavutil/pixdesc.h>
@@ -229,3 +231,44 @@ TEST(AviFrameConverter, EdgesLoseNoMoreThanTheFfmpegToolsRoundTrip)
 }
 
 } // namespace
+
+namespace {
+TAvFramePtr Grey(int level)
+{
+    TAvFramePtr picture = Picture(AV_PIX_FMT_BGR24, 33, 4);
+    for (int y = 0; y < picture->height; ++y)
+        std::memset(picture->data[0] + std::ptrdiff_t(y) * picture->linesize[0], level,
+                    std::size_t(picture->width) * 3);
+    return picture;
+}
+
+bool AllGrey(const QImage& image, int level)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(level, level, level))
+                return false;
+    return true;
+}
+} // namespace
+
+// Decoded images share a pool of pixel buffers: one still held must never be
+// handed to the next picture, and one may outlive the converter that made it.
+TEST(AviFrameConverter, HeldImagesKeepTheirPixels)
+{
+    std::vector<std::pair<QImage, int>> held;
+    {
+        TAviFrameConverter converter;
+        for (int round = 0; round < 3; ++round) {
+            for (int level = 10 * round; level < 10 * round + 6; ++level)
+                held.emplace_back(converter.ToImage(*Grey(level)), level);
+            // Give back every other image, so the pool has buffers to hand out again.
+            for (std::size_t i = held.size() - 6; i < held.size(); i += 2)
+                held[i].first = QImage();
+        }
+    }
+    for (const auto& [image, level] : held) {
+        if (!image.isNull())
+            EXPECT_TRUE(AllGrey(image, level)) << level;
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+// Pixel buffers of decoded pictures, given back when their image is gone and
+// handed out again for the next picture of the same size: a fresh buffer per
+// frame costs zeroing and page faults on every playback tick.
+class TPixelBufferPool
+{
+public:
+    // The pool all images share; images may outlive any reader.
+    static TPixelBufferPool& Shared();
+    // A buffer of `bytes`, aligned for SIMD; zeroed when newly allocated. Null
+    // when memory runs out.
+    uint8_t* Take(std::size_t bytes);
+    // A QImage cleanup function: gives `pixels`, from Take, back to the pool.
+    static void Give(void* pixels);
+
+private:
+    void Keep(uint8_t* block);
+
+    std::mutex FMutex;
+    std::vector<uint8_t*> FFree; // blocks, each starting with its buffer's size
+};
