@@ -195,6 +195,8 @@ void TAviReader::OpenDecompressor()
         avcodec_open2(decoder.get(), codec, nullptr) < 0)
         Fail(QStringLiteral("Cannot find a suitable AVI decompressor."));
     FAviFrame = std::move(decoder);
+    const AVCodecParameters* parameters = FAviStream->codecpar;
+    FClosedKeys.Reset(parameters->codec_id, parameters->extradata, parameters->extradata_size);
 }
 
 void TAviReader::BuildIndex()
@@ -260,7 +262,8 @@ const AVFrame& TAviReader::PictureOf(std::ptrdiff_t target)
     if (const AVFrame* kept = FCache.Find(target))
         return *kept;
     const bool decodeOn = FPositioned && target > FPictureEntry &&
-                          FIndex.ReachableByDecodingOn(std::size_t(FPictureEntry + 1), std::size_t(target), FReorders);
+                          FIndex.ReachableByDecodingOn(std::size_t(FPictureEntry + 1), std::size_t(target),
+                                                       EntersEarlier(std::size_t(target)));
     if (!decodeOn)
         Seek(std::size_t(target));
     DecodeUntil(target);
@@ -287,7 +290,7 @@ void TAviReader::Seek(std::size_t target)
 {
     ForgetPictures();
     const std::size_t key = FIndex.KeyAtOrBefore(target);
-    const std::size_t start = FIndex.EntryPoint(target, FReorders);
+    const std::size_t start = FIndex.EntryPoint(target, EntersEarlier(target));
     const int64_t frame = FIndex.FrameAt(start);
     if (av_seek_frame(FAviFile, FAviStream->index, frame, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0)
         FailNoFrame();
@@ -295,10 +298,30 @@ void TAviReader::Seek(std::size_t target)
     FPictureEntry = std::ptrdiff_t(key) - 1;
     FAcceptFrom = std::ptrdiff_t(key);
     FNextEntry = std::ptrdiff_t(key);
+    FEntryPoint = std::ptrdiff_t(start);
     FRunCounts = FReorders;
     FLastPts = AV_NOPTS_VALUE;
     FSkipBefore = frame;
     FPositioned = true;
+}
+
+// A reordering stream is entered one key earlier, for the pictures shown before
+// an open group's key, unless that key is known to close the group off.
+bool TAviReader::EntersEarlier(std::size_t target) const
+{
+    return FReorders && !FClosedKeys.Closed(FIndex.KeyAtOrBefore(target));
+}
+
+// Entered one key early, the pictures before the key of the frame asked for are
+// named and kept too when the key entered at turns out to close its group off:
+// the steps back over them then need no decoding.
+void TAviReader::AcceptFromClosedEntryPoint(std::ptrdiff_t entry)
+{
+    if (FRunCounts && entry == FEntryPoint && entry < FAcceptFrom && FClosedKeys.Closed(std::size_t(entry))) {
+        FAcceptFrom = entry;
+        FNextEntry = entry;
+        FPictureEntry = entry - 1;
+    }
 }
 
 void TAviReader::ForgetPictures()
@@ -402,6 +425,12 @@ void TAviReader::FeedDecoder()
         return;
     }
     FPacket->pts = FPacket->dts;
+    if (const std::ptrdiff_t entry = FIndex.EntryFor(FPacket->dts);
+        entry != TAviFrameIndex::None && FIndex.FrameAt(std::size_t(entry)) == FPacket->dts) {
+        FClosedKeys.Note(std::size_t(entry), *FPacket);
+        AcceptFromClosedEntryPoint(entry);
+    }
+    FEntryPoint = TAviFrameIndex::None;
     avcodec_send_packet(FAviFrame.get(), FPacket.get());
     av_packet_unref(FPacket.get());
 }
@@ -430,5 +459,6 @@ void TAviReader::Close()
     ForgetPictures();
     FCache.Clear();
     FReorders = false;
+    FClosedKeys = TClosedKeyFrames();
     FEndEntry = TAviFrameIndex::None;
 }

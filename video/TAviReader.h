@@ -3,6 +3,7 @@
 #include "video/TAvPointers.h"
 #include "video/TAviFrameConverter.h"
 #include "video/TAviFrameIndex.h"
+#include "video/TClosedKeyFrames.h"
 #include "video/TFrameCache.h"
 
 #include <QByteArray>
@@ -75,6 +76,8 @@ private:
     bool ReadVideoPacket();
     void FeedDecoder();
     void TakePending();
+    bool EntersEarlier(std::size_t target) const;
+    void AcceptFromClosedEntryPoint(std::ptrdiff_t entry);
     void ForgetPictures();
 
     AVFormatContext* FAviFile = nullptr;
@@ -108,6 +111,9 @@ private:
     // Pictures leave the decoder in another order than their chunks: each one is
     // then named by counting from the key entry FAcceptFrom, else by its chunk.
     bool FReorders = false;
+    TClosedKeyFrames FClosedKeys;
+    // The entry a seek started decoding at, until its first packet is fed.
+    std::ptrdiff_t FEntryPoint = TAviFrameIndex::None;
     bool FRunCounts = false;
     std::ptrdiff_t FAcceptFrom = 0;
     std::ptrdiff_t FNextEntry = 0;
