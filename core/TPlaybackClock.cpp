@@ -16,6 +16,28 @@ int TPlaybackClock::SampleIndexAt(int time, double samplePeriod)
     return Truncated(time / samplePeriod);
 }
 
+int TPlaybackClock::SampleTime(int index, double samplePeriod)
+{
+    // The product may land a hair either side of the boundary the division sees.
+    int time = Truncated(std::ceil(index * samplePeriod));
+    while (time > 0 && SampleIndexAt(time - 1, samplePeriod) >= index)
+        --time;
+    while (SampleIndexAt(time, samplePeriod) < index)
+        ++time;
+    return time;
+}
+
+std::optional<int> TPlaybackClock::StepTime(int time, int steps, double samplePeriod, int count)
+{
+    if (count < 1)
+        return std::nullopt;
+    const int shown = std::min(SampleIndexAt(time, samplePeriod), count - 1);
+    const int target = std::clamp(shown + steps, 0, count - 1);
+    if (steps > 0 ? target <= shown : target >= shown)
+        return std::nullopt;
+    return SampleTime(target, samplePeriod);
+}
+
 int TPlaybackClock::VideoFrameAt(int time, int aviStart, double framePeriod, int frameCount)
 {
     return std::min(Truncated((double(time) - aviStart) / framePeriod), frameCount - 1);

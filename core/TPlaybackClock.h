@@ -11,6 +11,12 @@ public:
     static int Truncated(double value);
     // The sample shown at `time`, `samplePeriod` milliseconds apart.
     static int SampleIndexAt(int time, double samplePeriod);
+    // The first time from 0 on that shows sample `index`.
+    static int SampleTime(int index, double samplePeriod);
+    // The time of the sample `steps` away from the one shown at `time`, among
+    // `count` samples; none when there is none that way. Past the end the last
+    // sample counts as the one shown, as playback leaves it there.
+    static std::optional<int> StepTime(int time, int steps, double samplePeriod, int count);
     // The video frame shown at `time` for a video starting at `aviStart`: negative
     // before the video; past its end its last picture stays.
     static int VideoFrameAt(int time, int aviStart, double framePeriod, int frameCount);

@@ -115,6 +115,8 @@ TCommandLineExport::TOptions TCommandLineExport::Parse(const QStringList& argume
     const TCommandLineOptions recording = TCommandLineOptions::Parse(rest);
     if (recording.Help || recording.Version)
         Fail(QStringLiteral("--help and --version do not go with --export."));
+    if (recording.Speed)
+        Fail(QStringLiteral("--speed does not go with --export."));
     if (recording.Recording.isEmpty())
         Fail(QStringLiteral("Name the recording (an .eyd file) to export."));
     options.Recording = recording.Recording;

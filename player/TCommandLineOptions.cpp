@@ -1,5 +1,7 @@
 #include "player/TCommandLineOptions.h"
 
+#include "core/TScaledClock.h"
+
 #include <QRegularExpression>
 
 #include <stdexcept>
@@ -22,6 +24,19 @@ QSize ParseSize(const QString& option, const QString& text, int maxSide)
                  .arg(maxSide)
                  .arg(text));
     return QSize(width, height);
+}
+
+double ParseSpeed(const QString& option, const QString& text)
+{
+    bool number = false;
+    const double speed = text.toDouble(&number);
+    if (number && TScaledClock::SpeedIndexOf(speed))
+        return speed;
+    QStringList speeds;
+    for (const double offered : TScaledClock::Speeds)
+        speeds << QString::number(offered);
+    Fail(QStringLiteral("%1 expects one of %2 or %3, not '%4'.")
+             .arg(option, speeds.mid(0, speeds.size() - 1).join(QStringLiteral(", ")), speeds.last(), text));
 }
 
 class ArgumentReader
@@ -109,6 +124,8 @@ TCommandLineOptions TCommandLineOptions::Parse(const QStringList& arguments)
             options.EyedatSize = ParseSize(word, reader.Value(word), 5000);
         } else if (word == QLatin1String("--player-size")) {
             options.PlayerSize = ParseSize(word, reader.Value(word), 2000);
+        } else if (word == QLatin1String("--speed")) {
+            options.Speed = ParseSpeed(word, reader.Value(word));
         } else if (word.startsWith(QLatin1Char('-')) && word.size() > 1) {
             Fail(QStringLiteral("Unknown option '%1'.").arg(word));
         } else {
@@ -116,7 +133,7 @@ TCommandLineOptions TCommandLineOptions::Parse(const QStringList& arguments)
         }
     }
     if (options.Recording.isEmpty() && !options.Help && !options.Version &&
-        (options.Background != TBackground::None || options.EyedatSize || options.PlayerSize))
+        (options.Background != TBackground::None || options.EyedatSize || options.PlayerSize || options.Speed))
         Fail(QStringLiteral("Name the recording (an .eyd file) to open with these options."));
     return options;
 }
@@ -124,7 +141,7 @@ TCommandLineOptions TCommandLineOptions::Parse(const QStringList& arguments)
 QString TCommandLineOptions::Usage()
 {
     return QStringLiteral("Usage: vistrel [RECORDING.eyd] [--video FILE | --picture FILE]\n"
-                          "               [--eyedat-size WxH] [--player-size WxH]\n"
+                          "               [--eyedat-size WxH] [--player-size WxH] [--speed X]\n"
                           "\n"
                           "Plays an eye-tracker recording with its gaze trail over a scene video or a\n"
                           "still picture.\n"
@@ -134,6 +151,7 @@ QString TCommandLineOptions::Usage()
                           "  --picture FILE       still picture (BMP, GIF, JPEG, PNG) to show instead\n"
                           "  --eyedat-size WxH    the eye tracker's coordinate space, 1..5000 (default 260x240)\n"
                           "  --player-size WxH    the size of the composed picture, 1..2000 (default 640x480)\n"
+                          "  --speed X            play at 0.25, 0.5, 1, 2 or 4 times real time (default 1)\n"
                           "  --help               show this text and exit\n"
                           "  --version            show the version and exit\n");
 }

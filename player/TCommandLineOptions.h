@@ -9,7 +9,7 @@
 #include <optional>
 
 // What `vistrel [RECORDING.eyd] [--video FILE | --picture FILE]
-// [--eyedat-size WxH] [--player-size WxH]` asks for.
+// [--eyedat-size WxH] [--player-size WxH] [--speed X]` asks for.
 struct TCommandLineOptions
 {
     using TBackground = TBackgroundKind;
@@ -21,6 +21,8 @@ struct TCommandLineOptions
     QString BackgroundFile;
     std::optional<QSize> EyedatSize;
     std::optional<QSize> PlayerSize;
+    // One of the playback speeds offered.
+    std::optional<double> Speed;
 
     // The arguments after the program name. Throws std::runtime_error with a
     // message for the person at the terminal.

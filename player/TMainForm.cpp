@@ -26,8 +26,10 @@
 #include "video/TAviReader.h"
 #include "video/TAviWriter.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -82,6 +84,7 @@ TMainForm::TMainForm(const QString& settingsDirectory, QWidget* parent)
     HelpSystem.SetActive(true);
     ImageList.AddImages(TCommandImages::Images());
     CreateActions();
+    CreateSpeedActions();
     CreateControls();
     CreatePopupMenus();
     // Installed on the application only: it sees the Rewind and Forward buttons'
@@ -152,6 +155,23 @@ void TMainForm::CreateActions()
     FullscreenAction = MakeAction("&Fullscreen", "Fullscreen", TCommandImages::ciFullscreen, false,
                                   &TMainForm::FullscreenActionExecute);
     FullscreenAction->setCheckable(true);
+}
+
+void TMainForm::CreateSpeedActions()
+{
+    auto* group = new QActionGroup(this);
+    for (int i = 0; i < int(SpeedActions.size()); ++i) {
+        QAction* action = group->addAction(TScaledClock::SpeedText(i));
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, i] { SetSpeed(i); });
+        SpeedActions[size_t(i)] = action;
+    }
+    SpeedActions[TScaledClock::NormalSpeed]->setChecked(true);
+    // The keys are the window's own, so the captions only name them.
+    SlowerAction = MakeAction("&Slower\t[", "Slower", -1, true, nullptr);
+    connect(SlowerAction, &QAction::triggered, this, [this] { ChangeSpeed(-1); });
+    FasterAction = MakeAction("&Faster\t]", "Faster", -1, true, nullptr);
+    connect(FasterAction, &QAction::triggered, this, [this] { ChangeSpeed(1); });
 }
 
 void TMainForm::CreateControls()
@@ -240,6 +260,9 @@ QWidget* TMainForm::CreateControlsPanel()
     ToolButton5 = button(ForwardAction);
     ToolButton6 = button(EndAction);
     JvToolBar1->addSeparator();
+    SpeedComboBox = CreateSpeedComboBox();
+    JvToolBar1->addWidget(SpeedComboBox);
+    JvToolBar1->addSeparator();
     ToolButton8 = button(FullscreenAction);
     JvToolBar1->addSeparator();
     DiameterImage32 = new TImage32(JvToolBar1);
@@ -248,6 +271,20 @@ QWidget* TMainForm::CreateControlsPanel()
     JvToolBar1->addWidget(DiameterImage32);
     layout->addWidget(JvToolBar1);
     return panel;
+}
+
+QComboBox* TMainForm::CreateSpeedComboBox()
+{
+    auto* box = new QComboBox(JvToolBar1);
+    // As the buttons beside it: the ruler keeps the keyboard.
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setToolTip(QStringLiteral("Playback speed"));
+    box->setStatusTip(box->toolTip());
+    for (int i = 0; i < int(TScaledClock::Speeds.size()); ++i)
+        box->addItem(TScaledClock::SpeedText(i));
+    box->setCurrentIndex(TScaledClock::NormalSpeed);
+    connect(box, &QComboBox::currentIndexChanged, this, &TMainForm::SetSpeed);
+    return box;
 }
 
 void TMainForm::CreateStatusBar()
@@ -344,6 +381,7 @@ void TMainForm::BuildMainMenu()
     FToolsRoot = m.AddRootItem(nullptr, 1, QStringLiteral("&Tools"), true);
     m.AddMenuItem(FToolsRoot, 0, ToolsCalibrateEyedatAction);
     m.AddMenuItem(FToolsRoot, 1, ToolsEnvironentOptionsAction);
+    BuildSpeedMenu();
     FHelpRoot = m.AddRootItem(nullptr, 2, QStringLiteral("&Help"), true);
     m.AddMenuItem(FHelpRoot, 0, HelpTopicsAction);
     m.AddSeparatorItem(FHelpRoot, 1);
@@ -360,6 +398,18 @@ void TMainForm::BuildMainMenu()
     controls.ControlsPanel = ControlsPanel;
     controls.MIFullscreen = MIFullscreen;
     FWindowMode = std::make_unique<TWindowModeSwitcher>(controls);
+}
+
+void TMainForm::BuildSpeedMenu()
+{
+    TMenuManager& m = *FMenuManager;
+    m.AddSeparatorItem(FToolsRoot, -1);
+    FSpeedRoot = m.AddRootItem(FToolsRoot, -1, QStringLiteral("Playback &Speed"), true);
+    for (QAction* action : SpeedActions)
+        m.AddMenuItem(FSpeedRoot, -1, action);
+    m.AddSeparatorItem(FSpeedRoot, -1);
+    m.AddMenuItem(FSpeedRoot, -1, SlowerAction);
+    m.AddMenuItem(FSpeedRoot, -1, FasterAction);
 }
 
 // ---------------------------------------------------------------- settings
@@ -546,8 +596,34 @@ bool TMainForm::AppMessage(QKeyEvent* event)
     case Qt::Key_Up:
     case Qt::Key_Right:
     case Qt::Key_Down: return MoveCalibration(event->key());
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BracketRight:
+    case Qt::Key_Comma:
+    case Qt::Key_Period:
+    case Qt::Key_Home:
+    case Qt::Key_End: return PlaybackKey(event->key());
     default: return false;
     }
+}
+
+bool TMainForm::PlaybackKey(int key)
+{
+    if (QApplication::activeWindow() != this)
+        return false;
+    if (key == Qt::Key_BracketLeft || key == Qt::Key_BracketRight) {
+        ChangeSpeed(key == Qt::Key_BracketLeft ? -1 : 1);
+        return true;
+    }
+    // Calibration mode fits the overlay onto one still moment.
+    if (!TimeRuler->isEnabled() || ToolsCalibrateEyedatAction->isChecked())
+        return false;
+    switch (key) {
+    case Qt::Key_Comma: StepSamples(-1); break;
+    case Qt::Key_Period: StepSamples(1); break;
+    case Qt::Key_Home: SeekTo(StartTime()); break;
+    default: SeekTo(EndTime()); break;
+    }
+    return true;
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
@@ -613,6 +689,8 @@ void TMainForm::FileOpenActionExecute()
 void TMainForm::OpenFromCommandLine(const TCommandLineOptions& options)
 {
     FormActivate();
+    if (options.Speed)
+        SetSpeed(*TScaledClock::SpeedIndexOf(*options.Speed));
     FOpen->EyedatFilenameEdit->SetText(options.Recording);
     FOpen->UncheckBackground();
     if (options.Background == TCommandLineOptions::TBackground::Video) {
@@ -831,7 +909,63 @@ void TMainForm::ShowDiameterImage()
 
 int TMainForm::ClockTime() const
 {
-    return Timer->Enabled() ? TickDiff(GetTickCount(), uint32_t(Timer->GetStartTick())) : Timer->PositionFromStart();
+    return Timer->Enabled() ? FClock.TimeAt(TimerReading()) : Timer->PositionFromStart();
+}
+
+int TMainForm::TimerReading() const
+{
+    return TickDiff(GetTickCount(), uint32_t(Timer->GetStartTick()));
+}
+
+void TMainForm::PauseClock()
+{
+    // The timer stops at its own reading; the clock stands where the speed took it.
+    Timer->SetEnabled(false);
+    Timer->SetPositionFromStart(FClock.TimeAt(Timer->PositionFromStart()));
+}
+
+void TMainForm::SetSpeed(int index)
+{
+    FClock.SetSpeedIndex(index, TimerReading());
+    const QSignalBlocker blocker(SpeedComboBox);
+    SpeedComboBox->setCurrentIndex(index);
+    SpeedActions[size_t(index)]->setChecked(true);
+    if (RecordingOpen())
+        Redraw();
+}
+
+void TMainForm::ChangeSpeed(int steps)
+{
+    SetSpeed(std::clamp(FClock.SpeedIndex() + steps, 0, int(TScaledClock::Speeds.size()) - 1));
+}
+
+void TMainForm::SeekTo(int time)
+{
+    if (!Timer->Enabled()) {
+        // The ruler's change moves the paused clock and redraws.
+        TimeRuler->SetCurrentTime(time);
+        return;
+    }
+    FClock.Restart(time, TimerReading());
+    Redraw();
+}
+
+void TMainForm::StepSamples(int steps)
+{
+    const TEyedatContainer& eyedata = FSession.Eyedata();
+    if (const std::optional<int> time =
+            TPlaybackClock::StepTime(ClockTime(), steps, eyedata.FrameRate(), eyedata.Count()))
+        SeekTo(*time);
+}
+
+int TMainForm::StartTime() const
+{
+    return FSession.RangeMode() ? FSession.RangeStart() : 0;
+}
+
+int TMainForm::EndTime() const
+{
+    return FSession.RangeMode() ? FSession.RangeEnd() : TimeRuler->EDTStart() + TimeRuler->EDTLength();
 }
 
 void TMainForm::TimerTimer()
@@ -880,7 +1014,10 @@ void TMainForm::UpdateStatusBar(int index, int time)
     StatusPanels[0]->setText(QString::asprintf("Frame %d (%d)", index, eyedata.Count() - 1));
     const QString timeText =
         QStringLiteral("Time %1%2").arg(time < 0 ? QStringLiteral("-") : QString(), TimeDigits(time));
-    StatusPanels[1]->setText(QStringLiteral("%1 (%2)").arg(timeText, TimeDigits(eyedata.Duration())));
+    const QString speedText = FClock.SpeedIndex() == TScaledClock::NormalSpeed
+                                  ? QString()
+                                  : QStringLiteral("  ") + TScaledClock::SpeedText(FClock.SpeedIndex());
+    StatusPanels[1]->setText(QStringLiteral("%1 (%2)%3").arg(timeText, TimeDigits(eyedata.Duration()), speedText));
 }
 
 void TMainForm::UpdateCaption(const QString& state)
@@ -902,7 +1039,7 @@ void TMainForm::PlayActionExecute()
     if (Timer->Enabled()) {
         UpdateCaption(PausedState);
         UpdatePlayAction(PausedState);
-        Timer->SetEnabled(false);
+        PauseClock();
         return;
     }
     UpdateCaption(RunningState);
@@ -910,17 +1047,18 @@ void TMainForm::PlayActionExecute()
     if (FSession.RangeMode() && TimeRuler->CurrentTime() < FSession.RangeStart())
         TimeRuler->SetCurrentTime(FSession.RangeStart());
     Timer->SetEnabled(true);
+    // At the moment it starts, the timer reads the paused position.
+    FClock.Restart(Timer->PositionFromStart(), Timer->PositionFromStart());
 }
 
 void TMainForm::StartActionExecute()
 {
-    TimeRuler->SetCurrentTime(FSession.RangeMode() ? FSession.RangeStart() : 0);
+    TimeRuler->SetCurrentTime(StartTime());
 }
 
 void TMainForm::EndActionExecute()
 {
-    TimeRuler->SetCurrentTime(FSession.RangeMode() ? FSession.RangeEnd()
-                                                   : TimeRuler->EDTStart() + TimeRuler->EDTLength());
+    TimeRuler->SetCurrentTime(EndTime());
 }
 
 void TMainForm::ToolButton4MouseDown()

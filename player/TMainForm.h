@@ -3,6 +3,7 @@
 #include "core/TFrameComposer.h"
 #include "core/TMrudList.h"
 #include "core/TRecordingSession.h"
+#include "core/TScaledClock.h"
 #include "menus/TBCImageList.h"
 #include "menus/THelpSystem.h"
 #include "player/TCalibrationMode.h"
@@ -11,10 +12,12 @@
 #include <QImage>
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 #include <memory>
 
 class QAction;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -133,6 +136,7 @@ private:
     QToolButton* ToolButton4 = nullptr; // Rewind
     QToolButton* ToolButton5 = nullptr; // Forward
     QToolButton* ToolButton6 = nullptr; // End
+    QComboBox* SpeedComboBox = nullptr;
     QToolButton* ToolButton8 = nullptr; // Fullscreen
     TImage32* DiameterImage32 = nullptr;
     QFrame* PPleaseWait = nullptr;
@@ -161,6 +165,9 @@ private:
     QAction* ForwardAction = nullptr;
     QAction* EndAction = nullptr;
     QAction* FullscreenAction = nullptr;
+    std::array<QAction*, TScaledClock::Speeds.size()> SpeedActions = {};
+    QAction* SlowerAction = nullptr;
+    QAction* FasterAction = nullptr;
 
     void LoadSettings();
     void SaveSettings();
@@ -175,6 +182,16 @@ private:
     TCompositionInput CompositionInput() const;
     void DrawBackground(QImage& picture, int frame);
     void DrawEyedat(QImage& picture, int index, bool drawPupil);
+    // The running timer's own clock, in real time.
+    int TimerReading() const;
+    void PauseClock();
+    void SetSpeed(int index);
+    void ChangeSpeed(int steps);
+    // Goes to `time` whether playing or paused.
+    void SeekTo(int time);
+    void StepSamples(int steps);
+    int StartTime() const;
+    int EndTime() const;
     void StartButtonTimer();
     void StopButtonTimer();
     void UpdateStatusBar(int index, int time);
@@ -183,6 +200,9 @@ private:
     QAction* MakeAction(const QString& caption, const QString& hint, int image, bool enabled,
                         void (TMainForm::*handler)());
     void CreateActions();
+    void CreateSpeedActions();
+    QComboBox* CreateSpeedComboBox();
+    void BuildSpeedMenu();
     void CreateControls();
     QWidget* CreateControlsPanel();
     void CreateStatusBar();
@@ -192,6 +212,7 @@ private:
     void BuildMainMenu();
     void RebuildMRUDMenu();
     bool AppMessage(QKeyEvent* event);
+    bool PlaybackKey(int key);
     // Runs a redraw outside the playback timer, showing what fails.
     void Redraw();
     void ShowDiameterImage();
@@ -213,9 +234,11 @@ private:
     QMenu* FToolsRoot = nullptr;
     QMenu* FHelpRoot = nullptr;
     QMenu* FMRUDSubRoot = nullptr;
+    QMenu* FSpeedRoot = nullptr;
     std::unique_ptr<TMenuManager> FMenuManager;
     std::unique_ptr<TWindowModeSwitcher> FWindowMode;
     TCalibrationMode FCalibrationMode;
+    TScaledClock FClock;              // while playing
     TExportEngine* FExport = nullptr; // while an export runs
 
     TRecordingSession FSession;

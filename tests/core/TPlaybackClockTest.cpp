@@ -47,4 +47,44 @@ TEST(PlaybackClock, StopsAtTheEndOfTheDataOrOfTheRange)
     EXPECT_EQ(TPlaybackClock::StopTime(10000, 10000, true, 12000), 12000);
 }
 
+TEST(PlaybackClock, StepsOneSampleAtATimeWithinTheRecording)
+{
+    // 600 samples at 60 Hz: sample k shows from the first whole millisecond of k × 16.67 on.
+    const double period = 1000.0 / 60;
+    EXPECT_EQ(TPlaybackClock::SampleTime(0, period), 0);
+    EXPECT_EQ(TPlaybackClock::SampleTime(1, period), 17);
+    // 60 × period may come out a hair over or under 1000, while 1000 / period shows sample 59.
+    EXPECT_EQ(TPlaybackClock::SampleTime(60, period), 1001);
+    EXPECT_EQ(TPlaybackClock::SampleTime(599, period), 9984);
+    struct Case
+    {
+        int Time, Steps;
+        std::optional<int> Step;
+    };
+    for (const Case c : {Case{0, 1, 17},
+                         {0, -1, std::nullopt},
+                         {16, -1, std::nullopt},
+                         {1000, 1, 1001},
+                         {1000, -1, 967},
+                         {1001, -1, 984},
+                         {9984, 1, std::nullopt},
+                         {9984, -1, 9967},
+                         // At and past the end, where playback stops showing the last sample.
+                         {10000, 1, std::nullopt},
+                         {10000, -1, 9967},
+                         {12000, -1, 9967},
+                         // Before the start nothing shows; forward goes to the first sample.
+                         {-250, 1, 0},
+                         {-250, -1, std::nullopt}})
+        EXPECT_EQ(TPlaybackClock::StepTime(c.Time, c.Steps, period, 600), c.Step) << c.Time << ' ' << c.Steps;
+    // Every step forward shows the next sample, never the same one twice or one skipped.
+    int time = 0;
+    for (int k = 1; k < 600; ++k) {
+        time = TPlaybackClock::StepTime(time, 1, period, 600).value();
+        ASSERT_EQ(TPlaybackClock::SampleIndexAt(time, period), k) << time;
+        ASSERT_EQ(TPlaybackClock::SampleIndexAt(time - 1, period), k - 1) << time;
+    }
+    EXPECT_EQ(TPlaybackClock::StepTime(0, 1, period, 0), std::nullopt);
+}
+
 } // namespace

@@ -79,7 +79,7 @@ TEST(CommandLineExportTest, RejectsWhatItCannotDo)
           "--export out.avi rec.eyd --range -5-100", "--export out.avi rec.eyd --codec MJPEG",
           "--export out.avi rec.eyd --quality best", "--export out.avi rec.eyd --player-size 0x480",
           "--export out.avi rec.eyd --bogus", "--export out.avi rec.eyd --video a.avi --picture b.png",
-          "--export out.avi rec.eyd --help"}) {
+          "--export out.avi rec.eyd --help", "--export out.avi rec.eyd --speed 2"}) {
         SCOPED_TRACE(line);
         EXPECT_THROW(Parse(line), std::runtime_error);
     }

@@ -43,6 +43,28 @@ TEST(CommandLineOptionsTest, RejectsWhatItCannotDo)
         EXPECT_THROW(Parse(QString::fromLatin1(line)), std::runtime_error);
     }
 }
+
+TEST(CommandLineOptionsTest, SpeedIsOneOfThoseOffered)
+{
+    const auto withSpeed = [](const char* value) {
+        return TCommandLineOptions::Parse({"a.eyd", QStringLiteral("--speed=") + value});
+    };
+    struct Case
+    {
+        const char* value;
+        double speed;
+    };
+    for (const Case c : {Case{"0.25", 0.25}, {".5", 0.5}, {"1", 1.0}, {"1.0", 1.0}, {"2", 2.0}, {"4", 4.0}})
+        EXPECT_EQ(withSpeed(c.value).Speed, c.speed) << c.value;
+    for (const char* refused : {"0", "3", "-1", "8", "0.3", "2x", "abc", "inf", "nan", ""})
+        EXPECT_THROW(withSpeed(refused), std::runtime_error) << refused;
+    EXPECT_EQ(Parse("a.eyd --speed 0.5").Speed, 0.5);
+    EXPECT_FALSE(Parse("a.eyd").Speed);
+    for (const char* line : {"a.eyd --speed", "--speed 2"}) {
+        SCOPED_TRACE(line);
+        EXPECT_THROW(Parse(QString::fromLatin1(line)), std::runtime_error);
+    }
+}
 } // namespace
 
 namespace {
@@ -55,9 +77,11 @@ TEST(VistrelProgramTest, AnswersOnTheTerminalWithoutAWindow)
         const char* output; // expected in stdout for success, in stderr for failure
     };
     const QString program = QFileInfo(QFile::symLinkTarget("/proc/self/exe")).absolutePath() + "/vistrel";
-    for (const Case& c : {Case{{"--help"}, 0, "Usage: vistrel [RECORDING.eyd]"}, Case{{"--version"}, 0, "vistrel 1."},
-                          Case{{"--bogus"}, 2, "vistrel: Unknown option '--bogus'."},
-                          Case{{"a.eyd", "--player-size", "0x0"}, 2, "--player-size expects WIDTHxHEIGHT"}}) {
+    for (const Case& c :
+         {Case{{"--help"}, 0, "Usage: vistrel [RECORDING.eyd]"}, Case{{"--version"}, 0, "vistrel 1."},
+          Case{{"--bogus"}, 2, "vistrel: Unknown option '--bogus'."},
+          Case{{"a.eyd", "--player-size", "0x0"}, 2, "--player-size expects WIDTHxHEIGHT"},
+          Case{{"a.eyd", "--speed", "3"}, 2, "--speed expects one of 0.25, 0.5, 1, 2 or 4, not '3'."}}) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         QProcess vistrel;
         vistrel.start(program, c.arguments);

@@ -20,7 +20,8 @@ struct TMainFormProbe
           ToolsEnvironentOptionsAction(form.ToolsEnvironentOptionsAction), HelpTopicsAction(form.HelpTopicsAction),
           HelpAboutAction(form.HelpAboutAction), PlayAction(form.PlayAction), StartAction(form.StartAction),
           RewindAction(form.RewindAction), ForwardAction(form.ForwardAction), EndAction(form.EndAction),
-          FullscreenAction(form.FullscreenAction)
+          FullscreenAction(form.FullscreenAction), SpeedComboBox(form.SpeedComboBox), SpeedActions(form.SpeedActions),
+          SlowerAction(form.SlowerAction), FasterAction(form.FasterAction), SpeedRoot(form.FSpeedRoot)
     {
     }
 
@@ -59,6 +60,11 @@ struct TMainFormProbe
     QAction* ForwardAction;
     QAction* EndAction;
     QAction* FullscreenAction;
+    QComboBox* SpeedComboBox;
+    std::span<QAction* const, TScaledClock::Speeds.size()> SpeedActions;
+    QAction* SlowerAction;
+    QAction* FasterAction;
+    QMenu* SpeedRoot;
 };
 
 inline TMainFormProbe Probe(TMainForm& form)

@@ -1,6 +1,7 @@
 #include "PlayerTestSupport.h"
 
 #include "TMainFormProbe.h"
+#include "core/TPlaybackClock.h"
 #include "core/TRecordingParameters.h"
 #include "dialogs/TFOpen.h"
 #include "dialogs/TFOptions.h"
@@ -11,11 +12,13 @@
 #include "player/TImage32.h"
 #include "player/TMainForm.h"
 #include "timeline/TThreadedTimer.h"
+#include "timeline/TTickCount.h"
 #include "timeline/TTimeRuler.h"
 #include "video/TAviReader.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -129,6 +132,15 @@ protected:
     {
         return QTest::qWaitFor([this] { return !Probe(*Form).Timer->Enabled(); }, ms);
     }
+
+    // Makes the window the active one, so that it takes the keys.
+    bool Activate() const
+    {
+        Form->activateWindow();
+        return QTest::qWaitFor([this] { return QApplication::activeWindow() == Form.get(); });
+    }
+
+    void Press(Qt::Key key) const { QTest::keyClick(Form->windowHandle(), key); }
 
     QTemporaryDir Dir;
     MessageLog Log;
@@ -845,4 +857,206 @@ TEST_F(MainFormTest, CancelledOpenDialogLeavesTheOpenRecordingAsItWas)
     EXPECT_TRUE(videoShown);
     EXPECT_EQ(form.Session().Parameters(), opened);
 }
+TEST_F(MainFormTest, SpeedComesFromTheListTheMenuOrTheKeysAndShowsBesideTheTime)
+{
+    TMainForm& form = Start();
+    const QString eyd = Recording("line.eyd", 60, LineSamples(600));
+    Open(eyd);
+    const TMainFormProbe p = Probe(form);
+    const QStringList settings = SettingsLines();
+    EXPECT_EQ(p.SpeedComboBox->currentText(), "1×");
+    EXPECT_EQ(p.SpeedRoot->title(), "Playback &Speed");
+    ASSERT_TRUE(Activate());
+    struct Case
+    {
+        const char* what;
+        std::function<void()> choose;
+        QString speed;
+    };
+    const Case cases[] = {
+        {"list", [&] { p.SpeedComboBox->setCurrentIndex(3); }, "2×"},
+        {"]", [&] { Press(Qt::Key_BracketRight); }, "4×"},
+        {"] at the fastest", [&] { Press(Qt::Key_BracketRight); }, "4×"},
+        {"menu", [&] { p.SpeedActions[1]->trigger(); }, "0.5×"},
+        {"[", [&] { Press(Qt::Key_BracketLeft); }, "0.25×"},
+        {"[ at the slowest", [&] { Press(Qt::Key_BracketLeft); }, "0.25×"},
+        {"Faster", [&] { p.FasterAction->trigger(); }, "0.5×"},
+        {"Slower", [&] { p.SlowerAction->trigger(); }, "0.25×"},
+        {"list back to real time", [&] { p.SpeedComboBox->setCurrentIndex(2); }, "1×"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.choose();
+        EXPECT_EQ(p.SpeedComboBox->currentText(), c.speed);
+        const auto checked =
+            std::find_if(p.SpeedActions.begin(), p.SpeedActions.end(), [](const QAction* a) { return a->isChecked(); });
+        ASSERT_NE(checked, p.SpeedActions.end());
+        EXPECT_EQ((*checked)->text(), c.speed);
+        EXPECT_EQ(Panel(1), "Time 0:00:00.00 (0:00:10.00)" + (c.speed == "1×" ? QString() : "  " + c.speed));
+    }
+
+    // The speed is the session's: not in the settings file, and each start is at real time.
+    p.SpeedComboBox->setCurrentIndex(0);
+    Open(eyd);
+    EXPECT_EQ(SettingsLines(), settings);
+    Start();
+    EXPECT_EQ(Probe(*Form).SpeedComboBox->currentText(), "1×");
+    Form->OpenFromCommandLine(TCommandLineOptions::Parse({eyd, "--speed", "0.5"}));
+    EXPECT_EQ(Probe(*Form).SpeedComboBox->currentText(), "0.5×");
+    EXPECT_EQ(Panel(1), "Time 0:00:00.00 (0:00:10.00)  0.5×");
+}
+
+TEST_F(MainFormTest, EachSpeedShowsTheSampleOfTheScaledClock)
+{
+    TMainForm& form = Start();
+    Open(Recording("line.eyd", 60, LineSamples(600)));
+    const TMainFormProbe p = Probe(form);
+    for (int k = 0; k < int(TScaledClock::Speeds.size()); ++k) {
+        const double speed = TScaledClock::Speeds[size_t(k)];
+        SCOPED_TRACE(speed);
+        p.SpeedComboBox->setCurrentIndex(k);
+        p.TimeRuler->SetCurrentTime(1000);
+        // After each tick: the sample of the clock's time, in the panel and in the picture.
+        std::vector<int> shown;
+        QObject afterTick;
+        QObject::connect(p.Timer, &TThreadedTimer::Timer, &afterTick, [&] {
+            const int index = TPlaybackClock::SampleIndexAt(p.TimeRuler->CurrentTime(), 1000.0 / 60);
+            EXPECT_EQ(Panel(0), QString("Frame %1 (599)").arg(index));
+            EXPECT_EQ(Shown(index, 50), PointRed) << index;
+            shown.push_back(index);
+        });
+        const uint32_t beforePlay = GetTickCount();
+        p.PlayAction->trigger();
+        const uint32_t afterPlay = GetTickCount();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() >= 4; }));
+        const uint32_t beforePause = GetTickCount();
+        p.PlayAction->trigger();
+        const uint32_t afterPause = GetTickCount();
+
+        // The clock ran `speed` times the real time between play and pause.
+        const int ran = p.Timer->PositionFromStart() - 1000;
+        EXPECT_GE(ran, int(TickDiff(beforePause, afterPlay) * speed) - 1);
+        EXPECT_LE(ran, int(TickDiff(afterPause, beforePlay) * speed) + 1);
+        // Ticks at least 10 ms apart cover 40 ms at 4×: samples are skipped, not queued.
+        if (speed == 4.0) {
+            for (size_t i = 1; i < shown.size(); ++i)
+                EXPECT_GE(shown[i] - shown[i - 1], 2) << i;
+        }
+    }
+}
+
+TEST_F(MainFormTest, ChangingSpeedOrPausingMidPlayKeepsTheTimeReached)
+{
+    TMainForm& form = Start();
+    Open(Recording("line.eyd", 60, LineSamples(600)));
+    const TMainFormProbe p = Probe(form);
+    ASSERT_TRUE(Activate());
+    p.TimeRuler->SetCurrentTime(1000);
+    p.PlayAction->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.TimeRuler->CurrentTime() >= 1100; }));
+    // Between two readings of the clock the only move is the real time passing, at 4× at most.
+    const auto expectNoJump = [&](const std::function<void()>& change) {
+        const uint32_t before = GetTickCount();
+        const int from = form.ClockTime();
+        change();
+        const int to = form.ClockTime();
+        const int passed = TickDiff(GetTickCount(), before);
+        EXPECT_GE(to, from);
+        EXPECT_LE(to - from, passed * 4 + 1);
+    };
+    for (const Qt::Key key : {Qt::Key_BracketRight, Qt::Key_BracketRight, Qt::Key_BracketLeft, Qt::Key_BracketLeft,
+                              Qt::Key_BracketLeft, Qt::Key_BracketLeft, Qt::Key_BracketRight}) {
+        expectNoJump([&] { Press(key); });
+        QTest::qWait(30);
+    }
+    p.SpeedComboBox->setCurrentIndex(4);
+    expectNoJump([&] { p.PlayAction->trigger(); });
+    EXPECT_FALSE(p.Timer->Enabled());
+    expectNoJump([&] { p.PlayAction->trigger(); });
+    EXPECT_TRUE(p.Timer->Enabled());
+    p.PlayAction->trigger();
+}
+
+TEST_F(MainFormTest, CommaAndPeriodStepOneSampleAndHomeAndEndGoToTheEnds)
+{
+    TMainForm& form = Start();
+    ASSERT_TRUE(Activate());
+    Press(Qt::Key_Period);
+    Press(Qt::Key_End);
+    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), 0);
+
+    Open(Recording("line.eyd", 60, LineSamples(600)));
+    const TMainFormProbe p = Probe(form);
+    ASSERT_TRUE(Activate());
+    struct Case
+    {
+        int from;
+        Qt::Key key;
+        int time;
+        int frame;
+    };
+    for (const Case& c : {Case{1000, Qt::Key_Period, 1001, 60},
+                          {1001, Qt::Key_Comma, 984, 59},
+                          {0, Qt::Key_Comma, 0, 0},
+                          {0, Qt::Key_Period, 17, 1},
+                          {-250, Qt::Key_Period, 0, 0},
+                          {9984, Qt::Key_Period, 9984, 599},
+                          {9984, Qt::Key_Comma, 9967, 598},
+                          {10000, Qt::Key_Comma, 9967, 598},
+                          {5000, Qt::Key_Home, 0, 0},
+                          {5000, Qt::Key_End, 10000, 600}}) {
+        SCOPED_TRACE(testing::Message() << c.from << " key " << c.key);
+        p.TimeRuler->SetCurrentTime(c.from);
+        Press(c.key);
+        EXPECT_EQ(p.TimeRuler->CurrentTime(), c.time);
+        EXPECT_EQ(p.Timer->PositionFromStart(), c.time);
+        EXPECT_EQ(Panel(0), QString("Frame %1 (599)").arg(c.frame));
+    }
+
+    // In range mode the ends are the range's.
+    p.RangeSelectMenuItem->trigger();
+    p.TimeRuler->SetRangeStart(200);
+    p.TimeRuler->SetRangeEnd(400);
+    Press(Qt::Key_Home);
+    EXPECT_EQ(p.TimeRuler->CurrentTime(), 200);
+    Press(Qt::Key_End);
+    EXPECT_EQ(p.TimeRuler->CurrentTime(), 400);
+    p.RangeSelectMenuItem->trigger();
+
+    // Calibration mode keeps its moment.
+    p.TimeRuler->SetCurrentTime(1000);
+    p.ToolsCalibrateEyedatAction->trigger();
+    for (const Qt::Key key : {Qt::Key_Comma, Qt::Key_Period, Qt::Key_Home, Qt::Key_End})
+        Press(key);
+    EXPECT_EQ(p.TimeRuler->CurrentTime(), 1000);
+    p.ToolsCalibrateEyedatAction->trigger();
+}
+
+TEST_F(MainFormTest, SteppingWhilePlayingGoesOnFromTheNewSample)
+{
+    TMainForm& form = Start();
+    // Ten samples a second at a quarter of real time: each shows for 400 ms.
+    Open(Recording("ten.eyd", 10, LineSamples(100)));
+    const TMainFormProbe p = Probe(form);
+    ASSERT_TRUE(Activate());
+    p.SpeedComboBox->setCurrentIndex(0);
+    p.TimeRuler->SetCurrentTime(5000);
+    p.PlayAction->trigger();
+    struct Case
+    {
+        Qt::Key key;
+        int frame;
+    };
+    for (const Case& c : {Case{Qt::Key_Comma, 49}, {Qt::Key_Period, 50}, {Qt::Key_Home, 0}}) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key);
+        Press(c.key);
+        EXPECT_EQ(Panel(0), QString("Frame %1 (99)").arg(c.frame));
+        EXPECT_TRUE(p.Timer->Enabled());
+    }
+    Press(Qt::Key_End);
+    ASSERT_TRUE(WaitUntilPaused());
+    EXPECT_EQ(p.Timer->PositionFromStart(), 10000);
+    EXPECT_EQ(Panel(0), "Frame 99 (99)");
+}
+
 } // namespace
