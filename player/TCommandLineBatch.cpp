@@ -13,6 +13,8 @@
 #include <QThread>
 
 #include <climits>
+#include <deque>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -63,9 +65,9 @@ public:
             return;
         QString text = TCommandLineExport::ProgressBar(int(std::min<qint64>(done, INT_MAX)),
                                                        int(std::min<qint64>(total, INT_MAX)));
-        if (done > 0 && total > done)
-            text += QStringLiteral(" %1 left")
-                        .arg(TCommandLineBatch::Duration(FClock.elapsed() * (total - done) / done / 1000));
+        const std::optional<qint64> left = SecondsLeft(done, total);
+        if (left)
+            text += QStringLiteral(" %1 left").arg(TCommandLineBatch::Duration(*left));
         if (text == FLast)
             return;
         std::fprintf(FErr, "\r%-*s", int(FLast.size()), qPrintable(text));
@@ -88,6 +90,22 @@ public:
     }
 
 private:
+    // From the pace of the last few seconds: exports of other sizes and codecs
+    // run at other paces, and the mix changes as they end.
+    std::optional<qint64> SecondsLeft(qint64 done, qint64 total)
+    {
+        const qint64 now = FClock.elapsed();
+        FPace.emplace_back(now, done);
+        while (FPace.size() > 2 && now - FPace[1].first >= PaceWindow)
+            FPace.pop_front();
+        const auto [then, doneThen] = FPace.front();
+        if (now - then < 1000 || done <= doneThen || total <= done)
+            return std::nullopt;
+        return (now - then) * (total - done) / (done - doneThen) / 1000;
+    }
+
+    static constexpr qint64 PaceWindow = 10000; // milliseconds
+
     void Clear()
     {
         if (FLast.isEmpty())
@@ -99,6 +117,7 @@ private:
 
     std::FILE* FErr;
     QElapsedTimer FClock;
+    std::deque<std::pair<qint64, qint64>> FPace; // milliseconds, frames done
     QString FLast;
 };
 
