@@ -13,9 +13,10 @@ TExportBatchRunner::TExportBatchRunner(const TEnvironmentSettings& settings, int
 {
 }
 
-std::vector<TExportBatchRunner::TOutcome> TExportBatchRunner::Run(
-    const std::vector<TExportBatchList::TRow>& rows, const std::function<void(const TOutcome&)>& onFinished,
-    const std::function<void(qint64, qint64)>& onProgress, const std::function<bool()>& stopRequested)
+void TExportBatchRunner::Run(const std::vector<TExportBatchList::TRow>& rows,
+                             const std::function<void(const TOutcome&)>& onFinished,
+                             const std::function<void(qint64, qint64)>& onProgress,
+                             const std::function<bool()>& stopRequested)
 {
     // The composer takes system colours from the application's palette, which
     // Qt makes on first use: made here, the workers only read it.
@@ -29,7 +30,6 @@ std::vector<TExportBatchRunner::TOutcome> TExportBatchRunner::Run(
     for (int i = 0; i < workers; ++i)
         threads.emplace_back([&] { Work(rows, stopRequested); });
 
-    std::vector<TOutcome> outcomes;
     std::unique_lock lock(FMutex);
     while (FWorking > 0 || !FFinished.empty()) {
         // The wait also paces the progress reports.
@@ -37,14 +37,11 @@ std::vector<TExportBatchRunner::TOutcome> TExportBatchRunner::Run(
         std::deque<TOutcome> finished = std::exchange(FFinished, {});
         const auto [done, total] = Frames();
         lock.unlock();
-        for (const TOutcome& outcome : finished) {
+        for (const TOutcome& outcome : finished)
             onFinished(outcome);
-            outcomes.push_back(outcome);
-        }
         onProgress(done, total);
         lock.lock();
     }
-    return outcomes;
 }
 
 void TExportBatchRunner::Work(const std::vector<TExportBatchList::TRow>& rows,

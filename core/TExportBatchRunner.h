@@ -33,10 +33,9 @@ public:
     // by then are left out. `onProgress` is told the frames written and the
     // frames of all rows: until a row's export has started its count is taken
     // as the mean of those known.
-    std::vector<TOutcome> Run(const std::vector<TExportBatchList::TRow>& rows,
-                              const std::function<void(const TOutcome&)>& onFinished,
-                              const std::function<void(qint64 done, qint64 total)>& onProgress,
-                              const std::function<bool()>& stopRequested);
+    void Run(const std::vector<TExportBatchList::TRow>& rows, const std::function<void(const TOutcome&)>& onFinished,
+             const std::function<void(qint64 done, qint64 total)>& onProgress,
+             const std::function<bool()>& stopRequested);
 
 private:
     struct TRowState
