@@ -1,14 +1,13 @@
 #include "player/TCommandLineExport.h"
 
 #include "core/TCommandLineExportJob.h"
+#include "core/TExportOptionParser.h"
 #include "core/TSettingsFile.h"
 #include "eyedata/ErrorLine.h"
 #include "player/TCommandLineOptions.h"
 #include "player/TInterruptSignals.h"
 
 #include <QGuiApplication>
-#include <QRegularExpression>
-#include <array>
 #include <stdexcept>
 #include <utility>
 
@@ -35,33 +34,6 @@ QString TakeValue(QStringList& rest, qsizetype at, const QString& name)
 bool IsOption(const QString& word, const QString& name)
 {
     return word == name || word.startsWith(name + QLatin1Char('='));
-}
-
-int ParseFrameRate(const QString& text)
-{
-    bool ok = false;
-    const int fps = text.toInt(&ok);
-    if (!ok || fps < 1 || fps > 60)
-        Fail(QStringLiteral("--fps expects a whole number of frames per second from 1 to 60, not '%1'.").arg(text));
-    return fps;
-}
-
-std::pair<int, int> ParseRange(const QString& text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,9})-(\\d{1,9})$"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    const int start = match.hasMatch() ? match.captured(1).toInt() : 0;
-    const int end = match.hasMatch() ? match.captured(2).toInt() : 0;
-    if (!match.hasMatch() || start >= end)
-        Fail(QStringLiteral("--range expects START-END in milliseconds with START before END, not '%1'.").arg(text));
-    return {start, end};
-}
-
-QString ParseCodec(const QString& text)
-{
-    if (text.isEmpty() || text.size() > 4)
-        Fail(QStringLiteral("--codec expects a four-character code such as MJPG, not '%1'.").arg(text));
-    return text;
 }
 
 } // namespace
@@ -93,19 +65,18 @@ TCommandLineExport::TOptions TCommandLineExport::Parse(const QStringList& argume
                 Fail(QStringLiteral("Give --export once."));
             options.Output = TakeValue(rest, i, ExportOption);
         } else if (IsOption(word, QStringLiteral("--range"))) {
-            std::tie(options.RangeStart, options.RangeEnd) = ParseRange(TakeValue(rest, i, QStringLiteral("--range")));
+            std::tie(options.RangeStart, options.RangeEnd) =
+                TExportOptionParser::Range(QStringLiteral("--range"), TakeValue(rest, i, QStringLiteral("--range")));
             options.SelectedRange = true;
         } else if (IsOption(word, QStringLiteral("--fps"))) {
-            options.FrameRate = ParseFrameRate(TakeValue(rest, i, QStringLiteral("--fps")));
+            options.FrameRate =
+                TExportOptionParser::FrameRate(QStringLiteral("--fps"), TakeValue(rest, i, QStringLiteral("--fps")));
         } else if (IsOption(word, QStringLiteral("--codec"))) {
-            options.Codec = ParseCodec(TakeValue(rest, i, QStringLiteral("--codec")));
+            options.Codec =
+                TExportOptionParser::Codec(QStringLiteral("--codec"), TakeValue(rest, i, QStringLiteral("--codec")));
         } else if (IsOption(word, QStringLiteral("--quality"))) {
-            const QString name = TakeValue(rest, i, QStringLiteral("--quality"));
-            const std::optional<int> quality = QualityOf(name);
-            if (!quality)
-                Fail(QStringLiteral("--quality expects Highest, \"Very High\", High, Medium or Low, not '%1'.")
-                         .arg(name));
-            options.Quality = *quality;
+            options.Quality = TExportOptionParser::Quality(QStringLiteral("--quality"),
+                                                           TakeValue(rest, i, QStringLiteral("--quality")));
         } else {
             ++i;
         }
@@ -149,13 +120,7 @@ QString TCommandLineExport::Usage()
 
 std::optional<int> TCommandLineExport::QualityOf(const QString& name)
 {
-    static const std::array<std::pair<const char*, int>, 5> qualities = {
-        {{"Highest", 10000}, {"Very High", 9000}, {"High", 8000}, {"Medium", 5000}, {"Low", 2000}}};
-    for (const auto& [text, quality] : qualities) {
-        if (name.compare(QLatin1String(text), Qt::CaseInsensitive) == 0)
-            return quality;
-    }
-    return std::nullopt;
+    return TExportOptionParser::QualityOf(name);
 }
 
 QString TCommandLineExport::ProgressBar(int done, int total, int width)

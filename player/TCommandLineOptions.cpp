@@ -1,8 +1,7 @@
 #include "player/TCommandLineOptions.h"
 
+#include "core/TExportOptionParser.h"
 #include "core/TScaledClock.h"
-
-#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -10,20 +9,6 @@ namespace {
 [[noreturn]] void Fail(const QString& message)
 {
     throw std::runtime_error(message.toStdString());
-}
-
-QSize ParseSize(const QString& option, const QString& text, int maxSide)
-{
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,9})[xX](\\d{1,9})$"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    const int width = match.hasMatch() ? match.captured(1).toInt() : 0;
-    const int height = match.hasMatch() ? match.captured(2).toInt() : 0;
-    if (width < 1 || height < 1 || width > maxSide || height > maxSide)
-        Fail(QStringLiteral("%1 expects WIDTHxHEIGHT with whole numbers from 1 to %2, not '%3'.")
-                 .arg(option)
-                 .arg(maxSide)
-                 .arg(text));
-    return QSize(width, height);
 }
 
 double ParseSpeed(const QString& option, const QString& text)
@@ -121,9 +106,9 @@ TCommandLineOptions TCommandLineOptions::Parse(const QStringList& arguments)
         } else if (word == QLatin1String("--picture")) {
             SetBackground(options, TBackground::Picture, word, reader.Value(word));
         } else if (word == QLatin1String("--eyedat-size")) {
-            options.EyedatSize = ParseSize(word, reader.Value(word), 5000);
+            options.EyedatSize = TExportOptionParser::EyedatSize(word, reader.Value(word));
         } else if (word == QLatin1String("--player-size")) {
-            options.PlayerSize = ParseSize(word, reader.Value(word), 2000);
+            options.PlayerSize = TExportOptionParser::PlayerSize(word, reader.Value(word));
         } else if (word == QLatin1String("--speed")) {
             options.Speed = ParseSpeed(word, reader.Value(word));
         } else if (word.startsWith(QLatin1Char('-')) && word.size() > 1) {

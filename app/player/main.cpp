@@ -1,4 +1,5 @@
 #include "menus/TFAbout.h"
+#include "player/TCommandLineBatch.h"
 #include "player/TCommandLineExport.h"
 #include "player/TCommandLineOptions.h"
 #include "player/TMainForm.h"
@@ -20,6 +21,8 @@ QStringList Arguments(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (TCommandLineBatch::IsBatchCommand(Arguments(argc, argv)))
+        return TCommandLineBatch::Main(argc, argv);
     if (TCommandLineExport::IsExportCommand(Arguments(argc, argv)))
         return TCommandLineExport::Main(argc, argv);
 
@@ -32,6 +35,7 @@ int main(int argc, char** argv)
     }
     if (options.Help) {
         std::fputs(qPrintable(TCommandLineOptions::Usage() + "\n" + TCommandLineExport::Usage()), stdout);
+        std::fputs(qPrintable("\n" + TCommandLineBatch::Usage()), stdout);
         return 0;
     }
     if (options.Version) {
