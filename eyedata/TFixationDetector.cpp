@@ -51,7 +51,21 @@ private:
     size_t FHead = 0;
 };
 
-// The bounding box of the samples first .. end - 1 of the search.
+// The bounding box of some samples.
+struct TBox
+{
+    int MinX, MaxX, MinY, MaxY;
+
+    TBox With(const TDataItem& s) const
+    {
+        return {std::min(MinX, int(s.horz_eye_pos)), std::max(MaxX, int(s.horz_eye_pos)),
+                std::min(MinY, int(s.vert_eye_pos)), std::max(MaxY, int(s.vert_eye_pos))};
+    }
+    int Dispersion() const { return MaxX - MinX + MaxY - MinY; }
+};
+
+// The bounding box of the samples first .. end - 1 of the search, which slides
+// forward while the samples in it fall short of the minimum.
 class TSearchWindow
 {
 public:
@@ -70,11 +84,15 @@ public:
         const TDataItem& s = FSamples[size_t(index)];
         if (s.pupil_diameter == 0)
             return false;
-        if (FMinX.Empty())
-            return true;
-        const int width = std::max(FMaxX.Front(), int(s.horz_eye_pos)) - std::min(FMinX.Front(), int(s.horz_eye_pos));
-        const int height = std::max(FMaxY.Front(), int(s.vert_eye_pos)) - std::min(FMinY.Front(), int(s.vert_eye_pos));
-        return width + height <= FDispersion;
+        return FMinX.Empty() || Box().With(s).Dispersion() <= FDispersion;
+    }
+    TBox Box() const { return {FMinX.Front(), FMaxX.Front(), FMinY.Front(), FMaxY.Front()}; }
+    // Starts again with the samples first .. end - 1.
+    void Fill(int first, int end)
+    {
+        Clear();
+        for (int index = first; index < end; ++index)
+            Push(index);
     }
     void Push(int index)
     {
@@ -99,26 +117,123 @@ private:
     TSlidingExtreme<std::greater<int>> FMaxX, FMaxY;
 };
 
-TFixation MakeFixation(const std::vector<TDataItem>& samples, int first, int last, double period, int number)
+// Samples first .. End - 1 and their box.
+struct TRun
 {
-    int64_t sumX = 0;
-    int64_t sumY = 0;
-    for (int i = first; i <= last; ++i) {
-        sumX += samples[size_t(i)].horz_eye_pos;
-        sumY += samples[size_t(i)].vert_eye_pos;
+    int End;
+    TBox Box;
+};
+
+// Takes samples in from `run.End` on, up to `limit`, while they are valid and
+// keep the box within the limit. Samples only join here, so the box is four
+// numbers, kept in registers.
+TRun Grow(const TDataItem* samples, TRun run, int limit, int dispersion)
+{
+    TBox box = run.Box;
+    int end = run.End;
+    for (; end < limit; ++end) {
+        const TBox grown = box.With(samples[end]);
+        if (samples[end].pupil_diameter == 0 || grown.Dispersion() > dispersion)
+            break;
+        box = grown;
     }
-    TFixation f;
-    f.Number = number;
-    f.First = first;
-    f.Last = last;
-    f.Samples = last - first + 1;
-    f.StartMs = first * period;
-    f.EndMs = (last + 1) * period;
-    f.DurationMs = f.EndMs - f.StartMs;
-    f.X = double(sumX) / f.Samples;
-    f.Y = double(sumY) / f.Samples;
-    return f;
+    return {end, box};
 }
+
+// One pass over the samples: a search starts at sample First and takes samples
+// in up to End - 1; it becomes a fixation once it holds the minimum, and
+// otherwise moves its start on by one sample.
+class TSearch
+{
+public:
+    TSearch(const TEyedatContainer& container, int dispersion, int minDurationMs)
+        : FSamples(container.EDTOrigData), FCount(int(FSamples.size())), FPeriod(container.FrameRate()),
+          FDispersion(dispersion),
+          // Whole samples, so that n samples of n × period ms meet a minimum of exactly that.
+          FMinSamples(int((int64_t(minDurationMs) * container.FPS() + 999) / 1000)), FWindow(FSamples, dispersion)
+    {
+    }
+
+    std::vector<TFixation> Run()
+    {
+        while (FFirst < FCount) {
+            if (FFirst == FEnd)
+                StartAfresh();
+            else
+                Slide();
+        }
+        return std::move(FFixations);
+    }
+
+private:
+    // A fresh search only grows until it meets the minimum or fails, so its box
+    // needs no queues; only a search that must slide fills them.
+    void StartAfresh()
+    {
+        const TDataItem& s = FSamples[size_t(FFirst)];
+        const TRun start{FFirst + 1, {s.horz_eye_pos, s.horz_eye_pos, s.vert_eye_pos, s.vert_eye_pos}};
+        const TRun run = s.pupil_diameter == 0 ? start : Grow(FSamples.data(), start, MinEnd(), FDispersion);
+        FEnd = run.End;
+        if (s.pupil_diameter != 0 && FEnd - FFirst >= FMinSamples)
+            Found(run);
+        else
+            FWindow.Fill(++FFirst, FEnd);
+    }
+
+    void Slide()
+    {
+        while (FEnd < MinEnd() && FWindow.Admits(FEnd))
+            FWindow.Push(FEnd++);
+        if (FEnd - FFirst >= FMinSamples) {
+            Found({FEnd, FWindow.Box()});
+            FWindow.Clear();
+        } else {
+            FWindow.DropBefore(++FFirst);
+        }
+    }
+
+    // Where the search meets the minimum, or the end of the samples.
+    int MinEnd() const { return int(std::min(int64_t(FFirst) + FMinSamples, int64_t(FCount))); }
+
+    // Extends the fixation as far as it stays within the limit; the next search starts after it.
+    void Found(const TRun& run)
+    {
+        FEnd = Grow(FSamples.data(), run, FCount, FDispersion).End;
+        FFixations.push_back(MakeFixation(FFirst, FEnd - 1));
+        FFirst = FEnd;
+    }
+
+    TFixation MakeFixation(int first, int last) const
+    {
+        int64_t sumX = 0;
+        int64_t sumY = 0;
+        for (int i = first; i <= last; ++i) {
+            sumX += FSamples[size_t(i)].horz_eye_pos;
+            sumY += FSamples[size_t(i)].vert_eye_pos;
+        }
+        TFixation f;
+        f.Number = int(FFixations.size()) + 1;
+        f.First = first;
+        f.Last = last;
+        f.Samples = last - first + 1;
+        f.StartMs = first * FPeriod;
+        f.EndMs = (last + 1) * FPeriod;
+        f.DurationMs = f.EndMs - f.StartMs;
+        f.X = double(sumX) / f.Samples;
+        f.Y = double(sumY) / f.Samples;
+        return f;
+    }
+
+    const std::vector<TDataItem>& FSamples;
+    const int FCount;
+    const double FPeriod;
+    const int FDispersion;
+    const int FMinSamples;
+    TSearchWindow FWindow;
+    int FFirst = 0;
+    int FEnd = 0;
+    std::vector<TFixation> FFixations;
+};
 
 } // namespace
 
@@ -135,32 +250,5 @@ void TFixationDetector::CheckLimits(int dispersion, int minDurationMs)
 std::vector<TFixation> TFixationDetector::Detect(const TEyedatContainer& container, int dispersion, int minDurationMs)
 {
     CheckLimits(dispersion, minDurationMs);
-    const std::vector<TDataItem>& samples = container.EDTOrigData;
-    const int count = int(samples.size());
-    // Whole samples, so that n samples of n × period ms meet a minimum of exactly that.
-    const int64_t minSamples = (int64_t(minDurationMs) * container.FPS() + 999) / 1000;
-
-    std::vector<TFixation> fixations;
-    TSearchWindow window(samples, dispersion);
-    int first = 0; // the window holds the samples first .. end - 1
-    int end = 0;
-    while (first < count) {
-        if (first == end) {
-            window.Clear();
-            if (samples[size_t(first)].pupil_diameter == 0) {
-                first = ++end;
-                continue;
-            }
-        }
-        while (end < count && window.Admits(end))
-            window.Push(end++);
-        if (end - first >= minSamples) {
-            fixations.push_back(
-                MakeFixation(samples, first, end - 1, container.FrameRate(), int(fixations.size()) + 1));
-            first = end;
-        } else {
-            window.DropBefore(++first);
-        }
-    }
-    return fixations;
+    return TSearch(container, dispersion, minDurationMs).Run();
 }

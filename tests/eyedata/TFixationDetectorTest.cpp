@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <random>
 #include <stdexcept>
 #include <utility>
 
@@ -73,6 +75,63 @@ TEST_F(TFixationDetectorTest, FindsExactlyTheFixationsOfTheGaze)
         for (const TFixation& f : Detect(c.gaze, c.rate))
             found.emplace_back(f.First, f.Last);
         EXPECT_EQ(found, c.expected) << c.name;
+    }
+}
+
+// The search as textbooks give it: each window of the minimum length is
+// measured anew, and one within the limit is extended sample by sample.
+std::vector<TRun> TextbookSearch(const std::vector<TGazeScript::TSample>& samples, int dispersion, int minSamples)
+{
+    const auto fits = [&](int first, int last) {
+        int minX = 1 << 30, maxX = -(1 << 30), minY = 1 << 30, maxY = -(1 << 30);
+        for (int i = first; i <= last; ++i) {
+            if (samples[size_t(i)][2] == 0)
+                return false;
+            minX = std::min(minX, int(samples[size_t(i)][0]));
+            maxX = std::max(maxX, int(samples[size_t(i)][0]));
+            minY = std::min(minY, int(samples[size_t(i)][1]));
+            maxY = std::max(maxY, int(samples[size_t(i)][1]));
+        }
+        return maxX - minX + maxY - minY <= dispersion;
+    };
+    std::vector<TRun> runs;
+    const int count = int(samples.size());
+    for (int first = 0; first + minSamples <= count;) {
+        int last = first + minSamples - 1;
+        if (!fits(first, last)) {
+            ++first;
+            continue;
+        }
+        while (last + 1 < count && fits(first, last + 1))
+            ++last;
+        runs.emplace_back(first, last);
+        first = last + 1;
+    }
+    return runs;
+}
+
+TEST_F(TFixationDetectorTest, AgreesWithTheTextbookSearchOnRandomGaze)
+{
+    std::mt19937 random(7);
+    const auto below = [&random](int n) { return int(random() % unsigned(n)); };
+    for (int round = 0; round < 4; ++round) {
+        // Rests of random length and spread, wandering, and blinks, so that
+        // searches fail, slide and succeed at every stage.
+        TGazeScript gaze;
+        int x = 500, y = 500;
+        while (gaze.Size() < 20000) {
+            const int spread = 1 + below(round * 6 + 8);
+            for (int k = below(120); k > 0; --k)
+                gaze.Look(x + below(spread), y + below(spread), below(40) == 0 ? 0 : 30);
+            x = std::clamp(x + below(81) - 40, 0, 1000);
+            y = std::clamp(y + below(81) - 40, 0, 1000);
+        }
+        const std::vector<TRun> expected = TextbookSearch(gaze.Samples(), 25, 50);
+        std::vector<TRun> found;
+        for (const TFixation& f : Detect(gaze, 500))
+            found.emplace_back(f.First, f.Last);
+        EXPECT_EQ(found, expected) << "round " << round;
+        EXPECT_GT(expected.size(), 20u) << "round " << round;
     }
 }
 

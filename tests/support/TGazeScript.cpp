@@ -7,28 +7,28 @@ TGazeScript& TGazeScript::Fixate(int x, int y, int count, int width, int height)
     static constexpr int CornerX[] = {0, 1, 1, 0};
     static constexpr int CornerY[] = {0, 0, 1, 1};
     for (int k = 0; k < count; ++k)
-        Add(x + CornerX[k % 4] * width, y + CornerY[k % 4] * height);
+        Look(x + CornerX[k % 4] * width, y + CornerY[k % 4] * height);
     return *this;
 }
 
 TGazeScript& TGazeScript::Jump(int count)
 {
     for (int k = 0; k < count; ++k)
-        Add(k % 2 ? 3000 : 2000, k % 2 ? 1500 : 2500);
+        Look(k % 2 ? 3000 : 2000, k % 2 ? 1500 : 2500);
     return *this;
 }
 
 TGazeScript& TGazeScript::Blink(int count)
 {
     for (int k = 0; k < count; ++k)
-        Add(0, 0, 0);
+        Look(0, 0, 0);
     return *this;
 }
 
 TGazeScript& TGazeScript::Drift(int x, int y, int step, int count)
 {
     for (int k = 1; k <= count; ++k)
-        Add(x + k * step, y);
+        Look(x + k * step, y);
     return *this;
 }
 
@@ -42,7 +42,8 @@ void TGazeScript::Save(const std::string& path, int samplesPerSecond) const
     writer.Save(path);
 }
 
-void TGazeScript::Add(int x, int y, int pupil)
+TGazeScript& TGazeScript::Look(int x, int y, int pupil)
 {
     FSamples.push_back({uint32_t(x), uint32_t(y), uint32_t(pupil)});
+    return *this;
 }

@@ -20,6 +20,8 @@ public:
     TGazeScript& Blink(int count);
     // `count` samples at (x + step, y), (x + 2 step, y)...
     TGazeScript& Drift(int x, int y, int step, int count);
+    // One sample.
+    TGazeScript& Look(int x, int y, int pupil = 40);
 
     int Size() const { return int(FSamples.size()); }
     const std::vector<TSample>& Samples() const { return FSamples; }
@@ -27,7 +29,5 @@ public:
     void Save(const std::string& path, int samplesPerSecond) const;
 
 private:
-    void Add(int x, int y, int pupil = 40);
-
     std::vector<TSample> FSamples;
 };
