@@ -6,8 +6,8 @@
 #include "eyedata/TFixationDetector.h"
 
 // The eleven drawing and export settings and the fixation limits, as one value
-// that the Environment Options dialog edits, the settings file stores and the composition reads
-// without a window. The member initializers are the defaults.
+// that the Environment Options dialog edits, the settings file stores and the
+// composition reads without a window. The member initializers are the defaults.
 struct TEnvironmentSettings
 {
     // Colours are in the platform encoding: red in the low byte, then green, then

@@ -31,13 +31,6 @@ int ScaledPosition(double position, int to, int from)
 {
     return int(std::llrint(position * to / from));
 }
-
-struct TMark
-{
-    QPoint Centre;
-    int Radius;
-    int Number;
-};
 } // namespace
 
 std::vector<TFixation>::const_iterator TScanPath::FirstFrom(const std::vector<TFixation>& fixations, int start)
@@ -62,36 +55,49 @@ int TScanPath::Radius(double durationMs)
 void TScanPath::Draw(QImage& picture, int start, int index, const TCompositionInput& input)
 {
     const std::vector<TFixation>& fixations = *input.Fixations;
-    const double period = input.Eyedata->FrameRate();
-    std::vector<TMark> marks;
-    for (auto f = FirstFrom(fixations, start); f != fixations.end() && f->First <= index; ++f) {
-        const int last = std::min(f->Last, index);
-        marks.push_back({Centre(*f, input), Radius((last - f->First + 1) * period), f->Number});
-    }
-    if (marks.empty())
+    const auto first = FirstFrom(fixations, start);
+    TRange range{first, first};
+    while (range.second != fixations.end() && range.second->First <= index)
+        ++range.second;
+    if (range.first == range.second)
         return;
-
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QColor line = Opaque(input.Settings.LineColor);
-    painter.setPen(QPen(line, 1));
-    for (size_t k = 1; k < marks.size(); ++k)
-        painter.drawLine(marks[k - 1].Centre, marks[k].Centre);
+    DrawLines(painter, range, input);
+    DrawCircles(painter, range, index, input);
+    DrawNumbers(painter, range, input);
+}
 
+void TScanPath::DrawLines(QPainter& painter, TRange range, const TCompositionInput& input)
+{
+    painter.setPen(QPen(Opaque(input.Settings.LineColor), 1));
+    for (auto f = range.first + 1; f != range.second; ++f)
+        painter.drawLine(Centre(*(f - 1), input), Centre(*f, input));
+}
+
+void TScanPath::DrawCircles(QPainter& painter, TRange range, int index, const TCompositionInput& input)
+{
     QColor fill = Opaque(input.Settings.CurrentPointColor);
     fill.setAlpha(FillAlpha);
     painter.setBrush(fill);
-    for (const TMark& m : marks)
-        painter.drawEllipse(m.Centre, m.Radius, m.Radius);
+    const double period = input.Eyedata->FrameRate();
+    for (auto f = range.first; f != range.second; ++f) {
+        const int r = Radius((std::min(f->Last, index) - f->First + 1) * period);
+        painter.drawEllipse(Centre(*f, input), r, r);
+    }
+}
 
-    // A font named outright, without smoothing, so that a window and an export
-    // without one draw the numbers alike.
+// A font named outright, without smoothing, so that a window and an export
+// without one draw the numbers alike.
+void TScanPath::DrawNumbers(QPainter& painter, TRange range, const TCompositionInput& input)
+{
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(10);
     font.setStyleStrategy(QFont::NoAntialias);
     painter.setFont(font);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
-    for (const TMark& m : marks)
-        painter.drawText(QRect(m.Centre.x() - 20, m.Centre.y() - 10, 40, 20), Qt::AlignCenter,
-                         QString::number(m.Number));
+    for (auto f = range.first; f != range.second; ++f) {
+        const QPoint c = Centre(*f, input);
+        painter.drawText(QRect(c.x() - 20, c.y() - 10, 40, 20), Qt::AlignCenter, QString::number(f->Number));
+    }
 }

@@ -4,9 +4,11 @@
 
 #include <QPoint>
 
+#include <utility>
 #include <vector>
 
 class QImage;
+class QPainter;
 struct TCompositionInput;
 
 // The scan path over the trail: the fixations inside the trail's window as
@@ -27,4 +29,12 @@ public:
     static QPoint Centre(const TFixation& fixation, const TCompositionInput& input);
     // The circle's radius in pixels, its area in proportion to the duration.
     static int Radius(double durationMs);
+
+private:
+    // The fixations drawn: first and one past the last.
+    using TRange = std::pair<std::vector<TFixation>::const_iterator, std::vector<TFixation>::const_iterator>;
+    static void DrawLines(QPainter& painter, TRange range, const TCompositionInput& input);
+    // A fixation still under way at `index` is as long as it has lasted.
+    static void DrawCircles(QPainter& painter, TRange range, int index, const TCompositionInput& input);
+    static void DrawNumbers(QPainter& painter, TRange range, const TCompositionInput& input);
 };
