@@ -142,6 +142,8 @@ void TMainForm::CreateActions()
     ToolsCalibrateEyedatAction->setCheckable(true);
     ToolsEnvironentOptionsAction = MakeAction("&Environment Options...", {}, TCommandImages::ciEnvironmentOptions, true,
                                               &TMainForm::ToolsEnvironentOptionsActionExecute);
+    ToolsShowFixationsAction = MakeAction("Show &Fixations", {}, -1, true, &TMainForm::ToolsShowFixationsActionExecute);
+    ToolsShowFixationsAction->setCheckable(true);
     HelpTopicsAction =
         MakeAction("&Help Topics...", {}, TCommandImages::ciHelpTopics, true, &TMainForm::HelpTopicsActionExecute);
     HelpAboutAction =
@@ -381,6 +383,7 @@ void TMainForm::BuildMainMenu()
     FToolsRoot = m.AddRootItem(nullptr, 1, QStringLiteral("&Tools"), true);
     m.AddMenuItem(FToolsRoot, 0, ToolsCalibrateEyedatAction);
     m.AddMenuItem(FToolsRoot, 1, ToolsEnvironentOptionsAction);
+    m.AddMenuItem(FToolsRoot, 2, ToolsShowFixationsAction);
     BuildSpeedMenu();
     FHelpRoot = m.AddRootItem(nullptr, 2, QStringLiteral("&Help"), true);
     m.AddMenuItem(FHelpRoot, 0, HelpTopicsAction);
@@ -505,6 +508,12 @@ void TMainForm::ToolsEnvironentOptionsActionExecute()
         return;
     FSettings = FOptions->Settings();
     SaveSettings();
+    if (RecordingOpen())
+        Redraw();
+}
+
+void TMainForm::ToolsShowFixationsActionExecute()
+{
     if (RecordingOpen())
         Redraw();
 }
@@ -886,7 +895,7 @@ QImage TMainForm::CreatePlayerBitmap32() const
 
 TCompositionInput TMainForm::CompositionInput() const
 {
-    return FSession.CompositionInput(FSettings);
+    return FSession.CompositionInput(FSettings, ToolsShowFixationsAction->isChecked());
 }
 
 void TMainForm::DrawBackground(QImage& picture, int frame)

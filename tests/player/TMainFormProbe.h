@@ -21,7 +21,8 @@ struct TMainFormProbe
           HelpAboutAction(form.HelpAboutAction), PlayAction(form.PlayAction), StartAction(form.StartAction),
           RewindAction(form.RewindAction), ForwardAction(form.ForwardAction), EndAction(form.EndAction),
           FullscreenAction(form.FullscreenAction), SpeedComboBox(form.SpeedComboBox), SpeedActions(form.SpeedActions),
-          SlowerAction(form.SlowerAction), FasterAction(form.FasterAction), SpeedRoot(form.FSpeedRoot)
+          SlowerAction(form.SlowerAction), FasterAction(form.FasterAction), SpeedRoot(form.FSpeedRoot),
+          ToolsShowFixationsAction(form.ToolsShowFixationsAction)
     {
     }
 
@@ -65,6 +66,7 @@ struct TMainFormProbe
     QAction* SlowerAction;
     QAction* FasterAction;
     QMenu* SpeedRoot;
+    QAction* ToolsShowFixationsAction;
 };
 
 inline TMainFormProbe Probe(TMainForm& form)
