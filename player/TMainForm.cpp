@@ -2,8 +2,10 @@
 
 #include "core/TCalibrationRules.h"
 #include "core/TExportEngine.h"
+#include "core/THeatMapJob.h"
 #include "core/TPlaybackClock.h"
 #include "core/TSettingsFile.h"
+#include "dialogs/TFHeatMap.h"
 #include "dialogs/TFOpen.h"
 #include "dialogs/TFOptions.h"
 #include "dialogs/TFSave.h"
@@ -139,6 +141,7 @@ void TMainForm::CreateActions()
     ToolsCalibrateEyedatAction->setCheckable(true);
     ToolsEnvironentOptionsAction = MakeAction("&Environment Options...", {}, TCommandImages::ciEnvironmentOptions, true,
                                               &TMainForm::ToolsEnvironentOptionsActionExecute);
+    ToolsHeatMapAction = MakeAction("&Heat Map...", {}, -1, false, &TMainForm::ToolsHeatMapActionExecute);
     HelpTopicsAction =
         MakeAction("&Help Topics...", {}, TCommandImages::ciHelpTopics, true, &TMainForm::HelpTopicsActionExecute);
     HelpAboutAction =
@@ -344,6 +347,7 @@ void TMainForm::BuildMainMenu()
     FToolsRoot = m.AddRootItem(nullptr, 1, QStringLiteral("&Tools"), true);
     m.AddMenuItem(FToolsRoot, 0, ToolsCalibrateEyedatAction);
     m.AddMenuItem(FToolsRoot, 1, ToolsEnvironentOptionsAction);
+    m.AddMenuItem(FToolsRoot, 2, ToolsHeatMapAction);
     FHelpRoot = m.AddRootItem(nullptr, 2, QStringLiteral("&Help"), true);
     m.AddMenuItem(FHelpRoot, 0, HelpTopicsAction);
     m.AddSeparatorItem(FHelpRoot, 1);
@@ -475,6 +479,7 @@ void TMainForm::SetRecordingControls(bool on)
                             RewindAction, ForwardAction, EndAction, FullscreenAction})
         action->setEnabled(on);
     ToolsEnvironentOptionsAction->setEnabled(on);
+    ToolsHeatMapAction->setEnabled(on);
     TimeRuler->setEnabled(on);
     MIResolution->setEnabled(on);
     Image32->setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
@@ -713,6 +718,8 @@ void TMainForm::CloseRecording()
     FTmpBmp.reset();
     FSession.Close();
     SetRecordingControls(false);
+    if (FHeatMap)
+        FHeatMap->hide();
 }
 
 void TMainForm::FileCloseActionExecute()
@@ -789,6 +796,33 @@ void TMainForm::FileSaveAsActionExecute()
     }
     SetCommandsForExport(false);
     FExport = nullptr;
+}
+
+// ---------------------------------------------------------------- heat map
+
+void TMainForm::ToolsHeatMapActionExecute()
+{
+    if (!FHeatMap) {
+        FHeatMap = new TFHeatMap(this);
+        FHeatMap->OnCompose = [this](bool samples) { return ComposeHeatMap(samples); };
+    }
+    FHeatMap->Inputs = FSession.Parameters().Files() << FSettingsPath;
+    FHeatMap->Refresh();
+    FHeatMap->show();
+    FHeatMap->raise();
+}
+
+// Over the range while range mode is on, else the whole recording; over the
+// frame the ruler's time shows.
+QImage TMainForm::ComposeHeatMap(bool samples) const
+{
+    THeatMapJob::TRequest request;
+    request.SelectedRange = FSession.RangeMode();
+    request.RangeStart = FSession.RangeStart();
+    request.RangeEnd = FSession.RangeEnd();
+    request.VideoFrame = FSession.VideoFrameAt(TimeRuler->CurrentTime());
+    request.Samples = samples;
+    return THeatMapJob::Compose(FSession, FSettings, request).Picture;
 }
 
 void TMainForm::SetCommandsForExport(bool running)

@@ -24,6 +24,7 @@ class QToolButton;
 class TAviWriter;
 class TBCPopupMenu;
 class TFAbout;
+class TFHeatMap;
 class TFOpen;
 class TFOptions;
 class TFSave;
@@ -120,6 +121,7 @@ private:
     TFOpen* FOpen = nullptr;
     TFAbout* FAbout = nullptr;
     TFSave* FSave = nullptr;
+    TFHeatMap* FHeatMap = nullptr; // created at its first showing
 
     // Controls.
     QToolBar* ActionToolBar = nullptr;
@@ -153,6 +155,7 @@ private:
     QAction* FileExitAction = nullptr;
     QAction* ToolsCalibrateEyedatAction = nullptr;
     QAction* ToolsEnvironentOptionsAction = nullptr;
+    QAction* ToolsHeatMapAction = nullptr;
     QAction* HelpTopicsAction = nullptr;
     QAction* HelpAboutAction = nullptr;
     QAction* PlayAction = nullptr;
@@ -205,6 +208,8 @@ private:
     void ComposeCalibration(QImage& picture);
     void HelpTopicsActionExecute();
     void HelpAboutActionExecute();
+    void ToolsHeatMapActionExecute();
+    QImage ComposeHeatMap(bool samples) const;
 
     std::unique_ptr<QImage> FTmpBmp;
     TBtnDown FBtnDown = bdNone;

@@ -1,5 +1,6 @@
 #include "menus/TFAbout.h"
 #include "player/TCommandLineExport.h"
+#include "player/TCommandLineHeatMap.h"
 #include "player/TCommandLineOptions.h"
 #include "player/TMainForm.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
 {
     if (TCommandLineExport::IsExportCommand(Arguments(argc, argv)))
         return TCommandLineExport::Main(argc, argv);
+    if (TCommandLineHeatMap::IsHeatMapCommand(Arguments(argc, argv)))
+        return TCommandLineHeatMap::Main(argc, argv);
 
     TCommandLineOptions options;
     try {
@@ -31,7 +34,9 @@ int main(int argc, char** argv)
         return 2;
     }
     if (options.Help) {
-        std::fputs(qPrintable(TCommandLineOptions::Usage() + "\n" + TCommandLineExport::Usage()), stdout);
+        std::fputs(qPrintable(TCommandLineOptions::Usage() + "\n" + TCommandLineExport::Usage() + "\n" +
+                              TCommandLineHeatMap::Usage()),
+                   stdout);
         return 0;
     }
     if (options.Version) {
