@@ -18,7 +18,7 @@ TExportEngine::TResult TCommandLineExportJob::Run(const std::function<void(int, 
     // command line stops: the person asked for that background by name.
     FSession.OpenEyedata();
     FSession.OpenBackground();
-    const TCompositionInput input = FSession.CompositionInput(FSettings);
+    const TCompositionInput input = FSession.CompositionInput(FSettings, FOptions.Fixations);
     FAviWriter.SetCompression(FOptions.Codec, FOptions.PlayerSize.width(), FOptions.PlayerSize.height());
     TExportEngine engine;
     engine.Compose = [this, &input](QImage& picture, int index, int videoFrame) {

@@ -32,6 +32,17 @@ constexpr std::array<TField, S::FieldCount> FieldTable{
     flag(&S::StrechBitmap),
     number(&S::FrameRate, 1, 60),
 };
+
+constexpr std::array<TField, S::FixationFieldCount> FixationFieldTable{
+    number(&S::FixationDispersion, TFixationDetector::MinDispersion, TFixationDetector::MaxDispersion),
+    number(&S::FixationMinDuration, TFixationDetector::MinMinDuration, TFixationDetector::MaxMinDuration),
+};
+
+template <size_t N> const TField* FindField(const std::array<TField, N>& table, int S::*value)
+{
+    const auto found = std::find_if(table.begin(), table.end(), [value](const TField& f) { return f.Value == value; });
+    return found == table.end() ? nullptr : &*found;
+}
 } // namespace
 
 const std::array<TField, S::FieldCount>& TEnvironmentSettings::Fields()
@@ -39,9 +50,15 @@ const std::array<TField, S::FieldCount>& TEnvironmentSettings::Fields()
     return FieldTable;
 }
 
+const std::array<TField, S::FixationFieldCount>& TEnvironmentSettings::FixationFields()
+{
+    return FixationFieldTable;
+}
+
 const TField& TEnvironmentSettings::FieldOf(int TEnvironmentSettings::*value)
 {
-    return *std::find_if(FieldTable.begin(), FieldTable.end(), [value](const TField& f) { return f.Value == value; });
+    const TField* field = FindField(FieldTable, value);
+    return field ? *field : *FindField(FixationFieldTable, value);
 }
 
 int TField::Get(const TEnvironmentSettings& settings) const

@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 
-// The eleven drawing and export settings, as one value that the Environment
-// Options dialog edits, the settings file stores and the composition reads
+#include "eyedata/TFixationDetector.h"
+
+// The eleven drawing and export settings and the fixation limits, as one value
+// that the Environment Options dialog edits, the settings file stores and the composition reads
 // without a window. The member initializers are the defaults.
 struct TEnvironmentSettings
 {
@@ -21,6 +23,9 @@ struct TEnvironmentSettings
     int CurrentPointSize = 5;
     bool StrechBitmap = true;
     int FrameRate = 30;
+    // The fixation detector's limits: units of the eye data, milliseconds.
+    int FixationDispersion = TFixationDetector::DefaultDispersion;
+    int FixationMinDuration = TFixationDetector::DefaultMinDuration;
 
     // How one setting is stored and edited.
     struct TField
@@ -44,6 +49,10 @@ struct TEnvironmentSettings
     static constexpr int FieldCount = 11;
     // Every setting, in the order of the settings file's lines.
     static const std::array<TField, FieldCount>& Fields();
+    // The fixation limits, in the order of their own section of the settings file.
+    static constexpr int FixationFieldCount = 2;
+    static const std::array<TField, FixationFieldCount>& FixationFields();
+    // The field of a number or colour, from either list.
     static const TField& FieldOf(int TEnvironmentSettings::*value);
 
     bool operator==(const TEnvironmentSettings&) const = default;

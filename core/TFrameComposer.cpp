@@ -1,6 +1,7 @@
 #include "core/TFrameComposer.h"
 
 #include "core/TColorValue.h"
+#include "core/TScanPath.h"
 #include "core/TThinLine.h"
 #include "eyedata/TEyedatContainer.h"
 #include "video/TAviReader.h"
@@ -160,6 +161,8 @@ void TFrameComposer::DrawEyedat(QImage& picture, int index, const TCompositionIn
         DrawWideTrail(painter, start, index, input);
         painter.end();
     }
+    if (input.Fixations)
+        TScanPath::Draw(picture, start, index, input);
 
     if (pupilIndicator && drawPupil)
         DrawPupil(*pupilIndicator, eyedata.GetPupilDiameter(index), eyedata.MaxPupil(), settings);

@@ -6,11 +6,15 @@
 
 #include <QPolygon>
 #include <QRgb>
+#include <QSize>
+
+#include <vector>
 
 class QImage;
 class QPainter;
 class TAviReader;
 class TEyedatContainer;
+struct TFixation;
 
 // What one composition reads: the settings in force, the open recording's samples
 // (already scaled), its calibration and its background.
@@ -23,6 +27,10 @@ struct TCompositionInput
     const QImage* Picture = nullptr;
     // The scene video, when a video background is chosen and open.
     TAviReader* Video = nullptr;
+    // The scan path's fixations, in the eye data's units; none: no scan path.
+    const std::vector<TFixation>* Fixations = nullptr;
+    // The size the samples were scaled from into the calibration.
+    QSize EyedatSize;
 };
 
 // Composes one moment of a recording: the background, then the trail and the
@@ -35,7 +43,8 @@ public:
     // the picture's own size and format becomes the picture, without a copy.
     void DrawBackground(QImage& picture, int frame, const TCompositionInput& input) const;
     // Draws the current point of sample `index` and the trail ending in it, with
-    // the trail's pen width for the point's outline too. The
+    // the trail's pen width for the point's outline too, and the scan path over
+    // them when the input has fixations. The
     // pupil indicator (may be null) is filled with its background and, when
     // drawPupil is set, shows the pupil of that sample.
     void DrawEyedat(QImage& picture, int index, const TCompositionInput& input, QImage* pupilIndicator, bool drawPupil);

@@ -3,11 +3,21 @@
 #include "core/TCalibrationRules.h"
 #include "core/TPlaybackClock.h"
 #include "eyedata/TEyedatContainer.h"
+#include "eyedata/TFixationDetector.h"
 #include "video/TAviReader.h"
 #include "video/TPictureFile.h"
 
+struct TRecordingSession::TFixationCache
+{
+    bool Found = false;
+    int Dispersion = 0;
+    int MinDuration = 0;
+    std::vector<TFixation> Fixations;
+};
+
 TRecordingSession::TRecordingSession()
-    : FEyedata(std::make_unique<TEyedatContainer>()), FVideo(std::make_unique<TAviReader>())
+    : FEyedata(std::make_unique<TEyedatContainer>()), FVideo(std::make_unique<TAviReader>()),
+      FFixations(std::make_unique<TFixationCache>())
 {
 }
 
@@ -21,6 +31,7 @@ void TRecordingSession::SetParameters(const TRecordingParameters& parameters)
 
 void TRecordingSession::OpenEyedata()
 {
+    *FFixations = {};
     FEyedata->Open(FParameters.EyedatFilename.toStdString());
     FEyedata->ScaleEyedata(FParameters.EyedatSize.width(), FParameters.EyedatSize.height(),
                            FParameters.PlayerSize.width(), FParameters.PlayerSize.height());
@@ -45,6 +56,7 @@ void TRecordingSession::Close()
 {
     FPicture = QImage();
     FEyedata->Close();
+    *FFixations = {};
     FVideo->Close();
     FParameters = {};
     FVideoOffset = 0;
@@ -62,17 +74,34 @@ void TRecordingSession::SetCalibration(const TCalibration& calibration)
                            calibration.Height);
 }
 
-TCompositionInput TRecordingSession::CompositionInput(const TEnvironmentSettings& settings) const
+TCompositionInput TRecordingSession::CompositionInput(const TEnvironmentSettings& settings, bool scanPath) const
 {
     TCompositionInput input;
     input.Settings = settings;
     input.Eyedata = FEyedata.get();
     input.Calibration = FCalibration;
+    input.EyedatSize = FParameters.EyedatSize;
+    if (scanPath)
+        input.Fixations = &Fixations(settings);
     if (FParameters.BitmapChosen && !FPicture.isNull())
         input.Picture = &FPicture;
     if (VideoShown())
         input.Video = FVideo.get();
     return input;
+}
+
+const std::vector<TFixation>& TRecordingSession::Fixations(const TEnvironmentSettings& settings) const
+{
+    TFixationCache& cache = *FFixations;
+    if (!cache.Found || cache.Dispersion != settings.FixationDispersion ||
+        cache.MinDuration != settings.FixationMinDuration) {
+        cache.Fixations =
+            TFixationDetector::Detect(*FEyedata, settings.FixationDispersion, settings.FixationMinDuration);
+        cache.Dispersion = settings.FixationDispersion;
+        cache.MinDuration = settings.FixationMinDuration;
+        cache.Found = true;
+    }
+    return cache.Fixations;
 }
 
 int TRecordingSession::SampleIndexAt(int time) const

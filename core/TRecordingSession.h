@@ -11,6 +11,7 @@
 
 class TAviReader;
 class TEyedatContainer;
+struct TFixation;
 
 // One open recording: its samples, its background video or picture, the sizes
 // and files it was opened with, the calibration and the video's offset against
@@ -53,8 +54,12 @@ public:
     int RangeEnd() const { return FRangeEnd; }
     void SetRange(int start, int end);
 
-    // What a composition of this recording draws with `settings`.
-    TCompositionInput CompositionInput(const TEnvironmentSettings& settings) const;
+    // What a composition of this recording draws with `settings`, with the scan
+    // path when `scanPath`.
+    TCompositionInput CompositionInput(const TEnvironmentSettings& settings, bool scanPath = false) const;
+    // The fixations of the samples as read under the settings' limits, found
+    // again only after an open or when the limits change.
+    const std::vector<TFixation>& Fixations(const TEnvironmentSettings& settings) const;
     // The sample and the video frame (-1 without video) shown at `time`.
     int SampleIndexAt(int time) const;
     int VideoFrameAt(int time) const;
@@ -74,4 +79,7 @@ private:
     bool FRangeMode = false;
     int FRangeStart = 0;
     int FRangeEnd = 0;
+    // Found on demand; a composition asks for them every tick.
+    struct TFixationCache;
+    std::unique_ptr<TFixationCache> FFixations;
 };

@@ -12,6 +12,7 @@
 namespace {
 const QString EnvironmentHeader = QStringLiteral("[ENVIRONMENT]");
 const QString MrudHeader = QStringLiteral("[MRUD]");
+const QString FixationsHeader = QStringLiteral("[FIXATIONS]");
 const char* const LineEnd = "\r\n";
 
 // Lines as a text reader sees them: LF, CR LF or a lone CR end a line.
@@ -31,6 +32,7 @@ class LineReader
 public:
     explicit LineReader(QStringList lines) : FLines(std::move(lines)) {}
     bool AtEnd() const { return FNext >= FLines.size(); }
+    QString Peek() const { return AtEnd() ? QString() : FLines[FNext]; }
     // Past the end a reader gets empty lines.
     QString Next() { return AtEnd() ? QString() : FLines[FNext++]; }
 
@@ -44,21 +46,44 @@ QString FlagText(bool value)
     return value ? QStringLiteral("T") : QStringLiteral("F");
 }
 
-void ReadEnvironment(LineReader& reader, TEnvironmentSettings& settings)
+template <size_t N>
+void ReadFields(LineReader& reader, TEnvironmentSettings& settings,
+                const std::array<TEnvironmentSettings::TField, N>& fields)
 {
     // Each value takes effect before the next line is read, so a failure keeps
     // those before it.
-    for (const TEnvironmentSettings::TField& field : TEnvironmentSettings::Fields()) {
+    for (const TEnvironmentSettings::TField& field : fields) {
         const QString line = reader.Next();
         field.Set(settings, field.Kind == TEnvironmentSettings::TField::Flag ? line == FlagText(true)
                                                                              : TSettingsFile::ToInteger(line));
     }
 }
 
+// The directories run to the end of the file, or to the fixations' section
+// that a later version writes after them.
 void ReadMruds(LineReader& reader, TMrudList& mruds)
 {
-    while (!reader.AtEnd())
+    while (!reader.AtEnd() && reader.Peek() != FixationsHeader)
         mruds.Append(reader.Next());
+}
+
+template <size_t N>
+void AppendFields(QStringList& lines, const TEnvironmentSettings& settings,
+                  const std::array<TEnvironmentSettings::TField, N>& fields)
+{
+    for (const TEnvironmentSettings::TField& field : fields) {
+        const int value = field.Get(settings);
+        lines << (field.Kind == TEnvironmentSettings::TField::Flag ? FlagText(value) : QString::number(value));
+    }
+}
+
+bool FixationLimitsChanged(const TEnvironmentSettings& settings)
+{
+    const TEnvironmentSettings defaults;
+    for (const TEnvironmentSettings::TField& field : TEnvironmentSettings::FixationFields())
+        if (field.Get(settings) != field.Get(defaults))
+            return true;
+    return false;
 }
 } // namespace
 
@@ -100,21 +125,25 @@ void TSettingsFile::Read(TEnvironmentSettings& settings, TMrudList& mruds) const
     while (!reader.AtEnd()) {
         const QString line = reader.Next();
         if (line == EnvironmentHeader)
-            ReadEnvironment(reader, settings);
+            ReadFields(reader, settings, TEnvironmentSettings::Fields());
         if (line == MrudHeader)
             ReadMruds(reader, mruds);
+        if (line == FixationsHeader)
+            ReadFields(reader, settings, TEnvironmentSettings::FixationFields());
     }
 }
 
 void TSettingsFile::Write(const TEnvironmentSettings& settings, const TMrudList& mruds) const
 {
     QStringList lines{EnvironmentHeader};
-    for (const TEnvironmentSettings::TField& field : TEnvironmentSettings::Fields()) {
-        const int value = field.Get(settings);
-        lines << (field.Kind == TEnvironmentSettings::TField::Flag ? FlagText(value) : QString::number(value));
-    }
+    AppendFields(lines, settings, TEnvironmentSettings::Fields());
     lines << QString() << MrudHeader;
     lines << mruds.Directories();
+    // Left out at the defaults, so such a file stays byte for byte what it was.
+    if (FixationLimitsChanged(settings)) {
+        lines << QString() << FixationsHeader;
+        AppendFields(lines, settings, TEnvironmentSettings::FixationFields());
+    }
 
     QFile file(FPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))

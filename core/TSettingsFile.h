@@ -6,7 +6,8 @@
 #include <QString>
 
 // "Vistrel.ini": the eleven settings and the recently used directories, one value
-// per line, CR LF line ends.
+// per line, CR LF line ends; after them the fixation limits, in a section of
+// their own, written only when they differ from the defaults.
 class TSettingsFile
 {
 public:

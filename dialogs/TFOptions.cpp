@@ -47,6 +47,29 @@ QWidget* sliderWithLabel(QSlider* bar, QLabel* label)
     column->addWidget(label);
     return holder;
 }
+
+QHBoxLayout* spinBoxWithUnit(QSpinBox* box, const QString& unit)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(box);
+    row->addWidget(new QLabel(unit));
+    row->addStretch();
+    return row;
+}
+
+template <typename TBindings, typename TFields>
+void ReadControls(const TBindings& bindings, const TFields& fields, TEnvironmentSettings& settings)
+{
+    for (std::size_t i = 0; i < bindings.size(); ++i)
+        fields[i].Set(settings, bindings[i].Get());
+}
+
+template <typename TBindings, typename TFields>
+void ShowValues(const TBindings& bindings, const TFields& fields, const TEnvironmentSettings& settings)
+{
+    for (std::size_t i = 0; i < bindings.size(); ++i)
+        bindings[i].Set(fields[i].Get(settings));
+}
 } // namespace
 
 TFOptions::TFOptions(QWidget* parent)
@@ -54,7 +77,8 @@ TFOptions::TFOptions(QWidget* parent)
       TBLineWidth(slider()), LPixels1(valueLabel()), TBDrawLength(slider()), LSeconds(valueLabel()),
       CBDrawAll(checkBox()), JvCCBPupilColor(new TColorComboBox), JvCCBPupilBackground(new TColorComboBox),
       JvCCBCurrentPointColor(new TColorComboBox), TBCurrentPointSize(slider()), LPixels2(valueLabel()),
-      CBStrechBitmap(checkBox()), JvIEdFrameRate(new QSpinBox), BClear(new QPushButton(QStringLiteral("Clear"))),
+      CBStrechBitmap(checkBox()), JvIEdFrameRate(new QSpinBox), JvIEdDispersion(new QSpinBox),
+      JvIEdMinDuration(new QSpinBox), BClear(new QPushButton(QStringLiteral("Clear"))),
       BOK(new QPushButton(QStringLiteral("&OK"))), BCancel(new QPushButton(QStringLiteral("&Cancel"))),
       BDefaults(new QPushButton(QStringLiteral("&Defaults"))), BHelp(new QPushButton(QStringLiteral("&Help")))
 {
@@ -91,11 +115,10 @@ void TFOptions::BuildLayout()
     form->addRow(QStringLiteral("Eyedat current point color"), JvCCBCurrentPointColor);
     form->addRow(QStringLiteral("Eyedat current point size"), sliderWithLabel(TBCurrentPointSize, LPixels2));
     form->addRow(QStringLiteral("Strech background image"), CBStrechBitmap);
-    auto* frameRate = new QHBoxLayout;
-    frameRate->addWidget(JvIEdFrameRate);
-    frameRate->addWidget(new QLabel(QStringLiteral("frames per second")));
-    frameRate->addStretch();
-    form->addRow(QStringLiteral("Frame rate"), frameRate);
+    form->addRow(QStringLiteral("Frame rate"), spinBoxWithUnit(JvIEdFrameRate, QStringLiteral("frames per second")));
+    form->addRow(QStringLiteral("Fixation dispersion"),
+                 spinBoxWithUnit(JvIEdDispersion, QStringLiteral("eye data units")));
+    form->addRow(QStringLiteral("Fixation minimum"), spinBoxWithUnit(JvIEdMinDuration, QStringLiteral("ms")));
     auto* clear = new QHBoxLayout;
     clear->addWidget(BClear);
     clear->addStretch();
@@ -138,20 +161,23 @@ void TFOptions::BindControls()
                  Bind(CBStrechBitmap),
                  Bind(JvIEdFrameRate, S::FieldOf(&S::FrameRate))};
     Q_ASSERT(FBindings.size() == S::Fields().size());
+    FFixationBindings = {Bind(JvIEdDispersion, S::FieldOf(&S::FixationDispersion)),
+                         Bind(JvIEdMinDuration, S::FieldOf(&S::FixationMinDuration))};
+    Q_ASSERT(FFixationBindings.size() == S::FixationFields().size());
 }
 
 TEnvironmentSettings TFOptions::Settings() const
 {
     TEnvironmentSettings settings;
-    for (std::size_t i = 0; i < FBindings.size(); ++i)
-        TEnvironmentSettings::Fields()[i].Set(settings, FBindings[i].Get());
+    ReadControls(FBindings, TEnvironmentSettings::Fields(), settings);
+    ReadControls(FFixationBindings, TEnvironmentSettings::FixationFields(), settings);
     return settings;
 }
 
 void TFOptions::SetSettings(const TEnvironmentSettings& settings)
 {
-    for (std::size_t i = 0; i < FBindings.size(); ++i)
-        FBindings[i].Set(TEnvironmentSettings::Fields()[i].Get(settings));
+    ShowValues(FBindings, TEnvironmentSettings::Fields(), settings);
+    ShowValues(FFixationBindings, TEnvironmentSettings::FixationFields(), settings);
 }
 
 void TFOptions::showEvent(QShowEvent* event)

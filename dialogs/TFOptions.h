@@ -37,7 +37,9 @@ public:
     QSlider* TBCurrentPointSize;
     QLabel* LPixels2;
     QCheckBox* CBStrechBitmap;
-    QSpinBox* JvIEdFrameRate; // with its up-down
+    QSpinBox* JvIEdFrameRate;  // with its up-down
+    QSpinBox* JvIEdDispersion; // the fixation limits
+    QSpinBox* JvIEdMinDuration;
     QPushButton* BClear;
     QPushButton* BOK;
     QPushButton* BCancel;
@@ -87,6 +89,8 @@ private:
     }
     static TBinding Bind(QCheckBox* control);
     std::vector<TBinding> FBindings;
+    // The same for TEnvironmentSettings::FixationFields().
+    std::vector<TBinding> FFixationBindings;
 
     // The settings shown when the dialog was opened.
     TEnvironmentSettings FShown;

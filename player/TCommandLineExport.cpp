@@ -106,6 +106,9 @@ TCommandLineExport::TOptions TCommandLineExport::Parse(const QStringList& argume
                 Fail(QStringLiteral("--quality expects Highest, \"Very High\", High, Medium or Low, not '%1'.")
                          .arg(name));
             options.Quality = *quality;
+        } else if (word == QLatin1String("--fixations")) {
+            rest.removeAt(i);
+            options.Fixations = true;
         } else {
             ++i;
         }
@@ -129,7 +132,7 @@ QString TCommandLineExport::Usage()
 {
     return QStringLiteral("Usage: vistrel --export OUT.avi RECORDING.eyd [--video FILE | --picture FILE]\n"
                           "               [--eyedat-size WxH] [--player-size WxH] [--range START-END]\n"
-                          "               [--fps N] [--codec FOURCC] [--quality NAME]\n"
+                          "               [--fps N] [--codec FOURCC] [--quality NAME] [--fixations]\n"
                           "\n"
                           "Writes the gaze trail over its background as a new AVI video, as Save As\n"
                           "does, with the drawing settings of Vistrel.ini beside the program.\n"
@@ -140,6 +143,8 @@ QString TCommandLineExport::Usage()
                           "  --fps N              frames per second, 1..60 (default: the settings')\n"
                           "  --codec FOURCC       compressor, such as MJPG (default: no compression)\n"
                           "  --quality NAME       Highest, \"Very High\", High, Medium or Low (default High)\n"
+                          "  --fixations          draw the scan path over the trail, as Tools > Show\n"
+                          "                       Fixations does, with the fixation limits of Vistrel.ini\n"
                           "\n"
                           "Ctrl+C stops after the frame in hand and keeps the frames written so far\n"
                           "(exit code 130, or 143 for SIGTERM).\n");

@@ -141,6 +141,8 @@ void TMainForm::CreateActions()
     ToolsCalibrateEyedatAction->setCheckable(true);
     ToolsEnvironentOptionsAction = MakeAction("&Environment Options...", {}, TCommandImages::ciEnvironmentOptions, true,
                                               &TMainForm::ToolsEnvironentOptionsActionExecute);
+    ToolsShowFixationsAction = MakeAction("Show &Fixations", {}, -1, true, &TMainForm::ToolsShowFixationsActionExecute);
+    ToolsShowFixationsAction->setCheckable(true);
     ToolsHeatMapAction = MakeAction("&Heat Map...", {}, -1, false, &TMainForm::ToolsHeatMapActionExecute);
     HelpTopicsAction =
         MakeAction("&Help Topics...", {}, TCommandImages::ciHelpTopics, true, &TMainForm::HelpTopicsActionExecute);
@@ -347,7 +349,8 @@ void TMainForm::BuildMainMenu()
     FToolsRoot = m.AddRootItem(nullptr, 1, QStringLiteral("&Tools"), true);
     m.AddMenuItem(FToolsRoot, 0, ToolsCalibrateEyedatAction);
     m.AddMenuItem(FToolsRoot, 1, ToolsEnvironentOptionsAction);
-    m.AddMenuItem(FToolsRoot, 2, ToolsHeatMapAction);
+    m.AddMenuItem(FToolsRoot, 2, ToolsShowFixationsAction);
+    m.AddMenuItem(FToolsRoot, 3, ToolsHeatMapAction);
     FHelpRoot = m.AddRootItem(nullptr, 2, QStringLiteral("&Help"), true);
     m.AddMenuItem(FHelpRoot, 0, HelpTopicsAction);
     m.AddSeparatorItem(FHelpRoot, 1);
@@ -459,6 +462,12 @@ void TMainForm::ToolsEnvironentOptionsActionExecute()
         return;
     FSettings = FOptions->Settings();
     SaveSettings();
+    if (RecordingOpen())
+        Redraw();
+}
+
+void TMainForm::ToolsShowFixationsActionExecute()
+{
     if (RecordingOpen())
         Redraw();
 }
@@ -842,7 +851,7 @@ QImage TMainForm::CreatePlayerBitmap32() const
 
 TCompositionInput TMainForm::CompositionInput() const
 {
-    return FSession.CompositionInput(FSettings);
+    return FSession.CompositionInput(FSettings, ToolsShowFixationsAction->isChecked());
 }
 
 void TMainForm::DrawBackground(QImage& picture, int frame)

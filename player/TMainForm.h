@@ -71,6 +71,7 @@ public slots:
     void MRUDActionExecute(QAction* sender);
     void ClearMruds();
     void ToolsEnvironentOptionsActionExecute();
+    void ToolsShowFixationsActionExecute();
     bool MoveCalibration(int key);
 
     // Opening and closing.
@@ -155,6 +156,7 @@ private:
     QAction* FileExitAction = nullptr;
     QAction* ToolsCalibrateEyedatAction = nullptr;
     QAction* ToolsEnvironentOptionsAction = nullptr;
+    QAction* ToolsShowFixationsAction = nullptr; // the scan path, in the player and Save As
     QAction* ToolsHeatMapAction = nullptr;
     QAction* HelpTopicsAction = nullptr;
     QAction* HelpAboutAction = nullptr;

@@ -2,16 +2,20 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
+#include "eyedata/EConvertError.h"
 #include "eyedata/ErrorLine.h"
 #include "eyedata/EyedatReader.h"
 #include "eyedata/TEyedatContainer.h"
+#include "eyedata/TFixationDetector.h"
 #include "eyedata/TSampleCsvWriter.h"
 
 namespace {
 
 const char* const Usage = "Usage: vistrel-eyd info FILE\n"
                           "       vistrel-eyd csv FILE\n"
+                          "       vistrel-eyd fixations FILE [--dispersion D] [--min-duration MS]\n"
                           "       vistrel-eyd --help\n"
                           "\n"
                           "info  prints the recording's header (version, date, time, system word, sample\n"
@@ -20,6 +24,15 @@ const char* const Usage = "Usage: vistrel-eyd info FILE\n"
                           "      the sample period, the duration and the largest pupil diameter.\n"
                           "csv   writes the samples as read to standard output, one line each, under the\n"
                           "      header line index,time_ms,horz,vert,pupil (time_ms = index x period).\n"
+                          "fixations\n"
+                          "      writes the fixations to standard output, one line each, under the header\n"
+                          "      line number,start_ms,end_ms,duration_ms,x,y,samples. A fixation is a run\n"
+                          "      of samples with a pupil other than 0 whose box (width + height) stays within\n"
+                          "      D units of the eye data (1..1000, default 25) for at least MS\n"
+                          "      milliseconds (20..5000, default 100). A sample covers its period, so\n"
+                          "      start_ms = first x period, end_ms = (last + 1) x period and\n"
+                          "      duration_ms = end_ms - start_ms: 50 samples at 500 Hz last 100 ms. x and\n"
+                          "      y are the mean position in the eye data's units; samples is the count.\n"
                           "\n"
                           "On failure the message goes to standard error and the exit status is 1.\n";
 
@@ -93,6 +106,39 @@ void Csv(const std::string& fileName)
     TSampleCsvWriter(stdout).Write(container);
 }
 
+struct TFixationLimits
+{
+    int Dispersion = TFixationDetector::DefaultDispersion;
+    int MinDuration = TFixationDetector::DefaultMinDuration;
+};
+
+// The options after the file name; false when one is unknown or lacks its value.
+bool ParseFixationLimits(const std::vector<std::string>& options, TFixationLimits& limits)
+{
+    for (size_t i = 0; i < options.size(); i += 2) {
+        if (i + 1 >= options.size())
+            return false;
+        if (options[i] == "--dispersion")
+            limits.Dispersion = StrToInt(options[i + 1]);
+        else if (options[i] == "--min-duration")
+            limits.MinDuration = StrToInt(options[i + 1]);
+        else
+            return false;
+    }
+    return true;
+}
+
+void Fixations(const std::string& fileName, const TFixationLimits& limits)
+{
+    TFixationDetector::CheckLimits(limits.Dispersion, limits.MinDuration);
+    TEyedatContainer container;
+    container.Open(fileName);
+    std::printf("number,start_ms,end_ms,duration_ms,x,y,samples\n");
+    for (const TFixation& f : TFixationDetector::Detect(container, limits.Dispersion, limits.MinDuration))
+        std::printf("%d,%.3f,%.3f,%.3f,%.2f,%.2f,%d\n", f.Number, f.StartMs, f.EndMs, f.DurationMs, f.X, f.Y,
+                    f.Samples);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,12 +148,20 @@ int main(int argc, char** argv)
         std::fputs(Usage, stdout);
         return 0;
     }
-    if (argc != 3 || (command != "info" && command != "csv")) {
+    const bool fixations = command == "fixations" && argc >= 3;
+    if (!fixations && (argc != 3 || (command != "info" && command != "csv"))) {
         std::fputs(Usage, stderr);
         return 2;
     }
     try {
-        if (command == "info")
+        TFixationLimits limits;
+        if (fixations && !ParseFixationLimits({argv + 3, argv + argc}, limits)) {
+            std::fputs(Usage, stderr);
+            return 2;
+        }
+        if (fixations)
+            Fixations(argv[2], limits);
+        else if (command == "info")
             Info(argv[2]);
         else
             Csv(argv[2]);

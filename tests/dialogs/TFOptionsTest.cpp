@@ -175,3 +175,34 @@ TEST(TFOptions, ClearEmptiesTheRecentListAtOnceAndHelpOpensItsTopic)
     EXPECT_EQ(cleared, 1);
     EXPECT_EQ(topics, std::vector<int>{1002});
 }
+
+TEST(TFOptions, FixationLimitsAreEditedInTheirOwnBoxesWithinTheirRanges)
+{
+    TFOptions o;
+    EXPECT_EQ(o.Settings().FixationDispersion, 25);
+    EXPECT_EQ(o.Settings().FixationMinDuration, 100);
+    TEnvironmentSettings limits;
+    limits.FixationDispersion = 5000;
+    limits.FixationMinDuration = 1;
+    o.SetSettings(limits);
+    EXPECT_EQ(o.Settings().FixationDispersion, 1000);
+    EXPECT_EQ(o.Settings().FixationMinDuration, 20);
+
+    // Defaults, one step up in the dispersion box and 250 ms typed, then `button`.
+    const auto editThenPress = [&o](QPushButton* button) {
+        return ExecWith(o, [&o, button] {
+            QTest::mouseClick(o.BDefaults, Qt::LeftButton);
+            QTest::mouseClick(o.JvIEdDispersion, Qt::LeftButton);
+            QTest::keyClick(o.JvIEdDispersion, Qt::Key_Up);
+            o.JvIEdMinDuration->setValue(250);
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+    };
+    EXPECT_EQ(editThenPress(o.BCancel), QDialog::Rejected);
+    EXPECT_EQ(o.Settings().FixationDispersion, 1000);
+    EXPECT_EQ(o.Settings().FixationMinDuration, 20);
+    EXPECT_EQ(editThenPress(o.BOK), QDialog::Accepted);
+    EXPECT_EQ(o.Settings().FixationDispersion, 26);
+    EXPECT_EQ(o.Settings().FixationMinDuration, 250);
+    EXPECT_EQ(settingsOf(o), kDefaults);
+}

@@ -2,9 +2,11 @@
 #include "core/TFrameComposer.h"
 #include "core/TSettingsFile.h"
 #include "eyedata/TEyedatContainer.h"
+#include "eyedata/TFixationDetector.h"
 #include "player/TCommandLineExport.h"
 #include "tests/support/FileChecks.h"
 #include "tests/support/TEyedatWriter.h"
+#include "tests/support/TGazeScript.h"
 #include "tests/video/AviFixtures.h"
 #include "video/TAviReader.h"
 
@@ -140,6 +142,47 @@ TEST_F(CommandLineExportRunTest, GazeIsDrawnWhereThePlayerDrawsIt)
         const QPoint gaze(eyedata.GetHorzEyePos(frames[k].Index), eyedata.GetVertEyePos(frames[k].Index));
         EXPECT_EQ(decoded[k].pixel(gaze + QPoint(3, 0)), qRgb(255, 0, 0)) << "frame " << k;
     }
+}
+
+TEST_F(CommandLineExportRunTest, FixationsOptionDrawsTheScanPathWithTheLimitsOfTheSettingsFile)
+{
+    // At 60 samples per second: 500 ms at (60, 60) and 400 ms at (200, 150) of the tracker's 260 x 240.
+    const QString recording = FFixtures.Path("gaze.eyd");
+    TGazeScript()
+        .Jump(40)
+        .Fixate(60, 60, 30, 0, 0)
+        .Jump(6)
+        .Fixate(200, 150, 24, 0, 0)
+        .Jump(60)
+        .Save(recording.toStdString(), 60);
+    FSettings.FixationMinDuration = 450; // leaves out the second
+    TSettingsFile(FSettingsPath).Write(FSettings, TMrudList());
+    const QString common = " " + recording + " --player-size 160x120";
+    for (const char* name : {"plain", "scan"}) {
+        const TRun run = Run("--export " + Out(name) + common + (name == std::string("scan") ? " --fixations" : ""));
+        ASSERT_EQ(run.ExitCode, 0) << qPrintable(run.Err);
+    }
+
+    TEyedatContainer eyedata;
+    eyedata.Open(recording.toStdString());
+    eyedata.ScaleEyedata(260, 240, 160, 120);
+    const std::vector<TFixation> fixations = TFixationDetector::Detect(eyedata, 25, 450);
+    ASSERT_EQ(fixations.size(), 1u);
+    TCompositionInput input;
+    input.Settings = FSettings;
+    input.Eyedata = &eyedata;
+    input.Calibration = {0, 0, 160, 120};
+    input.EyedatSize = {260, 240};
+    input.Fixations = &fixations;
+    TFrameComposer composer;
+    QImage expected(160, 120, QImage::Format_RGB32);
+    // Frame 75 at 30 frames per second shows sample 150, whose trail reaches back to sample 30.
+    composer.DrawBackground(expected, -1, input);
+    composer.DrawEyedat(expected, 150, input, nullptr, false);
+    const QImage scan = AviFixtures::DecodeWithFfmpeg(Out("scan.avi"), 160, 120).at(75);
+    const QImage plain = AviFixtures::DecodeWithFfmpeg(Out("plain.avi"), 160, 120).at(75);
+    EXPECT_EQ(MaxChannelDifference(scan, expected), 0);
+    EXPECT_GT(MaxChannelDifference(plain, expected), 0);
 }
 
 TEST_F(CommandLineExportRunTest, CompressedExportPlaysInFfmpeg)

@@ -58,6 +58,14 @@ TEST(CommandLineExportTest, ReadsEveryOptionInAnyOrder)
     EXPECT_EQ(Parse("--export o.avi r.eyd --picture p.png").Background, Bg::Picture);
 }
 
+TEST(CommandLineExportTest, FixationsIsASwitchThatIsOffUnlessGiven)
+{
+    EXPECT_FALSE(Parse("--export out.avi rec.eyd").Fixations);
+    const TCommandLineExport::TOptions o = Parse("rec.eyd --fixations --export out.avi");
+    EXPECT_TRUE(o.Fixations);
+    EXPECT_EQ(o.Recording, "rec.eyd");
+}
+
 TEST(CommandLineExportTest, QualityNamesOfTheSaveDialog)
 {
     struct Case

@@ -12,6 +12,7 @@
 #include "eyedata/TEyedatContainer.h"
 #include "tests/eyedata/EyedatFixtures.h"
 #include "tests/support/TEyedatWriter.h"
+#include "tests/support/TGazeScript.h"
 #include "video/TAviReader.h"
 
 namespace {
@@ -143,6 +144,56 @@ TEST_F(EydProgram, CsvThatCannotBeWrittenFailsWithStatus1)
     const TRun run = RunProgram(Dir, VISTREL_EYD, "csv " + Quoted(Dir.File("rec.eyd")), "/dev/full");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "Error: Cannot write to standard output.\n");
+}
+
+TEST_F(EydProgram, FixationsListsTheRunsWithTheirTimesAndMeans)
+{
+    TGazeScript()
+        .Jump(65)
+        .Fixate(100, 100, 52)
+        .Blink(1)
+        .Fixate(300, 40, 12, 0, 2)
+        .Jump(2)
+        .Save(Dir.File("gaze.eyd"), 500);
+    TGazeScript().Blink(100).Save(Dir.File("blinks.eyd"), 500);
+    const std::string header = "number,start_ms,end_ms,duration_ms,x,y,samples\n";
+    const std::string first = "1,130.000,234.000,104.000,103.00,102.00,52\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"fixations " + Quoted(Dir.File("gaze.eyd")), header + first},
+        {"fixations " + Quoted(Dir.File("gaze.eyd")) + " --min-duration 20 --dispersion 10",
+         header + first + "2,236.000,260.000,24.000,300.00,41.00,12\n"},
+        {"fixations " + Quoted(Dir.File("gaze.eyd")) + " --dispersion 9 --min-duration 20",
+         header + "1,236.000,260.000,24.000,300.00,41.00,12\n"},
+        {"fixations " + Quoted(Dir.File("blinks.eyd")), header},
+    };
+    for (const auto& [arguments, out] : cases) {
+        const TRun run = Eyd(arguments);
+        EXPECT_EQ(run.status, 0) << arguments << "\n" << run.err;
+        EXPECT_EQ(run.out, out) << arguments;
+    }
+}
+
+TEST_F(EydProgram, FixationLimitsOutOfRangeAreRefused)
+{
+    const std::string file = Quoted(Dir.File("rec.eyd"));
+    const std::pair<std::string, std::string> cases[] = {
+        {"--dispersion 0", "Error: The dispersion must lie between 1 and 1000 units.\n"},
+        {"--dispersion 1001", "Error: The dispersion must lie between 1 and 1000 units.\n"},
+        {"--min-duration 19", "Error: The minimum duration must lie between 20 and 5000 ms.\n"},
+        {"--min-duration 5001", "Error: The minimum duration must lie between 20 and 5000 ms.\n"},
+        {"--dispersion wide", "Error: ''wide'' is not a valid integer value\n"},
+    };
+    for (const auto& [options, message] : cases) {
+        const TRun run = Eyd("fixations " + file + " " + options);
+        EXPECT_EQ(run.status, 1) << options;
+        EXPECT_EQ(run.err, message);
+        EXPECT_EQ(run.out, "");
+    }
+    for (const char* options : {"--dispersion", "--speed 2", "25"}) {
+        const TRun run = Eyd("fixations " + file + " " + options);
+        EXPECT_EQ(run.status, 2) << options;
+        EXPECT_NE(run.err.find("Usage"), std::string::npos);
+    }
 }
 
 TEST_F(EydProgram, HelpAndUsage)

@@ -20,7 +20,7 @@ struct TMainFormProbe
           ToolsEnvironentOptionsAction(form.ToolsEnvironentOptionsAction), HelpTopicsAction(form.HelpTopicsAction),
           HelpAboutAction(form.HelpAboutAction), PlayAction(form.PlayAction), StartAction(form.StartAction),
           RewindAction(form.RewindAction), ForwardAction(form.ForwardAction), EndAction(form.EndAction),
-          FullscreenAction(form.FullscreenAction)
+          FullscreenAction(form.FullscreenAction), ToolsShowFixationsAction(form.ToolsShowFixationsAction)
     {
     }
 
@@ -59,6 +59,7 @@ struct TMainFormProbe
     QAction* ForwardAction;
     QAction* EndAction;
     QAction* FullscreenAction;
+    QAction* ToolsShowFixationsAction;
 };
 
 inline TMainFormProbe Probe(TMainForm& form)

@@ -10,6 +10,7 @@
 #include "player/TCommandLineOptions.h"
 #include "player/TImage32.h"
 #include "player/TMainForm.h"
+#include "tests/support/TGazeScript.h"
 #include "timeline/TThreadedTimer.h"
 #include "timeline/TTimeRuler.h"
 #include "video/TAviReader.h"
@@ -844,5 +845,37 @@ TEST_F(MainFormTest, CancelledOpenDialogLeavesTheOpenRecordingAsItWas)
     EXPECT_EQ(shownPlayerSize, QSize(800, 600));
     EXPECT_TRUE(videoShown);
     EXPECT_EQ(form.Session().Parameters(), opened);
+}
+
+TEST_F(MainFormTest, ShowFixationsDrawsTheScanPathInThePictureAndInSaveAs)
+{
+    TMainForm& form = Start();
+    // Fixations at (100, 100) and (300, 200) of the eye data, in the 2 s before sample 150.
+    const TGazeScript gaze =
+        TGazeScript().Jump(40).Fixate(100, 100, 30, 0, 0).Jump(6).Fixate(300, 200, 24, 0, 0).Jump(60);
+    Open(Recording("gaze.eyd", 60, gaze.Samples()), {320, 240}, {640, 480});
+    Probe(form).TimeRuler->SetCurrentTime(2500);
+    ASSERT_EQ(Panel(0), "Frame 150 (159)");
+    const QImage plain = Probe(form).Image32->Bitmap().copy();
+    Probe(form).ToolsShowFixationsAction->trigger();
+    const QImage shown = Probe(form).Image32->Bitmap().copy();
+    // Inside the first circle, centred on (50, 50) of the player, above its number.
+    EXPECT_EQ(plain.pixel(50, 42), qRgb(255, 255, 255));
+    EXPECT_NE(shown.pixel(50, 42), qRgb(255, 255, 255));
+
+    const QString clip = Dir.filePath("scan");
+    AnswerDialog(*Probe(form).FSave, [&form, clip] {
+        Probe(form).FSave->AVIFilenameEdit->SetText(clip);
+        Probe(form).FSave->BSaveClick();
+    });
+    Probe(form).FileSaveAsAction->trigger();
+    ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
+    TAviReader written;
+    written.Open(clip + ".avi");
+    // Frame 75 at 30 frames per second shows sample 150.
+    EXPECT_EQ(written.GetFrame(75).convertToFormat(QImage::Format_RGB32), shown.convertToFormat(QImage::Format_RGB32));
+
+    Probe(form).ToolsShowFixationsAction->trigger();
+    EXPECT_EQ(Probe(form).Image32->Bitmap().pixel(50, 42), qRgb(255, 255, 255));
 }
 } // namespace

@@ -120,6 +120,49 @@ TEST_F(SettingsFileTest, UnwritableFileIsAnError)
     EXPECT_THROW(file.Write(TEnvironmentSettings{}, TMrudList{}), std::runtime_error);
 }
 
+// The fixation limits follow the directories in a section of their own, which
+// is left out while they are at their defaults.
+TEST_F(SettingsFileTest, FixationLimitsHaveTheirOwnSectionAfterTheDirectories)
+{
+    TEnvironmentSettings written;
+    written.FixationDispersion = 40;
+    written.FixationMinDuration = 250;
+    TMrudList mruds;
+    mruds.Add("/a/");
+    TSettingsFile(Path()).Write(written, mruds);
+    EXPECT_EQ(ReadRaw(),
+              QByteArray("[ENVIRONMENT]\r\n16777215\r\n0\r\n1\r\n2\r\nF\r\n255\r\n0\r\n255\r\n5\r\nT\r\n30\r\n"
+                         "\r\n[MRUD]\r\n/a/\r\n\r\n[FIXATIONS]\r\n40\r\n250\r\n"));
+    TEnvironmentSettings read;
+    TMrudList readMruds;
+    TSettingsFile(Path()).Read(read, readMruds);
+    EXPECT_EQ(read, written);
+    EXPECT_EQ(readMruds.Directories(), QStringList({"/a/"}));
+
+    struct TCase
+    {
+        const char* name;
+        QByteArray file;
+        int dispersion, minDuration;
+    };
+    const TCase cases[] = {
+        {"a file written before the section existed",
+         "[ENVIRONMENT]\r\n0\r\n0\r\n1\r\n2\r\nF\r\n255\r\n0\r\n255\r\n5\r\nT\r\n30\r\n\r\n[MRUD]\r\n/a/\r\n", 25, 100},
+        {"values beyond the ranges", "[MRUD]\n/a/\n[FIXATIONS]\n0\n9999\n", 1, 5000},
+        {"the section alone", "[FIXATIONS]\n1000\n20\n", 1000, 20},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRaw(c.file);
+        TEnvironmentSettings settings;
+        TMrudList dirs;
+        TSettingsFile(Path()).Read(settings, dirs);
+        EXPECT_EQ(settings.FixationDispersion, c.dispersion);
+        EXPECT_EQ(settings.FixationMinDuration, c.minDuration);
+        EXPECT_EQ(dirs.Directories(), c.file.contains("/a/") ? QStringList({"/a/"}) : QStringList());
+    }
+}
+
 TEST(SettingsIntegerTest, ConvertsOnlyWholeSigned32BitDecimals)
 {
     struct Case
