@@ -4,6 +4,7 @@
 #include "core/THeatMap.h"
 #include "core/THeatMapPainter.h"
 #include "core/TPlaybackClock.h"
+#include "core/TScanPath.h"
 #include "eyedata/TEyedatContainer.h"
 #include "video/TAviReader.h"
 #include "video/TPartFile.h"
@@ -118,12 +119,28 @@ int AddSamples(THeatMap& heatMap, const TCompositionInput& input, std::pair<int,
     }
     return points;
 }
+
+// Each fixation weighs its time within the span, at its mean position.
+int AddFixations(THeatMap& heatMap, const TCompositionInput& input, const std::vector<TFixation>& fixations,
+                 std::pair<int, int> span)
+{
+    const double period = input.Eyedata->FrameRate();
+    int points = 0;
+    for (auto f = TScanPath::FirstFrom(fixations, span.first); f != fixations.end() && f->First < span.second; ++f) {
+        const int within = std::min(f->Last, span.second - 1) - std::max(f->First, span.first) + 1;
+        heatMap.Add(TScanPath::Centre(*f, input), within * period);
+        ++points;
+    }
+    return points;
+}
 } // namespace
 
 THeatMapJob::THeatMapJob(const THeatMapOptions& options, const TEnvironmentSettings& settings,
                          const QString& settingsPath)
     : FOptions(options), FSettings(settings), FSettingsPath(settingsPath)
 {
+    FSettings.FixationDispersion = options.Dispersion.value_or(settings.FixationDispersion);
+    FSettings.FixationMinDuration = options.MinDuration.value_or(settings.FixationMinDuration);
     TExportOptions recording;
     recording.Recording = options.Recording;
     recording.Background = options.Background;
@@ -176,14 +193,13 @@ int THeatMapJob::BackgroundFrame() const
 THeatMapJob::TResult THeatMapJob::Compose(const TRecordingSession& session, const TEnvironmentSettings& settings,
                                           const TRequest& request)
 {
-    if (!request.Samples)
-        Fail(QStringLiteral("Heat maps of fixations are not available yet; weight every valid sample instead "
-                            "(--samples)."));
     const TCompositionInput input = session.CompositionInput(settings);
     const QSize size = session.Parameters().PlayerSize;
     THeatMap heatMap(size, request.Sigma.value_or(THeatMap::DefaultSigma(size.width())));
     TResult result;
-    result.Points = AddSamples(heatMap, input, SampleSpan(session, request));
+    const std::pair<int, int> span = SampleSpan(session, request);
+    result.Points = request.Samples ? AddSamples(heatMap, input, span)
+                                    : AddFixations(heatMap, input, session.Fixations(settings), span);
     result.Sigma = heatMap.Sigma();
     heatMap.Spread();
 

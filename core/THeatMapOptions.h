@@ -19,7 +19,9 @@ struct THeatMapOptions
     bool SelectedRange = false;
     int RangeStart = 0; // milliseconds
     int RangeEnd = 0;
-    std::optional<int> At;       // milliseconds into the video whose frame is the background
-    std::optional<double> Sigma; // pixels; none: a thirtieth of the player width
-    bool Samples = false;        // each valid sample instead of each fixation
+    std::optional<int> At;          // milliseconds into the video whose frame is the background
+    std::optional<double> Sigma;    // pixels; none: a thirtieth of the player width
+    bool Samples = false;           // each valid sample instead of each fixation
+    std::optional<int> Dispersion;  // the fixation limits; none: the settings file's
+    std::optional<int> MinDuration; // milliseconds
 };

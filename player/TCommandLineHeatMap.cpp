@@ -4,6 +4,7 @@
 #include "core/THeatMapJob.h"
 #include "core/TSettingsFile.h"
 #include "eyedata/ErrorLine.h"
+#include "eyedata/TFixationDetector.h"
 #include "player/TCommandLineOptions.h"
 
 #include <QGuiApplication>
@@ -48,11 +49,11 @@ std::pair<int, int> ParseRange(const QString& text)
     return {start, end};
 }
 
-int ParseAt(const QString& text)
+int ParseWholeNumber(const QString& option, const QString& text)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\d{1,9}$"));
     if (!pattern.match(text).hasMatch())
-        Fail(QStringLiteral("--at expects a time in the video in whole milliseconds, not '%1'.").arg(text));
+        Fail(QStringLiteral("%1 expects a whole number, not '%2'.").arg(option, text));
     return text.toInt();
 }
 
@@ -86,9 +87,15 @@ THeatMapOptions TakeHeatMapOptions(QStringList& rest)
             std::tie(options.RangeStart, options.RangeEnd) = ParseRange(TakeValue(rest, i, QStringLiteral("--range")));
             options.SelectedRange = true;
         } else if (IsOption(word, QStringLiteral("--at"))) {
-            options.At = ParseAt(TakeValue(rest, i, QStringLiteral("--at")));
+            options.At = ParseWholeNumber(QStringLiteral("--at"), TakeValue(rest, i, QStringLiteral("--at")));
         } else if (IsOption(word, QStringLiteral("--sigma"))) {
             options.Sigma = ParseSigma(TakeValue(rest, i, QStringLiteral("--sigma")));
+        } else if (IsOption(word, QStringLiteral("--dispersion"))) {
+            options.Dispersion =
+                ParseWholeNumber(QStringLiteral("--dispersion"), TakeValue(rest, i, QStringLiteral("--dispersion")));
+        } else if (IsOption(word, QStringLiteral("--min-duration"))) {
+            options.MinDuration = ParseWholeNumber(QStringLiteral("--min-duration"),
+                                                   TakeValue(rest, i, QStringLiteral("--min-duration")));
         } else if (word == QLatin1String("--samples")) {
             rest.removeAt(i);
             options.Samples = true;
@@ -123,6 +130,8 @@ THeatMapOptions TCommandLineHeatMap::Parse(const QStringList& arguments)
     THeatMapOptions options = TakeHeatMapOptions(rest);
     if (options.Output.trimmed().isEmpty())
         Fail(QStringLiteral("--heatmap needs the name of the PNG file to write."));
+    TFixationDetector::CheckLimits(options.Dispersion.value_or(TFixationDetector::DefaultDispersion),
+                                   options.MinDuration.value_or(TFixationDetector::DefaultMinDuration));
     const TCommandLineOptions recording = TCommandLineOptions::Parse(rest);
     if (recording.Help || recording.Version)
         Fail(QStringLiteral("--help and --version do not go with --heatmap."));
@@ -143,7 +152,7 @@ QString TCommandLineHeatMap::Usage()
 {
     return QStringLiteral("Usage: vistrel --heatmap OUT.png RECORDING.eyd [--picture FILE | --video FILE --at MS]\n"
                           "               [--eyedat-size WxH] [--player-size WxH] [--range START-END]\n"
-                          "               [--sigma PX] [--samples]\n"
+                          "               [--sigma PX] [--samples] [--dispersion D] [--min-duration MS]\n"
                           "\n"
                           "Writes a heat map of where the gaze rested as a PNG picture: the background at\n"
                           "the player size, the density of gaze over it in the viridis colours, and a\n"
@@ -155,7 +164,9 @@ QString TCommandLineHeatMap::Usage()
                           "  --sigma PX           the spread of each point in player pixels, 0.5..200\n"
                           "                       (default: a thirtieth of the player width)\n"
                           "  --samples            weight every sample with a pupil by its duration\n"
-                          "                       (default: every fixation by its duration)\n");
+                          "                       (default: every fixation by its duration)\n"
+                          "  --dispersion D       a fixation's largest width + height in eye data units\n"
+                          "  --min-duration MS    a fixation's shortest duration (defaults: the settings')\n");
 }
 
 int TCommandLineHeatMap::Run(const QStringList& arguments, const QString& settingsPath, std::FILE* out, std::FILE* err)

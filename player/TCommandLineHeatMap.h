@@ -7,7 +7,8 @@
 #include <cstdio>
 
 // `vistrel --heatmap OUT.png RECORDING.eyd [--picture FILE | --video FILE --at MS]
-// [--range START-END] [--sigma PX] [--player-size WxH] [--samples]`: a heat map
+// [--range START-END] [--sigma PX] [--player-size WxH] [--samples] [--dispersion D]
+// [--min-duration MS]`: a heat map
 // of where the gaze rested, over the recording's background, without a window.
 class TCommandLineHeatMap
 {

@@ -22,10 +22,11 @@ protected:
     }
 
     // The arguments of a heat map over the picture, the eye data's space the player's own.
-    QStringList OverPicture(const QString& output) const
+    QStringList OverPicture(const QString& output, const QStringList& more = {"--samples"}) const
     {
-        return {"--heatmap",     output,    FRecording,      "--picture", FPicture,
-                "--eyedat-size", "320x240", "--player-size", "320x240",   "--samples"};
+        return QStringList{"--heatmap",     output,    FRecording,      "--picture", FPicture,
+                           "--eyedat-size", "320x240", "--player-size", "320x240"} +
+               more;
     }
 
     HeatMapFixtures FFixtures;
@@ -53,11 +54,36 @@ TEST_F(CommandLineHeatMapTest, ProgramWritesThePngItsCoreComposes)
     EXPECT_EQ(PartFilesIn(FFixtures.Path("")), QStringList());
 }
 
+TEST_F(CommandLineHeatMapTest, FixationsAreCountedUnlessSamplesAreAskedForWithinTheLimitsGiven)
+{
+    const QString output = FFixtures.Path("map.png");
+    struct Case
+    {
+        QStringList more;
+        QString counted;
+    };
+    const Case cases[] = {
+        {{}, "2 fixations"},
+        {{"--samples"}, "180 samples"},
+        // The first place is held for 2 s, the second for 1 s.
+        {{"--min-duration", "1500"}, "1 fixations"},
+        {{"--min-duration=2500", "--dispersion=100"}, "0 fixations"},
+        // Wide enough to take both places as one.
+        {{"--dispersion", "300"}, "1 fixations"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counted.toStdString());
+        const HeatMapFixtures::TRun run = FFixtures.Run(OverPicture(output, c.more));
+        EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        EXPECT_EQ(run.Out, "Wrote the heat map of " + c.counted + " (sigma 10.67 px) to " + output + "\n");
+    }
+}
+
 TEST_F(CommandLineHeatMapTest, OptionsAreReadWhereverTheyStand)
 {
-    const THeatMapOptions options =
-        TCommandLineHeatMap::Parse({"--sigma=7.5", FRecording, "--range", "100-900", "--heatmap=out.png", "--video",
-                                    "scene.avi", "--at", "1500", "--player-size", "200x100", "--samples"});
+    const THeatMapOptions options = TCommandLineHeatMap::Parse(
+        {"--sigma=7.5", FRecording, "--range", "100-900", "--heatmap=out.png", "--video", "scene.avi", "--at", "1500",
+         "--player-size", "200x100", "--samples", "--dispersion", "40", "--min-duration=150"});
     EXPECT_EQ(options.Output, "out.png");
     EXPECT_EQ(options.Recording, FRecording);
     EXPECT_EQ(options.Background, TBackgroundKind::Video);
@@ -69,6 +95,8 @@ TEST_F(CommandLineHeatMapTest, OptionsAreReadWhereverTheyStand)
     EXPECT_EQ(options.RangeEnd, 900);
     EXPECT_EQ(options.PlayerSize, QSize(200, 100));
     EXPECT_TRUE(options.Samples);
+    EXPECT_EQ(options.Dispersion, 40);
+    EXPECT_EQ(options.MinDuration, 150);
     EXPECT_TRUE(TCommandLineHeatMap::IsHeatMapCommand({"x.eyd", "--heatmap=a.png"}));
     EXPECT_FALSE(TCommandLineHeatMap::IsHeatMapCommand({"--", "--heatmap"}));
 }
@@ -110,6 +138,14 @@ TEST_F(CommandLineHeatMapTest, BadInputIsRefusedWithItsReason)
         {{"--heatmap", out, FRecording, "--sigma", "0"},
          2,
          "Error: --sigma expects a number of pixels from 0.5 to 200, not '0'.\n",
+         true},
+        {{"--heatmap", out, FRecording, "--dispersion", "0"},
+         2,
+         "Error: The dispersion must lie between 1 and 1000 units.\n",
+         true},
+        {{"--heatmap", out, FRecording, "--min-duration", "10ms"},
+         2,
+         "Error: --min-duration expects a whole number, not '10ms'.\n",
          true},
         {{"--heatmap", out}, 2, "Error: Name the recording (an .eyd file) to make the heat map of.\n", true},
         {{"--heatmap", FRecording, FRecording, "--samples"},

@@ -75,19 +75,24 @@ TEST_F(HeatMapWindowTest, ShowsThePictureOfTheCommandLineAndSavesIt)
     auto* window = FForm->findChild<TFHeatMap*>();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(FMessages, QStringList{"Error: Heat maps of fixations are not available yet; weight every valid "
-                                     "sample instead (--samples)."});
-    EXPECT_FALSE(window->BSave->isEnabled());
-    FMessages.clear();
-    window->CBSamples->setChecked(true);
-    ASSERT_FALSE(window->Picture().isNull()) << FMessages.join('\n').toStdString();
-    EXPECT_TRUE(window->BSave->isEnabled());
-
-    const HeatMapFixtures::TRun run =
-        FFixtures.Run({"--heatmap", FFixtures.Path("cli.png"), FRecording, "--picture", FPicture, "--eyedat-size",
-                       "320x240", "--player-size", "320x240", "--samples"});
-    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
-    EXPECT_EQ(window->Picture(), QImage(FFixtures.Path("cli.png")).convertToFormat(window->Picture().format()));
+    EXPECT_EQ(FMessages, QStringList());
+    const QStringList overPicture{FRecording, "--picture",     FPicture, "--eyedat-size",
+                                  "320x240",  "--player-size", "320x240"};
+    struct Case
+    {
+        bool samples;
+        QStringList more;
+    };
+    for (const Case& c : {Case{false, {}}, Case{true, {"--samples"}}}) {
+        SCOPED_TRACE(c.samples);
+        window->CBSamples->setChecked(c.samples);
+        ASSERT_FALSE(window->Picture().isNull()) << FMessages.join('\n').toStdString();
+        EXPECT_TRUE(window->BSave->isEnabled());
+        const HeatMapFixtures::TRun run =
+            FFixtures.Run(QStringList{"--heatmap", FFixtures.Path("cli.png")} + overPicture + c.more);
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        EXPECT_EQ(window->Picture(), QImage(FFixtures.Path("cli.png")).convertToFormat(window->Picture().format()));
+    }
 
     FSaveAs = FFixtures.Path("saved");
     window->BSave->click();

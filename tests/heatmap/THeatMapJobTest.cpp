@@ -28,9 +28,9 @@ protected:
         FSession.OpenBackground();
     }
 
-    THeatMapJob::TResult Compose(THeatMapJob::TRequest request = {})
+    THeatMapJob::TResult Compose(THeatMapJob::TRequest request = {}, bool samples = true)
     {
-        request.Samples = true;
+        request.Samples = samples;
         return THeatMapJob::Compose(FSession, FSettings, request);
     }
 
@@ -121,4 +121,43 @@ TEST_F(HeatMapJobTest, CalibrationMovesTheMapAsItMovesTheTrail)
     const THeatMapJob::TResult result = Compose(request);
     const QPoint hottest(100 / 2 + 10, 80 / 2 - 5);
     EXPECT_EQ(Changed(result).center(), hottest);
+}
+
+TEST_F(HeatMapJobTest, FixationsWeighTheirDurationAtTheirPlaceAndSaccadesCountOnlyAsSamples)
+{
+    // Two seconds at one place, a sweep too fast to fixate, one second at another place.
+    std::vector<TGaze> sweep;
+    for (int k = 0; k < 15; ++k)
+        sweep.push_back({uint32_t(150 + 10 * k), 40, 20});
+    Open(Then(Then(Dwell(80, 120, 120), sweep), Dwell(250, 180, 60)));
+    const QImage background = HeatMapFixtures::Gradient(Player);
+    // The level of the colour map a pixel shows, the scale's middle taken as either of its two levels.
+    const auto shows = [&background](const THeatMapJob::TResult& result, QPoint at, std::initializer_list<int> levels) {
+        for (const int level : levels) {
+            if (result.Picture.pixel(at) == Blended(background.pixel(at), THeatMapPainter::Shade(level)))
+                return true;
+        }
+        return false;
+    };
+    THeatMapJob::TRequest request;
+    request.Sigma = 6.0;
+
+    const THeatMapJob::TResult fixations = Compose(request, false);
+    EXPECT_EQ(fixations.Points, 2);
+    EXPECT_TRUE(shows(fixations, {80, 120}, {255}));
+    EXPECT_TRUE(shows(fixations, {250, 180}, {127, 128})) << "half as long, half as hot";
+    EXPECT_EQ(fixations.Picture.pixel(220, 40), background.pixel(220, 40));
+
+    const THeatMapJob::TResult samples = Compose(request, true);
+    EXPECT_EQ(samples.Points, 195);
+    EXPECT_NE(samples.Picture.pixel(220, 40), background.pixel(220, 40));
+
+    // From 1.5 s: the last half second of the first fixation and the whole second one.
+    request.SelectedRange = true;
+    request.RangeStart = 1500;
+    request.RangeEnd = 3250;
+    const THeatMapJob::TResult part = Compose(request, false);
+    EXPECT_EQ(part.Points, 2);
+    EXPECT_TRUE(shows(part, {250, 180}, {255}));
+    EXPECT_TRUE(shows(part, {80, 120}, {127, 128}));
 }
