@@ -1,6 +1,7 @@
-// A 640 x 480 heat map of an hour of gaze at 500 samples per second (1.8 M
-// samples) beside its floor: drawing the background alone plus one separable
-// Gaussian blur of a picture of the same size with the same sigma.
+// A 640 x 480 heat map of an hour of gaze at 500 samples per second, of its
+// fixations and of its 1.8 M samples, beside its floor: drawing the background
+// alone plus one separable Gaussian blur of a picture of the same size with the
+// same sigma.
 // Usage: heatmap_bench
 #include "bench/support/BenchTools.h"
 #include "core/TExportOptions.h"
@@ -9,6 +10,7 @@
 #include "core/THeatMapJob.h"
 #include "core/TRecordingSession.h"
 #include "eyedata/TEyedatContainer.h"
+#include "eyedata/TFixationDetector.h"
 #include "tests/support/TEyedatWriter.h"
 
 #include <QGuiApplication>
@@ -89,12 +91,7 @@ int main(int argc, char** argv)
     const QSize size = options.PlayerSize;
     const double sigma = THeatMap::DefaultSigma(size.width());
 
-    THeatMapJob::TRequest request;
-    request.Samples = true;
-    QImage heatMap;
-    const double heatMs =
-        BenchTools::BestMilliseconds(5, [&] { heatMap = THeatMapJob::Compose(session, settings, request).Picture; });
-
+    // The floor first, so both heat map rows are read against it as they are printed.
     const TCompositionInput input = session.CompositionInput(settings);
     std::vector<float> density(size_t(size.width() * size.height())), scratch(density.size());
     QImage background(size, QImage::Format_RGB32);
@@ -103,10 +100,19 @@ int main(int argc, char** argv)
         density[density.size() / 2] = 1.0f;
         Blur(density, scratch, size.width(), size.height(), sigma);
     });
+    std::printf("background alone + one Gaussian blur, %dx%d, sigma %.1f px: %8.1f ms\n", size.width(), size.height(),
+                sigma, floorMs);
 
-    std::printf("heat map %dx%d of %d samples, sigma %.1f px: %8.1f ms\n", size.width(), size.height(),
-                session.Eyedata().Count(), sigma, heatMs);
-    std::printf("background alone + one Gaussian blur:            %8.1f ms\n", floorMs);
-    std::printf("ratio %.2f x (target <= %.1f x)\n", heatMs / floorMs, Target);
-    return heatMap.isNull() ? 1 : 0;
+    // The fixations are found once per recording and limits, as the window keeps them.
+    std::printf("fixations of the hour: %zu\n", session.Fixations(settings).size());
+    for (const bool samples : {false, true}) {
+        THeatMapJob::TRequest request;
+        request.Samples = samples;
+        THeatMapJob::TResult result;
+        const double ms =
+            BenchTools::BestMilliseconds(5, [&] { result = THeatMapJob::Compose(session, settings, request); });
+        std::printf("heat map of %7d %-9s %8.1f ms   ratio %.2f x (target <= %.1f x)\n", result.Points,
+                    samples ? "samples" : "fixations", ms, ms / floorMs, Target);
+    }
+    return 0;
 }

@@ -61,7 +61,9 @@ QString HeatMapFixtures::Picture(const QString& name, QSize size) const
 
 QString HeatMapFixtures::Video(const QString& name, QSize size, int seconds) const
 {
-    const QString source = QString("color=c=navy:size=%1x%2:rate=25").arg(size.width()).arg(size.height());
+    const QString source = QString("color=c=navy:size=%1x%2:rate=25,drawbox=c=red:t=fill:enable='gte(t,1)'")
+                               .arg(size.width())
+                               .arg(size.height());
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", source, "-frames:v",
                             QString::number(25 * seconds), "-c:v", "mjpeg", "-q:v", "2", Path(name)});

@@ -40,7 +40,8 @@ public:
     // A PNG picture of `size` with a colour gradient, so any pixel of it is known.
     QString Picture(const QString& name, QSize size) const;
     static QImage Gradient(QSize size);
-    // A navy video of `seconds` at 25 frames per second, made by the ffmpeg command line.
+    // A video of `seconds` at 25 frames per second, navy for its first second and red
+    // after, made by the ffmpeg command line.
     QString Video(const QString& name, QSize size, int seconds) const;
     // The settings file the runs read.
     QString SettingsPath() const { return Path("Vistrel.ini"); }

@@ -79,6 +79,27 @@ TEST_F(CommandLineHeatMapTest, FixationsAreCountedUnlessSamplesAreAskedForWithin
     }
 }
 
+TEST_F(CommandLineHeatMapTest, VideoFrameAtTheTimeGivenIsTheBackground)
+{
+    const QString video = FFixtures.Video("scene.avi", {160, 120}, 2);
+    const QString output = FFixtures.Path("map.png");
+    struct Case
+    {
+        const char* at;
+        bool red;
+    };
+    for (const Case& c : {Case{"0", false}, Case{"960", false}, Case{"1000", true}, Case{"1999", true}}) {
+        SCOPED_TRACE(c.at);
+        const HeatMapFixtures::TRun run = FFixtures.Run({"--heatmap", output, FRecording, "--video", video, "--at",
+                                                         c.at, "--eyedat-size", "320x240", "--player-size", "320x240"});
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        // Far from the gaze, the frame shows as the decoder gives it, scaled to the player size.
+        const QRgb far = QImage(output).pixel(300, 10);
+        EXPECT_EQ(qRed(far) > 128, c.red) << std::hex << far;
+        EXPECT_EQ(qBlue(far) > 64, !c.red) << std::hex << far;
+    }
+}
+
 TEST_F(CommandLineHeatMapTest, OptionsAreReadWhereverTheyStand)
 {
     const THeatMapOptions options = TCommandLineHeatMap::Parse(
