@@ -148,7 +148,6 @@ THeatMapJob::THeatMapJob(const THeatMapOptions& options, const TEnvironmentSetti
     recording.EyedatSize = options.EyedatSize;
     recording.PlayerSize = options.PlayerSize;
     FSession.SetParameters(TRecordingSession::Parameters(recording));
-    FSession.SetRange(options.RangeStart, options.RangeEnd);
 }
 
 THeatMapJob::TResult THeatMapJob::Run()
