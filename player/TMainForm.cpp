@@ -2,8 +2,10 @@
 
 #include "core/TCalibrationRules.h"
 #include "core/TExportEngine.h"
+#include "core/THeatMapJob.h"
 #include "core/TPlaybackClock.h"
 #include "core/TSettingsFile.h"
+#include "dialogs/TFHeatMap.h"
 #include "dialogs/TFOpen.h"
 #include "dialogs/TFOptions.h"
 #include "dialogs/TFSave.h"
@@ -144,6 +146,7 @@ void TMainForm::CreateActions()
                                               &TMainForm::ToolsEnvironentOptionsActionExecute);
     ToolsShowFixationsAction = MakeAction("Show &Fixations", {}, -1, true, &TMainForm::ToolsShowFixationsActionExecute);
     ToolsShowFixationsAction->setCheckable(true);
+    ToolsHeatMapAction = MakeAction("&Heat Map...", {}, -1, false, &TMainForm::ToolsHeatMapActionExecute);
     HelpTopicsAction =
         MakeAction("&Help Topics...", {}, TCommandImages::ciHelpTopics, true, &TMainForm::HelpTopicsActionExecute);
     HelpAboutAction =
@@ -384,6 +387,7 @@ void TMainForm::BuildMainMenu()
     m.AddMenuItem(FToolsRoot, 0, ToolsCalibrateEyedatAction);
     m.AddMenuItem(FToolsRoot, 1, ToolsEnvironentOptionsAction);
     m.AddMenuItem(FToolsRoot, 2, ToolsShowFixationsAction);
+    m.AddMenuItem(FToolsRoot, 3, ToolsHeatMapAction);
     BuildSpeedMenu();
     FHelpRoot = m.AddRootItem(nullptr, 2, QStringLiteral("&Help"), true);
     m.AddMenuItem(FHelpRoot, 0, HelpTopicsAction);
@@ -534,6 +538,7 @@ void TMainForm::SetRecordingControls(bool on)
                             RewindAction, ForwardAction, EndAction, FullscreenAction})
         action->setEnabled(on);
     ToolsEnvironentOptionsAction->setEnabled(on);
+    ToolsHeatMapAction->setEnabled(on);
     TimeRuler->setEnabled(on);
     MIResolution->setEnabled(on);
     Image32->setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
@@ -800,6 +805,8 @@ void TMainForm::CloseRecording()
     FTmpBmp.reset();
     FSession.Close();
     SetRecordingControls(false);
+    if (FHeatMap)
+        FHeatMap->hide();
 }
 
 void TMainForm::FileCloseActionExecute()
@@ -876,6 +883,33 @@ void TMainForm::FileSaveAsActionExecute()
     }
     SetCommandsForExport(false);
     FExport = nullptr;
+}
+
+// ---------------------------------------------------------------- heat map
+
+void TMainForm::ToolsHeatMapActionExecute()
+{
+    if (!FHeatMap) {
+        FHeatMap = new TFHeatMap(this);
+        FHeatMap->OnCompose = [this](bool samples) { return ComposeHeatMap(samples); };
+    }
+    FHeatMap->Inputs = FSession.Parameters().Files() << FSettingsPath;
+    FHeatMap->Refresh();
+    FHeatMap->show();
+    FHeatMap->raise();
+}
+
+// Over the range while range mode is on, else the whole recording; over the
+// frame the ruler's time shows.
+QImage TMainForm::ComposeHeatMap(bool samples) const
+{
+    THeatMapJob::TRequest request;
+    request.SelectedRange = FSession.RangeMode();
+    request.RangeStart = FSession.RangeStart();
+    request.RangeEnd = FSession.RangeEnd();
+    request.VideoFrame = FSession.VideoFrameAt(TimeRuler->CurrentTime());
+    request.Samples = samples;
+    return THeatMapJob::Compose(FSession, FSettings, request).Picture;
 }
 
 void TMainForm::SetCommandsForExport(bool running)

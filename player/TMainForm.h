@@ -27,6 +27,7 @@ class QToolButton;
 class TAviWriter;
 class TBCPopupMenu;
 class TFAbout;
+class TFHeatMap;
 class TFOpen;
 class TFOptions;
 class TFSave;
@@ -124,6 +125,7 @@ private:
     TFOpen* FOpen = nullptr;
     TFAbout* FAbout = nullptr;
     TFSave* FSave = nullptr;
+    TFHeatMap* FHeatMap = nullptr; // created at its first showing
 
     // Controls.
     QToolBar* ActionToolBar = nullptr;
@@ -159,6 +161,7 @@ private:
     QAction* ToolsCalibrateEyedatAction = nullptr;
     QAction* ToolsEnvironentOptionsAction = nullptr;
     QAction* ToolsShowFixationsAction = nullptr; // the scan path, in the player and Save As
+    QAction* ToolsHeatMapAction = nullptr;
     QAction* HelpTopicsAction = nullptr;
     QAction* HelpAboutAction = nullptr;
     QAction* PlayAction = nullptr;
@@ -228,6 +231,8 @@ private:
     void ComposeCalibration(QImage& picture);
     void HelpTopicsActionExecute();
     void HelpAboutActionExecute();
+    void ToolsHeatMapActionExecute();
+    QImage ComposeHeatMap(bool samples) const;
 
     std::unique_ptr<QImage> FTmpBmp;
     TBtnDown FBtnDown = bdNone;

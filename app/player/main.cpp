@@ -1,6 +1,7 @@
 #include "menus/TFAbout.h"
 #include "player/TCommandLineBatch.h"
 #include "player/TCommandLineExport.h"
+#include "player/TCommandLineHeatMap.h"
 #include "player/TCommandLineOptions.h"
 #include "player/TMainForm.h"
 
@@ -25,6 +26,8 @@ int main(int argc, char** argv)
         return TCommandLineBatch::Main(argc, argv);
     if (TCommandLineExport::IsExportCommand(Arguments(argc, argv)))
         return TCommandLineExport::Main(argc, argv);
+    if (TCommandLineHeatMap::IsHeatMapCommand(Arguments(argc, argv)))
+        return TCommandLineHeatMap::Main(argc, argv);
 
     TCommandLineOptions options;
     try {
@@ -34,8 +37,9 @@ int main(int argc, char** argv)
         return 2;
     }
     if (options.Help) {
-        std::fputs(qPrintable(TCommandLineOptions::Usage() + "\n" + TCommandLineExport::Usage()), stdout);
-        std::fputs(qPrintable("\n" + TCommandLineBatch::Usage()), stdout);
+        std::fputs(qPrintable(TCommandLineOptions::Usage() + "\n" + TCommandLineExport::Usage() + "\n" +
+                              TCommandLineBatch::Usage() + "\n" + TCommandLineHeatMap::Usage()),
+                   stdout);
         return 0;
     }
     if (options.Version) {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/THeatMapOptions.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+
+// `vistrel --heatmap OUT.png RECORDING.eyd [--picture FILE | --video FILE --at MS]
+// [--range START-END] [--sigma PX] [--player-size WxH] [--samples] [--dispersion D]
+// [--min-duration MS]`: a heat map
+// of where the gaze rested, over the recording's background, without a window.
+class TCommandLineHeatMap
+{
+public:
+    static bool IsHeatMapCommand(const QStringList& arguments);
+    // The arguments after the program name. Throws std::runtime_error with a
+    // message for the person at the terminal.
+    static THeatMapOptions Parse(const QStringList& arguments);
+    static QString Usage();
+
+    // Makes the heat map that the arguments ask for with the settings file at
+    // `settingsPath`: notes and "Error: %s" go to `err`, what was written to
+    // `out`. Returns the exit code: 0 done, 1 failed, 2 bad arguments.
+    static int Run(const QStringList& arguments, const QString& settingsPath, std::FILE* out, std::FILE* err);
+    // For main(), before any application object exists: needs no display.
+    static int Main(int argc, char** argv);
+};

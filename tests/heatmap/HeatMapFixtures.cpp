@@ -1,0 +1,97 @@
+#include "tests/heatmap/HeatMapFixtures.h"
+
+#include "player/TCommandLineHeatMap.h"
+#include "tests/support/TEyedatWriter.h"
+
+#include <QProcess>
+
+#include <cstdio>
+#include <stdexcept>
+
+std::vector<TGaze> Dwell(int x, int y, int count, int pupil)
+{
+    return std::vector<TGaze>(size_t(count), TGaze{uint32_t(x), uint32_t(y), uint32_t(pupil)});
+}
+
+std::vector<TGaze> Then(std::vector<TGaze> first, const std::vector<TGaze>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+QRgb Blended(QRgb under, QRgb over)
+{
+    const int a = qAlpha(over);
+    const auto mix = [a](int u, int o) { return (u * (255 - a) + o * a + 127) / 255; };
+    return qRgb(mix(qRed(under), qRed(over)), mix(qGreen(under), qGreen(over)), mix(qBlue(under), qBlue(over)));
+}
+
+double Luminance(QRgb colour)
+{
+    return (0.2126 * qRed(colour) + 0.7152 * qGreen(colour) + 0.0722 * qBlue(colour)) / 255.0;
+}
+
+QString HeatMapFixtures::Recording(const QString& name, const std::vector<TGaze>& samples, int rate) const
+{
+    TEyedatWriter writer = TEyedatWriter::ThreeItems(rate);
+    // The record that ends a recording is never kept, so one more follows.
+    std::vector<std::array<uint32_t, 3>> records(samples.begin(), samples.end());
+    records.push_back({0, 0, 0});
+    writer.AddSegment(records);
+    writer.Save(Path(name).toStdString());
+    return Path(name);
+}
+
+QImage HeatMapFixtures::Gradient(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 255 / size.width(), y * 255 / size.height(), 128));
+    }
+    return picture;
+}
+
+QString HeatMapFixtures::Picture(const QString& name, QSize size) const
+{
+    if (!Gradient(size).save(Path(name), "PNG"))
+        throw std::runtime_error("cannot write the test picture");
+    return Path(name);
+}
+
+QString HeatMapFixtures::Video(const QString& name, QSize size, int seconds) const
+{
+    const QString source = QString("color=c=navy:size=%1x%2:rate=25,drawbox=c=red:t=fill:enable='gte(t,1)'")
+                               .arg(size.width())
+                               .arg(size.height());
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", source, "-frames:v",
+                            QString::number(25 * seconds), "-c:v", "mjpeg", "-q:v", "2", Path(name)});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+        throw std::runtime_error("ffmpeg failed: " + ffmpeg.readAllStandardError().toStdString());
+    return Path(name);
+}
+
+namespace {
+QString ReadBack(std::FILE* file)
+{
+    std::rewind(file);
+    QByteArray bytes;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.append(buffer, qsizetype(n));
+    std::fclose(file);
+    return QString::fromUtf8(bytes);
+}
+} // namespace
+
+HeatMapFixtures::TRun HeatMapFixtures::Run(const QStringList& arguments) const
+{
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    TRun run;
+    run.ExitCode = TCommandLineHeatMap::Run(arguments, SettingsPath(), out, err);
+    run.Out = ReadBack(out);
+    run.Err = ReadBack(err);
+    return run;
+}

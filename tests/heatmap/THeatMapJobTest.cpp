@@ -1,0 +1,163 @@
+#include "core/THeatMapJob.h"
+#include "core/TCalibration.h"
+#include "core/TExportOptions.h"
+#include "core/THeatMap.h"
+#include "core/THeatMapPainter.h"
+#include "core/TRecordingSession.h"
+#include "tests/heatmap/HeatMapFixtures.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr QSize Player(320, 240);
+
+class HeatMapJobTest : public ::testing::Test
+{
+protected:
+    // Opens `samples` over the gradient picture, the eye data's space the player's own.
+    void Open(const std::vector<TGaze>& samples)
+    {
+        TExportOptions options;
+        options.Recording = FFixtures.Recording("gaze.eyd", samples);
+        options.Background = TBackgroundKind::Picture;
+        options.BackgroundFile = FFixtures.Picture("scene.png", Player);
+        options.EyedatSize = options.PlayerSize = Player;
+        FSession.SetParameters(TRecordingSession::Parameters(options));
+        FSession.OpenEyedata();
+        FSession.OpenBackground();
+    }
+
+    THeatMapJob::TResult Compose(THeatMapJob::TRequest request = {}, bool samples = true)
+    {
+        request.Samples = samples;
+        return THeatMapJob::Compose(FSession, FSettings, request);
+    }
+
+    // Where the heat map differs from the picture under it.
+    static QRect Changed(const THeatMapJob::TResult& result)
+    {
+        const QImage background = HeatMapFixtures::Gradient(Player);
+        QRect changed;
+        for (int y = 0; y < Player.height(); ++y) {
+            for (int x = 0; x < Player.width(); ++x) {
+                if (result.Picture.pixel(x, y) != background.pixel(x, y))
+                    changed |= QRect(x, y, 1, 1);
+            }
+        }
+        return changed;
+    }
+
+    HeatMapFixtures FFixtures;
+    TEnvironmentSettings FSettings;
+    TRecordingSession FSession;
+};
+} // namespace
+
+TEST_F(HeatMapJobTest, GazeRestingInOnePlaceIsHottestThereAndNowhereBeyondFourSigma)
+{
+    Open(Dwell(100, 80, 120));
+    const THeatMapJob::TResult result = Compose();
+    EXPECT_EQ(result.Points, 120);
+    EXPECT_DOUBLE_EQ(result.Sigma, Player.width() / 30.0);
+    ASSERT_EQ(result.Picture.size(), QSize(Player.width() + THeatMapPainter::PanelWidth, Player.height()));
+    const QImage background = HeatMapFixtures::Gradient(Player);
+    EXPECT_EQ(result.Picture.pixel(100, 80), Blended(background.pixel(100, 80), THeatMapPainter::Shade(255)));
+    const int radius = THeatMap(Player, result.Sigma).Radius();
+    const QRect changed = Changed(result);
+    EXPECT_EQ(changed.center(), QPoint(100, 80));
+    EXPECT_TRUE(QRect(QPoint(100 - radius, 80 - radius), QPoint(100 + radius, 80 + radius)).contains(changed));
+}
+
+TEST_F(HeatMapJobTest, RangeCountsOnlyTheSamplesShownInIt)
+{
+    // One second at each place, 60 samples per second.
+    Open(Then(Dwell(60, 60, 60), Dwell(260, 180, 60)));
+    struct Case
+    {
+        bool selected;
+        int start;
+        int end;
+        int points;
+        bool first;
+        bool second;
+    };
+    const Case cases[] = {
+        {false, 0, 0, 120, true, true},
+        {true, 0, 1000, 60, true, false},
+        {true, 1000, 2000, 60, false, true},
+        {true, 500, 1500, 60, true, true},
+    };
+    const QImage background = HeatMapFixtures::Gradient(Player);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        THeatMapJob::TRequest request;
+        request.SelectedRange = c.selected;
+        request.RangeStart = c.start;
+        request.RangeEnd = c.end;
+        request.Sigma = 5.0;
+        const THeatMapJob::TResult result = Compose(request);
+        EXPECT_EQ(result.Points, c.points);
+        EXPECT_EQ(result.Picture.pixel(60, 60) != background.pixel(60, 60), c.first);
+        EXPECT_EQ(result.Picture.pixel(260, 180) != background.pixel(260, 180), c.second);
+    }
+}
+
+TEST_F(HeatMapJobTest, SamplesWithoutAPupilDoNotCount)
+{
+    Open(Then(Dwell(60, 60, 30, 0), Dwell(200, 100, 30, 0)));
+    const THeatMapJob::TResult result = Compose();
+    EXPECT_EQ(result.Points, 0);
+    EXPECT_EQ(Changed(result), QRect());
+}
+
+TEST_F(HeatMapJobTest, CalibrationMovesTheMapAsItMovesTheTrail)
+{
+    Open(Dwell(100, 80, 60));
+    // The eye data's space laid on half the picture, shifted right and up.
+    FSession.SetCalibration({10, -5, Player.width() / 2, Player.height() / 2});
+    THeatMapJob::TRequest request;
+    request.Sigma = 2.0;
+    const THeatMapJob::TResult result = Compose(request);
+    const QPoint hottest(100 / 2 + 10, 80 / 2 - 5);
+    EXPECT_EQ(Changed(result).center(), hottest);
+}
+
+TEST_F(HeatMapJobTest, FixationsWeighTheirDurationAtTheirPlaceAndSaccadesCountOnlyAsSamples)
+{
+    // Two seconds at one place, a sweep too fast to fixate, one second at another place.
+    std::vector<TGaze> sweep;
+    for (int k = 0; k < 15; ++k)
+        sweep.push_back({uint32_t(150 + 10 * k), 40, 20});
+    Open(Then(Then(Dwell(80, 120, 120), sweep), Dwell(250, 180, 60)));
+    const QImage background = HeatMapFixtures::Gradient(Player);
+    // The level of the colour map a pixel shows, the scale's middle taken as either of its two levels.
+    const auto shows = [&background](const THeatMapJob::TResult& result, QPoint at, std::initializer_list<int> levels) {
+        for (const int level : levels) {
+            if (result.Picture.pixel(at) == Blended(background.pixel(at), THeatMapPainter::Shade(level)))
+                return true;
+        }
+        return false;
+    };
+    THeatMapJob::TRequest request;
+    request.Sigma = 6.0;
+
+    const THeatMapJob::TResult fixations = Compose(request, false);
+    EXPECT_EQ(fixations.Points, 2);
+    EXPECT_TRUE(shows(fixations, {80, 120}, {255}));
+    EXPECT_TRUE(shows(fixations, {250, 180}, {127, 128})) << "half as long, half as hot";
+    EXPECT_EQ(fixations.Picture.pixel(220, 40), background.pixel(220, 40));
+
+    const THeatMapJob::TResult samples = Compose(request, true);
+    EXPECT_EQ(samples.Points, 195);
+    EXPECT_NE(samples.Picture.pixel(220, 40), background.pixel(220, 40));
+
+    // From 1.5 s: the last half second of the first fixation and the whole second one.
+    request.SelectedRange = true;
+    request.RangeStart = 1500;
+    request.RangeEnd = 3250;
+    const THeatMapJob::TResult part = Compose(request, false);
+    EXPECT_EQ(part.Points, 2);
+    EXPECT_TRUE(shows(part, {250, 180}, {255}));
+    EXPECT_TRUE(shows(part, {80, 120}, {127, 128}));
+}
