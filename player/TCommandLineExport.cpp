@@ -99,6 +99,9 @@ TCommandLineExport::TOptions TCommandLineExport::Parse(const QStringList& argume
             options.FrameRate = ParseFrameRate(TakeValue(rest, i, QStringLiteral("--fps")));
         } else if (IsOption(word, QStringLiteral("--codec"))) {
             options.Codec = ParseCodec(TakeValue(rest, i, QStringLiteral("--codec")));
+        } else if (word == QLatin1String("--timecode")) {
+            rest.removeAt(i);
+            options.Timecode = true;
         } else if (IsOption(word, QStringLiteral("--quality"))) {
             const QString name = TakeValue(rest, i, QStringLiteral("--quality"));
             const std::optional<int> quality = QualityOf(name);
@@ -129,17 +132,21 @@ QString TCommandLineExport::Usage()
 {
     return QStringLiteral("Usage: vistrel --export OUT.avi RECORDING.eyd [--video FILE | --picture FILE]\n"
                           "               [--eyedat-size WxH] [--player-size WxH] [--range START-END]\n"
-                          "               [--fps N] [--codec FOURCC] [--quality NAME]\n"
+                          "               [--fps N] [--codec FOURCC] [--quality NAME] [--timecode]\n"
                           "\n"
-                          "Writes the gaze trail over its background as a new AVI video, as Save As\n"
-                          "does, with the drawing settings of Vistrel.ini beside the program.\n"
+                          "Writes the gaze trail over its background as a new AVI, MP4 or Matroska\n"
+                          "video, as Save As does, with the drawing settings of Vistrel.ini beside the\n"
+                          "program.\n"
                           "\n"
                           "  --export OUT.avi     the video to write; \".avi\" is added at the end unless\n"
-                          "                       the name contains \".avi\" anywhere, in any case\n"
+                          "                       the name contains \".avi\" anywhere, in any case,\n"
+                          "                       or ends in \".mp4\" or \".mkv\", which write an MP4 or\n"
+                          "                       Matroska file (H.264 unless --codec names another)\n"
                           "  --range START-END    only this span, in milliseconds (default: all)\n"
                           "  --fps N              frames per second, 1..60 (default: the settings')\n"
                           "  --codec FOURCC       compressor, such as MJPG (default: no compression)\n"
                           "  --quality NAME       Highest, \"Very High\", High, Medium or Low (default High)\n"
+                          "  --timecode           draw the recording time and sample number into each frame\n"
                           "\n"
                           "Ctrl+C stops after the frame in hand and keeps the frames written so far\n"
                           "(exit code 130, or 143 for SIGTERM).\n");

@@ -751,6 +751,7 @@ void TMainForm::FileSaveAsActionExecute()
     job.Quality = FSave->GetCompressionQuality();
     job.Plan = FSession.ExportPlan(FSettings.FrameRate, FSave->SelectedRangeChosen());
     job.Inputs = FSession.Parameters().Files();
+    job.Timecode = FSave->TimecodeChosen();
 
     TExportEngine engine;
     TFrameComposer composer; // the export's own, beside the playback's
