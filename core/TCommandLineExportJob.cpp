@@ -40,6 +40,7 @@ TExportEngine::TJob TCommandLineExportJob::Job() const
     job.PlayerSize = FOptions.PlayerSize;
     job.Quality = FOptions.Quality;
     job.Inputs = FSession.Parameters().Files();
+    job.Timecode = FOptions.Timecode;
     job.Plan = FSession.ExportPlan(FSettings.FrameRate, FOptions.SelectedRange);
     return job;
 }

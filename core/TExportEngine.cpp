@@ -1,6 +1,7 @@
 #include "core/TExportEngine.h"
 
 #include "core/TFrameComposer.h"
+#include "core/TTimecodeStamp.h"
 #include "video/TAviWriter.h"
 
 #include <QFile>
@@ -87,8 +88,9 @@ TExportEngine::TResult TExportEngine::Run(TAviWriter& writer, const TJob& job)
     TResult result;
     // The name written is the one checked, so a file that merely shares the
     // typed name without ".avi" is never touched.
-    result.FileName = TExportPlan::AviFileName(job.FileName);
+    result.FileName = TExportPlan::OutputFileName(job.FileName);
     RefuseTarget(job, result.FileName);
+    writer.CheckContainer(result.FileName);
 
     FRunning = true;
     FCancelRequested = false;
@@ -119,9 +121,17 @@ void TExportEngine::WriteFrames(TAviWriter& writer, const TExportPlan& plan, con
             result.Cancelled = true;
             return;
         }
-        if (Compose)
-            Compose(picture, frame.Index, frame.VideoFrame);
+        DrawFrame(picture, plan, frame, job);
         writer.AddBmpToStream(picture, result.FramesWritten);
         ++result.FramesWritten;
     }
+}
+
+void TExportEngine::DrawFrame(QImage& picture, const TExportPlan& plan, const TExportPlan::TFrame& frame,
+                              const TJob& job)
+{
+    if (Compose)
+        Compose(picture, frame.Index, frame.VideoFrame);
+    if (job.Timecode)
+        TTimecodeStamp::Draw(picture, plan.SampleTime(frame.Index), frame.Index);
 }

@@ -13,7 +13,7 @@ class TAviWriter;
 class TFrameComposer;
 struct TCompositionInput;
 
-// Writes the composed playback as a new AVI file: one composition per output
+// Writes the composed playback as a new video file: one composition per output
 // frame, in a picture of its own, handed to the writer. Failures are thrown as
 // std::runtime_error carrying the message for the "Error: %s" box.
 class TExportEngine : public QObject
@@ -22,11 +22,12 @@ class TExportEngine : public QObject
 public:
     struct TJob
     {
-        QString FileName; // as typed; ".avi" is added when it holds none
+        QString FileName; // as typed; see TExportPlan::OutputFileName
         TExportPlan::TInput Plan;
         QSize PlayerSize;
-        int Quality = 8000; // 0..10000
-        QStringList Inputs; // the files being read, which the output must not be
+        int Quality = 8000;    // 0..10000
+        QStringList Inputs;    // the files being read, which the output must not be
+        bool Timecode = false; // each frame shows its sample's time and number
     };
 
     struct TResult
@@ -68,6 +69,7 @@ private:
     // the job's inputs, a file the user may not write or a folder.
     static void RefuseTarget(const TJob& job, const QString& fileName);
     void WriteFrames(TAviWriter& writer, const TExportPlan& plan, const TJob& job, TResult& result);
+    void DrawFrame(QImage& picture, const TExportPlan& plan, const TExportPlan::TFrame& frame, const TJob& job);
 
     bool FRunning = false;
     bool FCancelRequested = false;

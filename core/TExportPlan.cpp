@@ -1,5 +1,7 @@
 #include "core/TExportPlan.h"
 
+#include "video/TVideoContainer.h"
+
 #include <cmath>
 
 namespace {
@@ -69,6 +71,18 @@ std::vector<TExportPlan::TFrame> TExportPlan::Frames() const
             break;
     }
     return frames;
+}
+
+int TExportPlan::SampleTime(int index) const
+{
+    if (FInput.EyeFPS <= 0)
+        return 0;
+    return Rounded(index * 1000.0 / FInput.EyeFPS);
+}
+
+QString TExportPlan::OutputFileName(const QString& typed)
+{
+    return TVideoContainer::NamesOwnContainer(typed) ? typed : AviFileName(typed);
 }
 
 QString TExportPlan::AviFileName(const QString& typed)

@@ -45,9 +45,15 @@ public:
     // from the other; a step below one sample repeats samples.
     std::vector<TFrame> Frames() const;
 
+    // Milliseconds from the recording's start to sample `index`; 0 without a sample rate.
+    int SampleTime(int index) const;
+
     // The name written: ".avi" is appended unless the typed name holds it
     // anywhere, in any case.
     static QString AviFileName(const QString& typed);
+    // As AviFileName, except that a name ending in ".mp4" or ".mkv" (any case)
+    // is written as typed, in that container.
+    static QString OutputFileName(const QString& typed);
 
 private:
     TFrame FrameAt(long long k) const;

@@ -1,11 +1,13 @@
 #include "dialogs/TFSave.h"
 
+#include "core/TExportPlan.h"
 #include "dialogs/TDialogLook.h"
 #include "dialogs/TFilenameEdit.h"
 #include "menus/TUserDialogs.h"
 #include "timeline/TCustomTimeRuler.h"
 #include "video/TAviWriter.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -41,8 +43,10 @@ TFSave::TFSave(TAviWriter& aviWriter, const TRecordingParameters& recording, con
                QWidget* parent)
     : QDialog(parent),
       AVIFilenameEdit(new TFilenameEdit(TFilenameEdit::TDialogKind::Save, QStringLiteral("Enter AVI Filename"),
-                                        QStringLiteral("AVI Video Files (*.avi)|*.avi"))),
-      CBCompression(new QComboBox), CBCompQuality(new QComboBox), RBAll(new QRadioButton(QStringLiteral("All"))),
+                                        QStringLiteral("Video Files (*.avi; *.mp4; *.mkv)|*.avi; *.mp4; *.mkv"))),
+      CBCompression(new QComboBox), CBCompQuality(new QComboBox),
+      CBTimecode(new QCheckBox(QStringLiteral("Burn in time and sample"))),
+      RBAll(new QRadioButton(QStringLiteral("All"))),
       RBSelectedRange(new QRadioButton(QStringLiteral("Selected range"))),
       BSave(new QPushButton(QStringLiteral("&Save"))), BCancel(new QPushButton(QStringLiteral("&Cancel"))),
       BHelp(new QPushButton(QStringLiteral("&Help"))), FAviWriter(aviWriter), FRecording(recording),
@@ -77,6 +81,7 @@ void TFSave::BuildLayout()
     optionsGrid->addWidget(CBCompression, 0, 1);
     optionsGrid->addWidget(new QLabel(QStringLiteral("Comp. quality")), 1, 0);
     optionsGrid->addWidget(CBCompQuality, 1, 1);
+    optionsGrid->addWidget(CBTimecode, 2, 0, 1, 2);
     optionsGrid->setColumnStretch(1, 1);
 
     auto* frames = new QGroupBox(QStringLiteral(" Frames "));
@@ -108,6 +113,11 @@ QString TFSave::getAVIFilename() const
 bool TFSave::SelectedRangeChosen() const
 {
     return RBSelectedRange->isChecked();
+}
+
+bool TFSave::TimecodeChosen() const
+{
+    return CBTimecode->isChecked();
 }
 
 void TFSave::showEvent(QShowEvent* event)
@@ -165,6 +175,11 @@ bool TFSave::Validate()
         return Fail(QStringLiteral("The 'compression' field is mandatory."), CBCompression);
     if (SelectedRangeChosen() && !FTimeRuler.ShowRange())
         return Fail(QStringLiteral("A range is not selected."), nullptr);
+    try {
+        FAviWriter.CheckContainer(TExportPlan::OutputFileName(getAVIFilename()));
+    } catch (const std::runtime_error& error) {
+        return Fail(QString::fromStdString(error.what()), CBCompression);
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QRadioButton;
@@ -13,9 +14,10 @@ class TAviWriter;
 class TCustomTimeRuler;
 class TFilenameEdit;
 
-// The Save dialog of the export: the AVI file to write, the compressor (set
-// on the writer as soon as it is picked), the quality and whether all frames
-// or only the ruler's range are written. Values stay between showings.
+// The Save dialog of the export: the video file to write, the compressor (set
+// on the writer as soon as it is picked), the quality, whether the time is
+// burned in and whether all frames or only the ruler's range are written.
+// Values stay between showings.
 class TFSave : public QDialog
 {
     Q_OBJECT
@@ -30,6 +32,7 @@ public:
     TFilenameEdit* AVIFilenameEdit;
     QComboBox* CBCompression; // empty until first shown
     QComboBox* CBCompQuality;
+    QCheckBox* CBTimecode;
     QRadioButton* RBAll;
     QRadioButton* RBSelectedRange;
     QPushButton* BSave;
@@ -38,6 +41,7 @@ public:
 
     QString getAVIFilename() const;
     bool SelectedRangeChosen() const;
+    bool TimecodeChosen() const;
     // 0..10000, from the quality list.
     int32_t GetCompressionQuality() const { return FCompressionQuality; }
 

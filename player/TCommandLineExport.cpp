@@ -74,6 +74,9 @@ TCommandLineExport::TOptions TCommandLineExport::Parse(const QStringList& argume
         } else if (IsOption(word, QStringLiteral("--codec"))) {
             options.Codec =
                 TExportOptionParser::Codec(QStringLiteral("--codec"), TakeValue(rest, i, QStringLiteral("--codec")));
+        } else if (word == QLatin1String("--timecode")) {
+            rest.removeAt(i);
+            options.Timecode = true;
         } else if (IsOption(word, QStringLiteral("--quality"))) {
             options.Quality = TExportOptionParser::Quality(QStringLiteral("--quality"),
                                                            TakeValue(rest, i, QStringLiteral("--quality")));
@@ -105,19 +108,23 @@ QString TCommandLineExport::Usage()
 {
     return QStringLiteral("Usage: vistrel --export OUT.avi RECORDING.eyd [--video FILE | --picture FILE]\n"
                           "               [--eyedat-size WxH] [--player-size WxH] [--range START-END]\n"
-                          "               [--fps N] [--codec FOURCC] [--quality NAME] [--fixations]\n"
+                          "               [--fps N] [--codec FOURCC] [--quality NAME] [--fixations] [--timecode]\n"
                           "\n"
-                          "Writes the gaze trail over its background as a new AVI video, as Save As\n"
-                          "does, with the drawing settings of Vistrel.ini beside the program.\n"
+                          "Writes the gaze trail over its background as a new AVI, MP4 or Matroska\n"
+                          "video, as Save As does, with the drawing settings of Vistrel.ini beside the\n"
+                          "program.\n"
                           "\n"
                           "  --export OUT.avi     the video to write; \".avi\" is added at the end unless\n"
-                          "                       the name contains \".avi\" anywhere, in any case\n"
+                          "                       the name contains \".avi\" anywhere, in any case,\n"
+                          "                       or ends in \".mp4\" or \".mkv\", which write an MP4 or\n"
+                          "                       Matroska file (H.264 unless --codec names another)\n"
                           "  --range START-END    only this span, in milliseconds (default: all)\n"
                           "  --fps N              frames per second, 1..60 (default: the settings')\n"
                           "  --codec FOURCC       compressor, such as MJPG (default: no compression)\n"
                           "  --quality NAME       Highest, \"Very High\", High, Medium or Low (default High)\n"
                           "  --fixations          draw the scan path over the trail, as Tools > Show\n"
                           "                       Fixations does, with the fixation limits of Vistrel.ini\n"
+                          "  --timecode           draw the recording time and sample number into each frame\n"
                           "\n"
                           "Ctrl+C stops after the frame in hand and keeps the frames written so far\n"
                           "(exit code 130, or 143 for SIGTERM).\n");

@@ -9,7 +9,7 @@
 
 // `vistrel --export OUT.avi RECORDING.eyd [--video FILE | --picture FILE]
 // [--eyedat-size WxH] [--player-size WxH] [--range START-END] [--fps N]
-// [--codec FOURCC] [--quality NAME] [--fixations]`: what the export without a window asks for.
+// [--codec FOURCC] [--quality NAME] [--fixations] [--timecode]`: what the export without a window asks for.
 class TCommandLineExport
 {
 public:

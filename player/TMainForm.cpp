@@ -5,6 +5,7 @@
 #include "core/THeatMapJob.h"
 #include "core/TPlaybackClock.h"
 #include "core/TSettingsFile.h"
+#include "core/TTimeText.h"
 #include "dialogs/TFHeatMap.h"
 #include "dialogs/TFOpen.h"
 #include "dialogs/TFOptions.h"
@@ -24,7 +25,6 @@
 #include "timeline/TThreadedTimer.h"
 #include "timeline/TTickCount.h"
 #include "timeline/TTimeRuler.h"
-#include "timeline/TTimeText.h"
 #include "video/TAviReader.h"
 #include "video/TAviWriter.h"
 
@@ -58,13 +58,6 @@ const QString ProgramCaption = QStringLiteral("Vistrel");
 constexpr int PlayImage = TCommandImages::ciPlay;
 constexpr int PauseImage = TCommandImages::ciPause;
 constexpr int StatusPanelWidths[4] = {120, 160, 80, 80};
-
-// "%.1d:%.2d:%.2d.%.2d" of a time's magnitude.
-QString TimeDigits(int32_t milliseconds)
-{
-    const TTimeParts parts = SplitTime(milliseconds);
-    return QString::asprintf("%.1d:%.2d:%.2d.%.2d", parts.Hours % 24, parts.Minutes, parts.Seconds, parts.Hundredths);
-}
 
 QString FileNameOnly(const QString& path)
 {
@@ -852,6 +845,7 @@ void TMainForm::FileSaveAsActionExecute()
     job.Quality = FSave->GetCompressionQuality();
     job.Plan = FSession.ExportPlan(FSettings.FrameRate, FSave->SelectedRangeChosen());
     job.Inputs = FSession.Parameters().Files();
+    job.Timecode = FSave->TimecodeChosen();
 
     TExportEngine engine;
     TFrameComposer composer; // the export's own, beside the playback's

@@ -1,6 +1,6 @@
 #include "timeline/TRulerPainter.h"
 
-#include "timeline/TTimeText.h"
+#include "core/TTimeText.h"
 
 #include <QPainter>
 #include <QPolygon>

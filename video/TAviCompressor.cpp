@@ -61,7 +61,14 @@ bool TAviCompressor::Opens(int width, int height) const
     return OpenEncoder(width, height, AVRational{1, 25}, MaxQuality) != nullptr;
 }
 
-TAvCodecContextPtr TAviCompressor::OpenEncoder(int width, int height, AVRational timeBase, int quality) const
+AVCodecID TAviCompressor::CodecId() const
+{
+    const AVCodec* codec = avcodec_find_encoder_by_name(FEncoder);
+    return codec ? codec->id : AV_CODEC_ID_NONE;
+}
+
+TAvCodecContextPtr TAviCompressor::OpenEncoder(int width, int height, AVRational timeBase, int quality,
+                                               bool globalHeader) const
 {
     const AVCodec* codec = avcodec_find_encoder_by_name(FEncoder);
     if (!codec || width <= 0 || height <= 0)
@@ -75,6 +82,8 @@ TAvCodecContextPtr TAviCompressor::OpenEncoder(int width, int height, AVRational
     encoder->time_base = timeBase;
     encoder->codec_tag = Tag();
     encoder->thread_count = 0;
+    if (globalHeader)
+        encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     ApplyQuality(*encoder, quality);
     if (avcodec_open2(encoder.get(), codec, nullptr) < 0)
         return nullptr;

@@ -25,8 +25,13 @@ public:
     // Whether this machine's libavcodec has the encoder and it takes such frames.
     bool Opens(int width, int height) const;
     // An opened encoder; nullptr when it refuses the frame size or rate.
-    TAvCodecContextPtr OpenEncoder(int width, int height, AVRational timeBase, int quality) const;
+    // `globalHeader` keeps the stream's parameter sets out of the packets, for
+    // containers that store them once in the header.
+    TAvCodecContextPtr OpenEncoder(int width, int height, AVRational timeBase, int quality,
+                                   bool globalHeader = false) const;
     AVPixelFormat PixelFormat() const { return FPixelFormat; }
+    // The codec its encoder writes; AV_CODEC_ID_NONE when this libavcodec lacks the encoder.
+    AVCodecID CodecId() const;
     // The per-frame quality the q-scale encoders need besides the global one.
     int FrameQuality(int quality) const;
 

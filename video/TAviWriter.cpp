@@ -81,12 +81,33 @@ void TAviWriter::SetCompression(const TFourCC& FourCC, int iWidth, int iHeight)
     FFourCC = code;
 }
 
+void TAviWriter::CheckContainer(const QString& Filename) const
+{
+    CompressorFor(TVideoContainer::ForFile(Filename));
+}
+
+const TAviCompressor* TAviWriter::CompressorFor(const TVideoContainer& container) const
+{
+    const TAviCompressor* chosen = nullptr;
+    if (!FFourCC.isEmpty()) {
+        chosen = TAviCompressor::Find(FFourCC);
+        if (!chosen)
+            Fail("Failed to create compressed AVI video stream");
+    }
+    const TAviCompressor* compressor = container.Compressor(chosen);
+    if (compressor)
+        container.RefuseUnheld(*compressor);
+    return compressor;
+}
+
 // The frame size is taken from frame 0, which sets the stream format.
 void TAviWriter::StartStream(const QString& Filename, uint32_t Scale, uint32_t Rate, int Quality, int /*iWidth*/,
                              int /*iHeight*/)
 {
     CloseQuietly(); // finishes a file the caller left open
-    if (avformat_alloc_output_context2(&FAviFile, nullptr, "avi", nullptr) < 0)
+    FContainer = TVideoContainer::ForFile(Filename);
+    FCompressor = CompressorFor(FContainer);
+    if (avformat_alloc_output_context2(&FAviFile, nullptr, FContainer.FormatName(), nullptr) < 0)
         Fail("Failed to create AVI video file");
     if (!FPartFile.Create(Filename))
         FailCreate(AVERROR(errno));
@@ -105,12 +126,6 @@ void TAviWriter::StartStream(const QString& Filename, uint32_t Scale, uint32_t R
     FQuality = Quality;
     FLastFrame = -1;
     FWriteError = 0;
-    FCompressor = nullptr;
-    if (!FFourCC.isEmpty()) {
-        FCompressor = TAviCompressor::Find(FFourCC);
-        if (!FCompressor)
-            Fail("Failed to create compressed AVI video stream");
-    }
     FPictures.clear();
     FPacket.reset(av_packet_alloc());
     if (!FPacket)
@@ -139,10 +154,12 @@ void TAviWriter::SetStreamFormat(int width, int height)
 {
     AVCodecParameters* format = FAviStream->codecpar;
     if (FCompressor) {
-        FAviCompressedStream = FCompressor->OpenEncoder(width, height, FTimeBase, FQuality);
+        const bool globalHeader = FAviFile->oformat->flags & AVFMT_GLOBALHEADER;
+        FAviCompressedStream = FCompressor->OpenEncoder(width, height, FTimeBase, FQuality, globalHeader);
         if (!FAviCompressedStream || avcodec_parameters_from_context(format, FAviCompressedStream.get()) < 0)
             Fail("Failed to set AVI stream format");
-        format->codec_tag = FCompressor->Tag();
+        // Other containers name the codec by tags of their own.
+        format->codec_tag = FContainer.IsAvi() ? FCompressor->Tag() : 0;
     } else {
         format->codec_type = AVMEDIA_TYPE_VIDEO;
         format->codec_id = AV_CODEC_ID_RAWVIDEO;
@@ -152,9 +169,7 @@ void TAviWriter::SetStreamFormat(int width, int height)
         format->width = width;
         format->height = height;
     }
-    // Rows go in bottom-up, so the header keeps a positive height as plain bitmaps do.
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "flipped_raw_rgb", "1", 0);
+    AVDictionary* options = FContainer.HeaderOptions(FTimeBase);
     const int result = avformat_write_header(FAviFile, &options);
     av_dict_free(&options);
     if (result < 0)

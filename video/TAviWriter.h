@@ -3,6 +3,7 @@
 #include "video/TAvPointers.h"
 #include "video/TAviFrameConverter.h"
 #include "video/TPartFile.h"
+#include "video/TVideoContainer.h"
 
 #include <QImage>
 #include <QString>
@@ -17,7 +18,8 @@ class TAviCompressor;
 using TFourCC = QString;
 
 // Writes pictures as the single video stream ("VIDEO") of a new AVI file,
-// uncompressed or through an encoder chosen by its four-character code.
+// uncompressed or through an encoder chosen by its four-character code. A name
+// ending in ".mp4" or ".mkv" gets that container instead (see TVideoContainer).
 // Failures throw std::runtime_error with the message text. The file is written
 // under a temporary name and takes its own name only once it is complete; a
 // file whose writing failed is removed, leaving an earlier one of that name.
@@ -32,6 +34,9 @@ public:
     // "No Compression", then "CODE name" for each encoder that takes 640 x 480 frames.
     void GetCompressorList(QStringList& List) const;
     void SetCompression(const TFourCC& FourCC, int iWidth, int iHeight);
+    // Throws, before any file exists, when the file `Filename` names cannot
+    // hold the chosen compressor's video.
+    void CheckContainer(const QString& Filename) const;
     // The stream runs at Rate / Scale frames per second; Quality is 0..10000.
     void StartStream(const QString& Filename, uint32_t Scale, uint32_t Rate, int Quality, int iWidth, int iHeight);
     // Frame 0 comes first and sets the format; later frames have its size.
@@ -45,6 +50,7 @@ public:
     const TFourCC& FourCC() const { return FFourCC; }
 
 private:
+    const TAviCompressor* CompressorFor(const TVideoContainer& container) const;
     void SetStreamFormat(int width, int height);
     void WriteDib(const QImage& bitmap, int frame);
     void Compress(const QImage& bitmap, int frame);
@@ -62,6 +68,7 @@ private:
     TAvCodecContextPtr FAviCompressedStream;
     TFourCC FFourCC;
 
+    TVideoContainer FContainer;
     const TAviCompressor* FCompressor = nullptr;
     AVRational FTimeBase{0, 1};
     int FQuality = 0;

@@ -5,6 +5,7 @@
 #include "video/TAviWriter.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,6 +64,24 @@ TEST_F(TFSaveTest, FirstShowingListsTheCompressorsOnceAndPresetsTheFramesFromThe
         EXPECT_FALSE(Save.SelectedRangeChosen());
     });
     EXPECT_TRUE(Seam.Messages().isEmpty());
+}
+
+TEST_F(TFSaveTest, TimecodeIsOffUntilTickedAndStaysBetweenShowings)
+{
+    EXPECT_EQ(Save.CBTimecode->text(), "Burn in time and sample");
+    ExecWith(Save, [&] {
+        EXPECT_TRUE(Save.CBTimecode->isVisible());
+        EXPECT_FALSE(Save.TimecodeChosen());
+        QTest::mouseClick(Save.CBTimecode, Qt::LeftButton, {}, QPoint(6, Save.CBTimecode->height() / 2));
+        EXPECT_TRUE(Save.TimecodeChosen());
+        QTest::mouseClick(Save.BCancel, Qt::LeftButton);
+    });
+    ExecWith(Save, [&] {
+        EXPECT_TRUE(Save.TimecodeChosen());
+        QTest::keyClick(Save.CBTimecode, Qt::Key_Space);
+        EXPECT_FALSE(Save.TimecodeChosen());
+        QTest::mouseClick(Save.BCancel, Qt::LeftButton);
+    });
 }
 
 TEST_F(TFSaveTest, QualityFollowsTheList)
@@ -166,6 +185,42 @@ TEST_F(TFSaveTest, SaveChecksTheEntriesInOrder)
     }
 }
 
+TEST_F(TFSaveTest, SaveRefusesACompressorTheNamedKindOfFileCannotHold)
+{
+    const struct
+    {
+        const char* File;
+        const char* Compressor;
+        QString Message; // empty: closes with OK
+    } cases[] = {
+        {"out.MP4", "MP43", "MP4 files cannot hold MP43 video; choose another compressor or an AVI file."},
+        {"out.mkv", "MP43", ""},
+        {"out.mp4.old", "MP43", ""},
+        {"out.mp4", "No Compression", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        Seam.Requests.clear();
+        Save.AVIFilenameEdit->SetText(c.File);
+        QWidget* focus = nullptr;
+        const int result = ExecWith(Save, [&] {
+            const int entry = Save.CBCompression->findText(c.Compressor, Qt::MatchStartsWith);
+            if (entry < 0)
+                return;
+            Choose(*Save.CBCompression, Save.CBCompression->itemText(entry));
+            QTest::mouseClick(Save.BSave, Qt::LeftButton);
+            focus = QApplication::focusWidget();
+        });
+        if (Save.CBCompression->findText(c.Compressor, Qt::MatchStartsWith) < 0)
+            GTEST_SKIP() << "no " << c.Compressor << " encoder in this FFmpeg build";
+        EXPECT_EQ(result, c.Message.isEmpty() ? int(QDialog::Accepted) : StillOpen);
+        EXPECT_EQ(Seam.Messages(), c.Message.isEmpty() ? QStringList() : QStringList{c.Message});
+        if (!c.Message.isEmpty()) {
+            EXPECT_EQ(focus, Save.CBCompression);
+        }
+    }
+}
+
 TEST_F(TFSaveTest, BrowseAsksForANewFileAndAddsTheAviExtension)
 {
     struct Case
@@ -177,7 +232,9 @@ TEST_F(TFSaveTest, BrowseAsksForANewFileAndAddsTheAviExtension)
         {"/out/clip", "/out/clip.avi"},
         {"/out/clip.AVI", "/out/clip.AVI"},
         {"/out/clip.avi.old", "/out/clip.avi.old"},
-        {"", "/out/clip.avi.old"}, // cancelled
+        {"/out/clip.MKV", "/out/clip.MKV"},
+        {"/out/clip.mp4", "/out/clip.mp4"},
+        {"", "/out/clip.mp4"}, // cancelled
     };
     std::vector<int> topics;
     QObject::connect(&Save, &TFSave::HelpRequested, [&](int topic) { topics.push_back(topic); });
@@ -194,7 +251,7 @@ TEST_F(TFSaveTest, BrowseAsksForANewFileAndAddsTheAviExtension)
         EXPECT_EQ(Seam.Requests[0].kind, TUserDialogs::Kind::SaveFile);
         EXPECT_EQ(Seam.Requests[0].text, "Enter AVI Filename");
         EXPECT_EQ(Seam.Requests[0].initial, before);
-        EXPECT_EQ(Seam.Requests[0].filter, "AVI Video Files (*.avi)");
+        EXPECT_EQ(Seam.Requests[0].filter, "Video Files (*.avi *.mp4 *.mkv)");
     }
     QTest::mouseClick(Save.BHelp, Qt::LeftButton);
     EXPECT_EQ(topics, std::vector<int>{1001});

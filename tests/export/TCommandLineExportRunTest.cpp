@@ -11,6 +11,7 @@
 #include "video/TAviReader.h"
 
 #include <QFile>
+#include <QPainter>
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -196,6 +197,57 @@ TEST_F(CommandLineExportRunTest, CompressedExportPlaysInFfmpeg)
     EXPECT_EQ(AviFixtures::DecodeWithFfmpeg(Out("small.avi"), 64, 48).size(), 31u);
 }
 
+TEST_F(CommandLineExportRunTest, MP4AndMatroskaNamesWriteThoseContainers)
+{
+    struct Case
+    {
+        const char* name;
+        QString options;
+        const char* container; // the first of ffprobe's names
+        const char* codec;
+        long frames;
+        const char* rate;
+    };
+    const Case cases[] = {
+        {"clip.mp4", "--fps 25", "mov", "h264", 51, "25/1"},
+        {"clip.MKV", "--codec FMP4", "matroska", "mpeg4", 61, "30/1"},
+        {"clip.mkv", "--fps 16", "matroska", "h264", 33, "16/1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TRun run =
+            Run("--export " + Out(c.name) + " " + FRecording + " --player-size 64x48 --range 0-2000 " + c.options);
+        ASSERT_EQ(run.ExitCode, 0) << qPrintable(run.Err);
+        EXPECT_EQ(run.Out, QString("Wrote %1 frames to %2\n").arg(c.frames).arg(Out(c.name)));
+        const AviFixtures::Probe probe = AviFixtures::ProbeVideo(Out(c.name));
+        EXPECT_EQ(probe.Container.section(',', 0, 0), c.container);
+        EXPECT_EQ(probe.CodecName, c.codec);
+        EXPECT_EQ(probe.Packets, c.frames);
+        EXPECT_EQ(probe.FrameRate, c.rate);
+    }
+    EXPECT_EQ(AviFixtures::ProbeVideo(Out("clip.mp4")).TimeBase, "1/25");
+}
+
+TEST_F(CommandLineExportRunTest, TimecodeMarksTheCornerAndNothingElse)
+{
+    const QString common = " " + FRecording + " --player-size 320x240 --range 1000-2000";
+    ASSERT_EQ(Run("--export " + Out("plain.avi") + common).ExitCode, 0);
+    const TRun run = Run("--export " + Out("stamped.avi") + common + " --timecode");
+    ASSERT_EQ(run.ExitCode, 0) << qPrintable(run.Err);
+    const std::vector<QImage> plain = AviFixtures::DecodeWithFfmpeg(Out("plain.avi"), 320, 240);
+    const std::vector<QImage> stamped = AviFixtures::DecodeWithFfmpeg(Out("stamped.avi"), 320, 240);
+    ASSERT_EQ(stamped.size(), plain.size());
+    const QRect corner(0, 180, 240, 60);
+    const auto withoutCorner = [&corner](QImage image) {
+        QPainter(&image).fillRect(corner, Qt::black);
+        return image;
+    };
+    for (size_t k : {size_t(0), plain.size() - 1}) {
+        EXPECT_EQ(withoutCorner(stamped[k]), withoutCorner(plain[k])) << "frame " << k;
+        EXPECT_NE(stamped[k].copy(corner), plain[k].copy(corner)) << "frame " << k;
+    }
+}
+
 TEST_F(CommandLineExportRunTest, FailuresSayErrorAndExitNonZero)
 {
     const QString missing = FFixtures.Path("missing.eyd");
@@ -226,6 +278,8 @@ TEST_F(CommandLineExportRunTest, FailuresSayErrorAndExitNonZero)
          "Error: Cannot open AVI file " + FSettingsPath + "."},
         {"--export " + FFixtures.Path("no/such/folder/x.avi") + " " + FRecording, 1,
          "Error: Failed to create AVI video file"},
+        {"--export " + Out("x.mp4") + " " + FRecording + " --codec MP43", 1,
+         "Error: MP4 files cannot hold MP43 video; choose another compressor or an AVI file."},
     };
     for (const Case& c : cases) {
         const TRun run = Run(c.arguments);
@@ -234,6 +288,8 @@ TEST_F(CommandLineExportRunTest, FailuresSayErrorAndExitNonZero)
         EXPECT_TRUE(run.Out.isEmpty());
     }
     EXPECT_FALSE(QFile::exists(Out("x.avi")));
+    EXPECT_FALSE(QFile::exists(Out("x.mp4")));
+    EXPECT_TRUE(PartFilesIn(FFixtures.Path("")).isEmpty());
     EXPECT_EQ(FileContents(scene), sceneBytes);
 
     QFile broken(FSettingsPath);

@@ -36,6 +36,17 @@ TEST(CommandLineExportTest, DefaultsAreThoseOfTheDialogs)
     EXPECT_FALSE(o.FrameRate);
     EXPECT_TRUE(o.Codec.isEmpty());
     EXPECT_EQ(o.Quality, 8000);
+    EXPECT_FALSE(o.Timecode);
+}
+
+TEST(CommandLineExportTest, TimecodeIsASwitchAnywhere)
+{
+    EXPECT_TRUE(Parse("--timecode --export out.mp4 rec.eyd").Timecode);
+    const TCommandLineExport::TOptions o = Parse("--export out.mkv rec.eyd --video scene.avi --timecode");
+    EXPECT_TRUE(o.Timecode);
+    EXPECT_EQ(o.Output, "out.mkv");
+    EXPECT_EQ(o.BackgroundFile, "scene.avi");
+    EXPECT_TRUE(TCommandLineExport::Usage().contains("--timecode"));
 }
 
 TEST(CommandLineExportTest, ReadsEveryOptionInAnyOrder)

@@ -2,6 +2,7 @@
 #include "tests/support/FileChecks.h"
 #include "tests/support/TFileSizeLimit.h"
 #include "tests/video/AviFixtures.h"
+#include "video/TAviCompressor.h"
 #include "video/TAviReader.h"
 #include "video/TAviWriter.h"
 
@@ -301,6 +302,95 @@ TEST_F(ExportEngineTest, CancelKeepsWhatWasWrittenAndASecondRunIsRefused)
 
     QObject::disconnect(cancelling);
     EXPECT_FALSE(Export("again.avi", EyeData(60, 10, 30)).Cancelled) << "a cancel lasts one run";
+}
+
+TEST_F(ExportEngineTest, NameEndingPicksTheContainerWithTheExactRate)
+{
+    struct Case
+    {
+        QString typed;
+        QString fourCC;
+        QString written;
+        const char* container; // the first of ffprobe's names
+        const char* codec;
+    };
+    const Case cases[] = {
+        {"clip.mp4", "", "clip.mp4", "mov", "h264"},
+        {"CLIP.MKV", "MJPG", "CLIP.MKV", "matroska", "mjpeg"},
+        {"clip.mkv.old", "", "clip.mkv.old.avi", "avi", "rawvideo"},
+        {"movie", "MJPG", "movie.avi", "avi", "mjpeg"},
+    };
+    FEngine.Compose = PaintIndex;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        FWriter.SetCompression(c.fourCC, Small.width(), Small.height());
+        const TExportEngine::TResult result = Export(c.typed, EyeData(50, 100, 25));
+        EXPECT_EQ(result.FileName, FFixtures.Path(c.written));
+        const AviFixtures::Probe probe = AviFixtures::ProbeVideo(result.FileName);
+        EXPECT_EQ(probe.Container.section(',', 0, 0), c.container);
+        EXPECT_EQ(probe.CodecName, c.codec);
+        EXPECT_EQ(probe.FrameRate, "25/1");
+        EXPECT_EQ(probe.Packets, 50);
+        const std::vector<QImage> decoded = AviFixtures::DecodeWithFfmpeg(result.FileName, 64, 48);
+        ASSERT_EQ(decoded.size(), 50u);
+        EXPECT_NEAR(qRed(decoded[20].pixel(32, 24)), 40, 3) << "frame 20 shows sample 40";
+    }
+    EXPECT_EQ(AviFixtures::ProbeVideo(FFixtures.Path("clip.mp4")).TimeBase, "1/25");
+}
+
+TEST_F(ExportEngineTest, CompressorTheContainerCannotHoldLeavesNothing)
+{
+    if (!TAviCompressor::Find("MP43")->Opens(Small.width(), Small.height()))
+        GTEST_SKIP() << "no MP43 encoder in this FFmpeg build";
+    RecordStart();
+    FEngine.Compose = PaintIndex;
+    FWriter.SetCompression("MP43", Small.width(), Small.height());
+    EXPECT_EQ(MessageOfExport("clip.mp4", EyeData(60, 10, 30)),
+              "MP4 files cannot hold MP43 video; choose another compressor or an AVI file.");
+    EXPECT_TRUE(FEvents.empty()) << "no wait panel";
+    EXPECT_FALSE(QFile::exists(FFixtures.Path("clip.mp4")));
+    EXPECT_TRUE(PartFiles().isEmpty());
+}
+
+// The stamp is drawn over the composition in the lower left corner, outlined,
+// so it shows on white and on black; the rest of the frame is untouched.
+TEST_F(ExportEngineTest, TimecodeIsBurnedIntoTheCornerOnly)
+{
+    const QSize size(320, 240);
+    const QRect corner(0, size.height() * 3 / 4, size.width() * 3 / 4, size.height() / 4);
+    for (const QColor background : {QColor(Qt::white), QColor(Qt::black), QColor(0, 128, 255)}) {
+        SCOPED_TRACE(background.name().toStdString());
+        FEngine.Compose = [background](QImage& picture, int, int) { picture.fill(background); };
+        TExportEngine::TJob job{FFixtures.Path("plain.avi"), EyeData(60, 60, 30), size, 10000, {}};
+        const QString plain = FEngine.Run(FWriter, job).FileName;
+        job.FileName = FFixtures.Path("stamped.avi");
+        job.Timecode = true;
+        const QString stamped = FEngine.Run(FWriter, job).FileName;
+
+        const std::vector<QImage> without = AviFixtures::DecodeWithFfmpeg(plain, size.width(), size.height());
+        const std::vector<QImage> with = AviFixtures::DecodeWithFfmpeg(stamped, size.width(), size.height());
+        ASSERT_EQ(with.size(), without.size());
+        ASSERT_EQ(with.size(), 30u);
+        for (size_t i : {size_t(0), size_t(29)}) {
+            int light = 0;
+            int dark = 0;
+            for (int y = 0; y < size.height(); ++y) {
+                for (int x = 0; x < size.width(); ++x) {
+                    const QRgb pixel = with[i].pixel(x, y);
+                    if (!corner.contains(x, y)) {
+                        ASSERT_EQ(pixel, without[i].pixel(x, y)) << "frame " << i << " at " << x << "," << y;
+                        continue;
+                    }
+                    light += qGray(pixel) > 230;
+                    dark += qGray(pixel) < 30;
+                }
+            }
+            EXPECT_GT(light, 50) << "frame " << i;
+            EXPECT_GT(dark, 50) << "frame " << i;
+        }
+        // The text follows the samples: the first and the last frame differ.
+        EXPECT_NE(with.front().copy(corner), with.back().copy(corner));
+    }
 }
 
 } // namespace

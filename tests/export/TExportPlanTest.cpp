@@ -1,4 +1,5 @@
 #include "core/TExportPlan.h"
+#include "core/TTimecodeStamp.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,41 @@ TEST(ExportPlanTest, AviExtensionIsAppendedOnlyWhenMissing)
     };
     for (const Case& c : cases)
         EXPECT_EQ(TExportPlan::AviFileName(c.typed), c.written) << c.typed;
+}
+
+TEST(ExportPlanTest, MP4AndMatroskaNamesAreWrittenAsTyped)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"clip.mp4", "clip.mp4"},
+        {"clip.MKV", "clip.MKV"},
+        {"clip.Mp4", "clip.Mp4"},
+        {"clip.mkv.old", "clip.mkv.old.avi"},
+        {"clip.mp4.avi", "clip.mp4.avi"},
+        {"clipmp4", "clipmp4.avi"},
+        {"clip", "clip.avi"},
+    };
+    for (const auto& [typed, written] : cases)
+        EXPECT_EQ(TExportPlan::OutputFileName(typed), written) << typed;
+}
+
+TEST(ExportPlanTest, StampShowsTheSamplesTimeAsTheStatusBarDoes)
+{
+    struct Case
+    {
+        int fps;
+        int index;
+        const char* text;
+    };
+    const Case cases[] = {
+        {60, 0, "0:00:00.00  Sample 0"},       {60, 1, "0:00:00.02  Sample 1"}, // 16.7 ms
+        {60, 3747, "0:01:02.45  Sample 3747"}, {50, 186172, "1:02:03.44  Sample 186172"},
+        {200, 5, "0:00:00.02  Sample 5"}, // 25 ms, half to even
+        {0, 5, "0:00:00.00  Sample 5"},   // no rate, no time
+    };
+    for (const Case& c : cases) {
+        const TExportPlan plan(EyeData(c.fps, 10, 30));
+        EXPECT_EQ(TTimecodeStamp::Text(plan.SampleTime(c.index), c.index), c.text) << c.fps << " " << c.index;
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "timeline/TTimeText.h"
+#include "core/TTimeText.h"
 #include "timeline/TTickCount.h"
 
 #include <cstdint>

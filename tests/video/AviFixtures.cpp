@@ -56,10 +56,11 @@ QString AviFixtures::WriteBytes(const QString& name, const QByteArray& bytes) co
 
 AviFixtures::Probe AviFixtures::ProbeVideo(const QString& path)
 {
-    const QString text = RunTool("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
-                                             "stream=codec_name,codec_tag_string,r_frame_rate,width,height,nb_frames:"
-                                             "stream_tags=title",
-                                             "-of", "default=noprint_wrappers=1", path});
+    const QString text =
+        RunTool("ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_packets", "-show_entries",
+                            "stream=codec_name,codec_tag_string,r_frame_rate,width,height,nb_frames,time_base,"
+                            "nb_read_packets:stream_tags=title:format=format_name",
+                            "-of", "default=noprint_wrappers=1", path});
     Probe probe;
     for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
         const QString key = line.section('=', 0, 0);
@@ -78,6 +79,12 @@ AviFixtures::Probe AviFixtures::ProbeVideo(const QString& path)
             probe.Height = value.toInt();
         else if (key == "nb_frames")
             probe.Frames = value.toLong();
+        else if (key == "format_name")
+            probe.Container = value;
+        else if (key == "time_base")
+            probe.TimeBase = value;
+        else if (key == "nb_read_packets")
+            probe.Packets = value.toLong();
     }
     return probe;
 }

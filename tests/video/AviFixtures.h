@@ -31,6 +31,9 @@ public:
         int Width = 0;
         int Height = 0;
         long Frames = 0;
+        QString Container; // the demuxer's names, such as "matroska,webm"
+        QString TimeBase;
+        long Packets = 0; // counted by reading the whole stream
     };
     static Probe ProbeVideo(const QString& path);
     // Every picture as the ffmpeg tool decodes it, in display order.

@@ -1,4 +1,4 @@
-#include "timeline/TTimeText.h"
+#include "core/TTimeText.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -22,4 +22,10 @@ QString TimeText(int32_t milliseconds)
     const TTimeParts p = SplitTime(milliseconds);
     return QString::asprintf(milliseconds < 0 ? "-%d:%.2d:%.2d.%.2d" : "%d:%.2d:%.2d.%.2d", p.Hours, p.Minutes,
                              p.Seconds, p.Hundredths);
+}
+
+QString TimeDigits(int32_t milliseconds)
+{
+    const TTimeParts p = SplitTime(milliseconds);
+    return QString::asprintf("%.1d:%.2d:%.2d.%.2d", p.Hours % 24, p.Minutes, p.Seconds, p.Hundredths);
 }

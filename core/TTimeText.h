@@ -19,3 +19,7 @@ TTimeParts SplitTime(int32_t milliseconds);
 
 // "H:MM:SS.hh", with "-" in front for negative times: 3723450 gives "1:02:03.45".
 QString TimeText(int32_t milliseconds);
+
+// "H:MM:SS.hh" of a time's magnitude with the hours within a day, as the status
+// bar and burned-in times show it: 3723450 gives "1:02:03.45".
+QString TimeDigits(int32_t milliseconds);
