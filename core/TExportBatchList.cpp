@@ -182,7 +182,7 @@ void TExportBatchList::RefuseSharedFiles() const
     }
     QHash<QString, int> writtenBy;
     for (const TRow& row : FRows) {
-        const QString output = TExportPlan::AviFileName(row.Options.Output);
+        const QString output = TExportPlan::OutputFileName(row.Options.Output);
         const QString key = FileKey(output);
         if (writtenBy.contains(key))
             Fail(QStringLiteral("%1: %2 is written by line %3 already.")
