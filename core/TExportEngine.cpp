@@ -1,12 +1,12 @@
 #include "core/TExportEngine.h"
 
+#include "core/TFileIdentity.h"
 #include "core/TFrameComposer.h"
 #include "core/TTimecodeStamp.h"
 #include "video/TAviWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
 #include <stdexcept>
 #include <utility>
 
@@ -37,13 +37,6 @@ private:
     std::function<void()> FOnFinish;
 };
 
-bool SameFile(const QString& a, const QString& b)
-{
-    std::error_code error; // a file that is not there is no other file
-    return std::filesystem::equivalent(std::filesystem::path(QFile::encodeName(a).toStdString()),
-                                       std::filesystem::path(QFile::encodeName(b).toStdString()), error);
-}
-
 // Renaming over a file needs no right to the file itself, so the rights are
 // looked at first: a file marked read-only is kept even from root, who could
 // write it, and only a regular file is ever replaced.
@@ -69,7 +62,7 @@ void TExportEngine::ComposeFrame(TFrameComposer& composer, QImage& picture, int 
 void TExportEngine::RefuseTarget(const TJob& job, const QString& fileName)
 {
     for (const QString& input : job.Inputs) {
-        if (SameFile(fileName, input))
+        if (TFileIdentity::Same(fileName, input))
             Fail(QStringLiteral("Cannot write %1: it is one of the files being read.").arg(fileName));
     }
     RefuseUnwritable(fileName);

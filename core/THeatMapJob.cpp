@@ -1,5 +1,6 @@
 #include "core/THeatMapJob.h"
 
+#include "core/TFileIdentity.h"
 #include "core/TFrameComposer.h"
 #include "core/THeatMap.h"
 #include "core/THeatMapPainter.h"
@@ -19,7 +20,6 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -29,17 +29,10 @@ namespace {
     throw std::runtime_error(message.toStdString());
 }
 
-bool SameFile(const QString& a, const QString& b)
-{
-    std::error_code error; // a file that is not there is no other file
-    return std::filesystem::equivalent(std::filesystem::path(QFile::encodeName(a).toStdString()),
-                                       std::filesystem::path(QFile::encodeName(b).toStdString()), error);
-}
-
 void RefuseTarget(const QString& fileName, const QStringList& inputs)
 {
     for (const QString& input : inputs) {
-        if (SameFile(fileName, input))
+        if (TFileIdentity::Same(fileName, input))
             Fail(QStringLiteral("Cannot write %1: it is one of the files being read.").arg(fileName));
     }
     const QFileInfo info(fileName);

@@ -6,6 +6,7 @@
 #include "eyedata/ErrorLine.h"
 #include "player/TCommandLineExport.h"
 #include "player/TInterruptSignals.h"
+#include "player/TOptionWords.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -154,13 +155,7 @@ std::vector<TExportBatchList::TRow> RowsToRun(const TCommandLineBatch::TArgument
 
 bool TCommandLineBatch::IsBatchCommand(const QStringList& arguments)
 {
-    for (const QString& word : arguments) {
-        if (word == QLatin1String("--"))
-            return false;
-        if (word == BatchOption || word.startsWith(BatchOption + QLatin1Char('=')))
-            return true;
-    }
-    return false;
+    return TOptionWords::Given(arguments, BatchOption);
 }
 
 TCommandLineBatch::TArguments TCommandLineBatch::Parse(const QStringList& arguments)

@@ -6,6 +6,7 @@
 #include "eyedata/ErrorLine.h"
 #include "player/TCommandLineOptions.h"
 #include "player/TInterruptSignals.h"
+#include "player/TOptionWords.h"
 
 #include <QGuiApplication>
 #include <stdexcept>
@@ -20,33 +21,11 @@ const QString ExportOption = QStringLiteral("--export");
     throw std::runtime_error(message.toStdString());
 }
 
-// Takes "--name value" or "--name=value" at `at` out of `rest`; the value.
-QString TakeValue(QStringList& rest, qsizetype at, const QString& name)
-{
-    const QString word = rest.takeAt(at);
-    if (word.size() > name.size())
-        return word.mid(name.size() + 1);
-    if (at >= rest.size())
-        Fail(QStringLiteral("%1 needs a value.").arg(name));
-    return rest.takeAt(at);
-}
-
-bool IsOption(const QString& word, const QString& name)
-{
-    return word == name || word.startsWith(name + QLatin1Char('='));
-}
-
 } // namespace
 
 bool TCommandLineExport::IsExportCommand(const QStringList& arguments)
 {
-    for (const QString& word : arguments) {
-        if (word == QLatin1String("--"))
-            return false;
-        if (IsOption(word, ExportOption))
-            return true;
-    }
-    return false;
+    return TOptionWords::Given(arguments, ExportOption);
 }
 
 TCommandLineExport::TOptions TCommandLineExport::Parse(const QStringList& arguments)
@@ -60,26 +39,26 @@ TCommandLineExport::TOptions TCommandLineExport::Parse(const QStringList& argume
         const QString word = rest[i];
         if (word == QLatin1String("--"))
             break;
-        if (IsOption(word, ExportOption)) {
+        if (TOptionWords::IsOption(word, ExportOption)) {
             if (std::exchange(exportSeen, true))
                 Fail(QStringLiteral("Give --export once."));
-            options.Output = TakeValue(rest, i, ExportOption);
-        } else if (IsOption(word, QStringLiteral("--range"))) {
-            std::tie(options.RangeStart, options.RangeEnd) =
-                TExportOptionParser::Range(QStringLiteral("--range"), TakeValue(rest, i, QStringLiteral("--range")));
+            options.Output = TOptionWords::TakeValue(rest, i, ExportOption);
+        } else if (TOptionWords::IsOption(word, QStringLiteral("--range"))) {
+            std::tie(options.RangeStart, options.RangeEnd) = TExportOptionParser::Range(
+                QStringLiteral("--range"), TOptionWords::TakeValue(rest, i, QStringLiteral("--range")));
             options.SelectedRange = true;
-        } else if (IsOption(word, QStringLiteral("--fps"))) {
-            options.FrameRate =
-                TExportOptionParser::FrameRate(QStringLiteral("--fps"), TakeValue(rest, i, QStringLiteral("--fps")));
-        } else if (IsOption(word, QStringLiteral("--codec"))) {
-            options.Codec =
-                TExportOptionParser::Codec(QStringLiteral("--codec"), TakeValue(rest, i, QStringLiteral("--codec")));
+        } else if (TOptionWords::IsOption(word, QStringLiteral("--fps"))) {
+            options.FrameRate = TExportOptionParser::FrameRate(
+                QStringLiteral("--fps"), TOptionWords::TakeValue(rest, i, QStringLiteral("--fps")));
+        } else if (TOptionWords::IsOption(word, QStringLiteral("--codec"))) {
+            options.Codec = TExportOptionParser::Codec(QStringLiteral("--codec"),
+                                                       TOptionWords::TakeValue(rest, i, QStringLiteral("--codec")));
         } else if (word == QLatin1String("--timecode")) {
             rest.removeAt(i);
             options.Timecode = true;
-        } else if (IsOption(word, QStringLiteral("--quality"))) {
-            options.Quality = TExportOptionParser::Quality(QStringLiteral("--quality"),
-                                                           TakeValue(rest, i, QStringLiteral("--quality")));
+        } else if (TOptionWords::IsOption(word, QStringLiteral("--quality"))) {
+            options.Quality = TExportOptionParser::Quality(
+                QStringLiteral("--quality"), TOptionWords::TakeValue(rest, i, QStringLiteral("--quality")));
         } else if (word == QLatin1String("--fixations")) {
             rest.removeAt(i);
             options.Fixations = true;

@@ -1,11 +1,13 @@
 #include "player/TCommandLineHeatMap.h"
 
+#include "core/TExportOptionParser.h"
 #include "core/THeatMap.h"
 #include "core/THeatMapJob.h"
 #include "core/TSettingsFile.h"
 #include "eyedata/ErrorLine.h"
 #include "eyedata/TFixationDetector.h"
 #include "player/TCommandLineOptions.h"
+#include "player/TOptionWords.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -20,33 +22,6 @@ const QString HeatMapOption = QStringLiteral("--heatmap");
 [[noreturn]] void Fail(const QString& message)
 {
     throw std::runtime_error(message.toStdString());
-}
-
-bool IsOption(const QString& word, const QString& name)
-{
-    return word == name || word.startsWith(name + QLatin1Char('='));
-}
-
-// Takes "--name value" or "--name=value" at `at` out of `rest`; the value.
-QString TakeValue(QStringList& rest, qsizetype at, const QString& name)
-{
-    const QString word = rest.takeAt(at);
-    if (word.size() > name.size())
-        return word.mid(name.size() + 1);
-    if (at >= rest.size())
-        Fail(QStringLiteral("%1 needs a value.").arg(name));
-    return rest.takeAt(at);
-}
-
-std::pair<int, int> ParseRange(const QString& text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,9})-(\\d{1,9})$"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    const int start = match.hasMatch() ? match.captured(1).toInt() : 0;
-    const int end = match.hasMatch() ? match.captured(2).toInt() : 0;
-    if (!match.hasMatch() || start >= end)
-        Fail(QStringLiteral("--range expects START-END in milliseconds with START before END, not '%1'.").arg(text));
-    return {start, end};
 }
 
 int ParseWholeNumber(const QString& option, const QString& text)
@@ -79,23 +54,25 @@ THeatMapOptions TakeHeatMapOptions(QStringList& rest)
         const QString word = rest[i];
         if (word == QLatin1String("--"))
             break;
-        if (IsOption(word, HeatMapOption)) {
+        if (TOptionWords::IsOption(word, HeatMapOption)) {
             if (std::exchange(heatMapSeen, true))
                 Fail(QStringLiteral("Give --heatmap once."));
-            options.Output = TakeValue(rest, i, HeatMapOption);
-        } else if (IsOption(word, QStringLiteral("--range"))) {
-            std::tie(options.RangeStart, options.RangeEnd) = ParseRange(TakeValue(rest, i, QStringLiteral("--range")));
+            options.Output = TOptionWords::TakeValue(rest, i, HeatMapOption);
+        } else if (TOptionWords::IsOption(word, QStringLiteral("--range"))) {
+            std::tie(options.RangeStart, options.RangeEnd) = TExportOptionParser::Range(
+                QStringLiteral("--range"), TOptionWords::TakeValue(rest, i, QStringLiteral("--range")));
             options.SelectedRange = true;
-        } else if (IsOption(word, QStringLiteral("--at"))) {
-            options.At = ParseWholeNumber(QStringLiteral("--at"), TakeValue(rest, i, QStringLiteral("--at")));
-        } else if (IsOption(word, QStringLiteral("--sigma"))) {
-            options.Sigma = ParseSigma(TakeValue(rest, i, QStringLiteral("--sigma")));
-        } else if (IsOption(word, QStringLiteral("--dispersion"))) {
-            options.Dispersion =
-                ParseWholeNumber(QStringLiteral("--dispersion"), TakeValue(rest, i, QStringLiteral("--dispersion")));
-        } else if (IsOption(word, QStringLiteral("--min-duration"))) {
+        } else if (TOptionWords::IsOption(word, QStringLiteral("--at"))) {
+            options.At =
+                ParseWholeNumber(QStringLiteral("--at"), TOptionWords::TakeValue(rest, i, QStringLiteral("--at")));
+        } else if (TOptionWords::IsOption(word, QStringLiteral("--sigma"))) {
+            options.Sigma = ParseSigma(TOptionWords::TakeValue(rest, i, QStringLiteral("--sigma")));
+        } else if (TOptionWords::IsOption(word, QStringLiteral("--dispersion"))) {
+            options.Dispersion = ParseWholeNumber(QStringLiteral("--dispersion"),
+                                                  TOptionWords::TakeValue(rest, i, QStringLiteral("--dispersion")));
+        } else if (TOptionWords::IsOption(word, QStringLiteral("--min-duration"))) {
             options.MinDuration = ParseWholeNumber(QStringLiteral("--min-duration"),
-                                                   TakeValue(rest, i, QStringLiteral("--min-duration")));
+                                                   TOptionWords::TakeValue(rest, i, QStringLiteral("--min-duration")));
         } else if (word == QLatin1String("--samples")) {
             rest.removeAt(i);
             options.Samples = true;
@@ -115,13 +92,7 @@ void ShowError(std::FILE* err, const char* message)
 
 bool TCommandLineHeatMap::IsHeatMapCommand(const QStringList& arguments)
 {
-    for (const QString& word : arguments) {
-        if (word == QLatin1String("--"))
-            return false;
-        if (IsOption(word, HeatMapOption))
-            return true;
-    }
-    return false;
+    return TOptionWords::Given(arguments, HeatMapOption);
 }
 
 THeatMapOptions TCommandLineHeatMap::Parse(const QStringList& arguments)
