@@ -2,6 +2,7 @@
 #include "core/TSettingsFile.h"
 #include "tests/batch/BatchFixtures.h"
 #include "tests/support/FileChecks.h"
+#include "tests/support/TCapturedStream.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -15,17 +16,6 @@ struct TRun
     QString Err;
 };
 
-QString ReadBack(std::FILE* file)
-{
-    std::rewind(file);
-    QByteArray bytes;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        bytes.append(buffer, qsizetype(n));
-    std::fclose(file);
-    return QString::fromUtf8(bytes);
-}
-
 class CommandLineBatchTest : public ::testing::Test
 {
 protected:
@@ -37,12 +27,12 @@ protected:
 
     TRun Run(const QStringList& arguments) const
     {
-        std::FILE* out = std::tmpfile();
-        std::FILE* err = std::tmpfile();
+        const TCapturedStream out;
+        const TCapturedStream err;
         TRun run;
-        run.ExitCode = TCommandLineBatch::Run(arguments, FSettingsPath, out, err);
-        run.Out = ReadBack(out).split('\n', Qt::SkipEmptyParts);
-        run.Err = ReadBack(err);
+        run.ExitCode = TCommandLineBatch::Run(arguments, FSettingsPath, out.File(), err.File());
+        run.Out = out.Text().split('\n', Qt::SkipEmptyParts);
+        run.Err = err.Text();
         return run;
     }
 

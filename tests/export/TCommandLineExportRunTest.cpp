@@ -5,6 +5,7 @@
 #include "eyedata/TFixationDetector.h"
 #include "player/TCommandLineExport.h"
 #include "tests/support/FileChecks.h"
+#include "tests/support/TCapturedStream.h"
 #include "tests/support/TEyedatWriter.h"
 #include "tests/support/TGazeScript.h"
 #include "tests/video/AviFixtures.h"
@@ -25,17 +26,6 @@ struct TRun
     QString Out;
     QString Err;
 };
-
-QString ReadBack(std::FILE* file)
-{
-    std::rewind(file);
-    QByteArray bytes;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        bytes.append(buffer, qsizetype(n));
-    std::fclose(file);
-    return QString::fromUtf8(bytes);
-}
 
 class CommandLineExportRunTest : public ::testing::Test
 {
@@ -59,12 +49,13 @@ protected:
 
     TRun Run(const QString& line)
     {
-        std::FILE* out = std::tmpfile();
-        std::FILE* err = std::tmpfile();
+        const TCapturedStream out;
+        const TCapturedStream err;
         TRun run;
-        run.ExitCode = TCommandLineExport::Run(line.split(' ', Qt::SkipEmptyParts), FSettingsPath, out, err);
-        run.Out = ReadBack(out);
-        run.Err = ReadBack(err);
+        run.ExitCode =
+            TCommandLineExport::Run(line.split(' ', Qt::SkipEmptyParts), FSettingsPath, out.File(), err.File());
+        run.Out = out.Text();
+        run.Err = err.Text();
         return run;
     }
 

@@ -1,6 +1,7 @@
 #include "tests/heatmap/HeatMapFixtures.h"
 
 #include "player/TCommandLineHeatMap.h"
+#include "tests/support/TCapturedStream.h"
 #include "tests/support/TEyedatWriter.h"
 
 #include <QProcess>
@@ -72,26 +73,13 @@ QString HeatMapFixtures::Video(const QString& name, QSize size, int seconds) con
     return Path(name);
 }
 
-namespace {
-QString ReadBack(std::FILE* file)
-{
-    std::rewind(file);
-    QByteArray bytes;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        bytes.append(buffer, qsizetype(n));
-    std::fclose(file);
-    return QString::fromUtf8(bytes);
-}
-} // namespace
-
 HeatMapFixtures::TRun HeatMapFixtures::Run(const QStringList& arguments) const
 {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
+    const TCapturedStream out;
+    const TCapturedStream err;
     TRun run;
-    run.ExitCode = TCommandLineHeatMap::Run(arguments, SettingsPath(), out, err);
-    run.Out = ReadBack(out);
-    run.Err = ReadBack(err);
+    run.ExitCode = TCommandLineHeatMap::Run(arguments, SettingsPath(), out.File(), err.File());
+    run.Out = out.Text();
+    run.Err = err.Text();
     return run;
 }
