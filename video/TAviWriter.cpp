@@ -73,17 +73,25 @@ void TAviWriter::SetCompression(const TFourCC& FourCC, int iWidth, int iHeight)
 {
     const TFourCC code = FourCC.left(4);
     FFourCC.clear();
+    FFrameSize = QSize(iWidth, iHeight);
     if (code.isEmpty())
         return;
-    const TAviCompressor* compressor = TAviCompressor::Find(code);
-    if (!compressor || !compressor->Opens(iWidth, iHeight))
-        throw std::runtime_error(("No compressor for " + code + " available").toStdString());
+    RefuseUnopened(TAviCompressor::Find(code), code);
     FFourCC = code;
 }
 
 void TAviWriter::CheckContainer(const QString& Filename) const
 {
-    CompressorFor(TVideoContainer::ForFile(Filename));
+    // MP4 and Matroska files put H.264 where no compressor is chosen, and it
+    // may refuse the frame size (an odd one) that plain bitmaps took.
+    if (const TAviCompressor* compressor = CompressorFor(TVideoContainer::ForFile(Filename)); compressor)
+        RefuseUnopened(compressor, compressor->FourCC());
+}
+
+void TAviWriter::RefuseUnopened(const TAviCompressor* compressor, const TFourCC& code) const
+{
+    if (!compressor || !compressor->Opens(FFrameSize.width(), FFrameSize.height()))
+        throw std::runtime_error(("No compressor for " + code + " available").toStdString());
 }
 
 const TAviCompressor* TAviWriter::CompressorFor(const TVideoContainer& container) const

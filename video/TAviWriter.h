@@ -6,6 +6,7 @@
 #include "video/TVideoContainer.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -51,6 +52,7 @@ public:
 
 private:
     const TAviCompressor* CompressorFor(const TVideoContainer& container) const;
+    void RefuseUnopened(const TAviCompressor* compressor, const TFourCC& code) const;
     void SetStreamFormat(int width, int height);
     void WriteDib(const QImage& bitmap, int frame);
     void Compress(const QImage& bitmap, int frame);
@@ -67,6 +69,7 @@ private:
     AVStream* FAviStream = nullptr;
     TAvCodecContextPtr FAviCompressedStream;
     TFourCC FFourCC;
+    QSize FFrameSize{640, 480}; // the frame size SetCompression was told
 
     TVideoContainer FContainer;
     const TAviCompressor* FCompressor = nullptr;

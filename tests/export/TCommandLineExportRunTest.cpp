@@ -271,6 +271,11 @@ TEST_F(CommandLineExportRunTest, FailuresSayErrorAndExitNonZero)
          "Error: Failed to create AVI video file"},
         {"--export " + Out("x.mp4") + " " + FRecording + " --codec MP43", 1,
          "Error: MP4 files cannot hold MP43 video; choose another compressor or an AVI file."},
+        // H.264, which stands in for no compression there, takes no odd sizes.
+        {"--export " + Out("x.mp4") + " " + FRecording + " --player-size 641x481", 1,
+         "Error: No compressor for H264 available"},
+        {"--export " + Out("x.mkv") + " " + FRecording + " --player-size 640x481", 1,
+         "Error: No compressor for H264 available"},
     };
     for (const Case& c : cases) {
         const TRun run = Run(c.arguments);
@@ -280,6 +285,7 @@ TEST_F(CommandLineExportRunTest, FailuresSayErrorAndExitNonZero)
     }
     EXPECT_FALSE(QFile::exists(Out("x.avi")));
     EXPECT_FALSE(QFile::exists(Out("x.mp4")));
+    EXPECT_FALSE(QFile::exists(Out("x.mkv")));
     EXPECT_TRUE(PartFilesIn(FFixtures.Path("")).isEmpty());
     EXPECT_EQ(FileContents(scene), sceneBytes);
 
