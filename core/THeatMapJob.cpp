@@ -134,13 +134,7 @@ THeatMapJob::THeatMapJob(const THeatMapOptions& options, const TEnvironmentSetti
 {
     FSettings.FixationDispersion = options.Dispersion.value_or(settings.FixationDispersion);
     FSettings.FixationMinDuration = options.MinDuration.value_or(settings.FixationMinDuration);
-    TExportOptions recording;
-    recording.Recording = options.Recording;
-    recording.Background = options.Background;
-    recording.BackgroundFile = options.BackgroundFile;
-    recording.EyedatSize = options.EyedatSize;
-    recording.PlayerSize = options.PlayerSize;
-    FSession.SetParameters(TRecordingSession::Parameters(recording));
+    FSession.SetParameters(TRecordingSession::Parameters(options));
 }
 
 THeatMapJob::TResult THeatMapJob::Run()

@@ -138,7 +138,7 @@ TExportPlan::TInput TRecordingSession::ExportPlan(int frameRate, bool selectedRa
     return plan;
 }
 
-TRecordingParameters TRecordingSession::Parameters(const TExportOptions& options)
+TRecordingParameters TRecordingSession::Parameters(const TRecordingJobOptions& options)
 {
     TRecordingParameters recording;
     recording.EyedatFilename = options.Recording;

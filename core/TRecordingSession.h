@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/TCalibration.h"
-#include "core/TExportOptions.h"
 #include "core/TExportPlan.h"
 #include "core/TFrameComposer.h"
+#include "core/TRecordingJobOptions.h"
 #include "core/TRecordingParameters.h"
 
 #include <QImage>
@@ -67,7 +67,7 @@ public:
     TExportPlan::TInput ExportPlan(int frameRate, bool selectedRange) const;
 
     // An export's recording as the Open dialog would hold it.
-    static TRecordingParameters Parameters(const TExportOptions& options);
+    static TRecordingParameters Parameters(const TRecordingJobOptions& options);
 
 private:
     TRecordingParameters FParameters;

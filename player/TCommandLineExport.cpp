@@ -39,15 +39,9 @@ TCommandLineExport::TOptions TCommandLineExport::Parse(const QStringList& argume
         const QString word = rest[i];
         if (word == QLatin1String("--"))
             break;
-        if (TOptionWords::IsOption(word, ExportOption)) {
-            if (std::exchange(exportSeen, true))
-                Fail(QStringLiteral("Give --export once."));
-            options.Output = TOptionWords::TakeValue(rest, i, ExportOption);
-        } else if (TOptionWords::IsOption(word, QStringLiteral("--range"))) {
-            std::tie(options.RangeStart, options.RangeEnd) = TExportOptionParser::Range(
-                QStringLiteral("--range"), TOptionWords::TakeValue(rest, i, QStringLiteral("--range")));
-            options.SelectedRange = true;
-        } else if (TOptionWords::IsOption(word, QStringLiteral("--fps"))) {
+        if (TOptionWords::TakeJobOption(rest, i, ExportOption, exportSeen, options))
+            continue;
+        if (TOptionWords::IsOption(word, QStringLiteral("--fps"))) {
             options.FrameRate = TExportOptionParser::FrameRate(
                 QStringLiteral("--fps"), TOptionWords::TakeValue(rest, i, QStringLiteral("--fps")));
         } else if (TOptionWords::IsOption(word, QStringLiteral("--codec"))) {
@@ -75,11 +69,7 @@ TCommandLineExport::TOptions TCommandLineExport::Parse(const QStringList& argume
         Fail(QStringLiteral("--speed does not go with --export."));
     if (recording.Recording.isEmpty())
         Fail(QStringLiteral("Name the recording (an .eyd file) to export."));
-    options.Recording = recording.Recording;
-    options.Background = recording.Background;
-    options.BackgroundFile = recording.BackgroundFile;
-    options.EyedatSize = recording.EyedatSize.value_or(options.EyedatSize);
-    options.PlayerSize = recording.PlayerSize.value_or(options.PlayerSize);
+    recording.ApplyTo(options);
     return options;
 }
 

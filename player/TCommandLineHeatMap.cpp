@@ -1,6 +1,5 @@
 #include "player/TCommandLineHeatMap.h"
 
-#include "core/TExportOptionParser.h"
 #include "core/THeatMap.h"
 #include "core/THeatMapJob.h"
 #include "core/TSettingsFile.h"
@@ -54,15 +53,9 @@ THeatMapOptions TakeHeatMapOptions(QStringList& rest)
         const QString word = rest[i];
         if (word == QLatin1String("--"))
             break;
-        if (TOptionWords::IsOption(word, HeatMapOption)) {
-            if (std::exchange(heatMapSeen, true))
-                Fail(QStringLiteral("Give --heatmap once."));
-            options.Output = TOptionWords::TakeValue(rest, i, HeatMapOption);
-        } else if (TOptionWords::IsOption(word, QStringLiteral("--range"))) {
-            std::tie(options.RangeStart, options.RangeEnd) = TExportOptionParser::Range(
-                QStringLiteral("--range"), TOptionWords::TakeValue(rest, i, QStringLiteral("--range")));
-            options.SelectedRange = true;
-        } else if (TOptionWords::IsOption(word, QStringLiteral("--at"))) {
+        if (TOptionWords::TakeJobOption(rest, i, HeatMapOption, heatMapSeen, options))
+            continue;
+        if (TOptionWords::IsOption(word, QStringLiteral("--at"))) {
             options.At =
                 ParseWholeNumber(QStringLiteral("--at"), TOptionWords::TakeValue(rest, i, QStringLiteral("--at")));
         } else if (TOptionWords::IsOption(word, QStringLiteral("--sigma"))) {
@@ -111,11 +104,7 @@ THeatMapOptions TCommandLineHeatMap::Parse(const QStringList& arguments)
     // A video has many pictures: the heat map needs to be told which one.
     if ((recording.Background == TBackgroundKind::Video) != options.At.has_value())
         Fail(QStringLiteral("--video and --at go together: --at names the time of the video's frame to draw over."));
-    options.Recording = recording.Recording;
-    options.Background = recording.Background;
-    options.BackgroundFile = recording.BackgroundFile;
-    options.EyedatSize = recording.EyedatSize.value_or(options.EyedatSize);
-    options.PlayerSize = recording.PlayerSize.value_or(options.PlayerSize);
+    recording.ApplyTo(options);
     return options;
 }
 

@@ -123,6 +123,15 @@ TCommandLineOptions TCommandLineOptions::Parse(const QStringList& arguments)
     return options;
 }
 
+void TCommandLineOptions::ApplyTo(TRecordingJobOptions& job) const
+{
+    job.Recording = Recording;
+    job.Background = Background;
+    job.BackgroundFile = BackgroundFile;
+    job.EyedatSize = EyedatSize.value_or(job.EyedatSize);
+    job.PlayerSize = PlayerSize.value_or(job.PlayerSize);
+}
+
 QString TCommandLineOptions::Usage()
 {
     return QStringLiteral("Usage: vistrel [RECORDING.eyd] [--video FILE | --picture FILE]\n"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TBackgroundKind.h"
+#include "core/TRecordingJobOptions.h"
 
 #include <QSize>
 #include <QString>
@@ -28,4 +29,7 @@ struct TCommandLineOptions
     // message for the person at the terminal.
     static TCommandLineOptions Parse(const QStringList& arguments);
     static QString Usage();
+    // Gives a job the recording, background and sizes named here; sizes not
+    // given keep the job's own.
+    void ApplyTo(TRecordingJobOptions& job) const;
 };

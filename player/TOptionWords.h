@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TRecordingJobOptions.h"
+
 #include <QStringList>
 
 // The words of a command line as the command-line front ends take their own
@@ -12,4 +14,8 @@ public:
     static bool Given(const QStringList& arguments, const QString& name);
     // Takes the option at `at` out of `rest` with its value, and gives the value.
     static QString TakeValue(QStringList& rest, qsizetype at, const QString& name);
+    // Takes the word at `at` when it is one every job takes alike: the output
+    // option (given once; `outputSeen` keeps count) or --range. False for any other.
+    static bool TakeJobOption(QStringList& rest, qsizetype at, const QString& outputOption, bool& outputSeen,
+                              TRecordingJobOptions& job);
 };
