@@ -87,18 +87,6 @@ TProcessCost OneAfterAnother(const QString& vistrel, const QTemporaryDir& dir, c
     return total;
 }
 
-// The least of a few runs: other work on the machine only adds time.
-TProcessCost Best(const std::function<TProcessCost()>& run)
-{
-    TProcessCost best{1e300, 1e300, 0};
-    for (int n = 0; n < Runs; ++n) {
-        const TProcessCost cost = run();
-        best.WallSeconds = std::min(best.WallSeconds, cost.WallSeconds);
-        best.CpuSeconds = std::min(best.CpuSeconds, cost.CpuSeconds);
-    }
-    return best;
-}
-
 void PrintCost(const char* what, const TProcessCost& cost)
 {
     std::printf("%-46s %8.2f %8.2f\n", what, cost.CpuSeconds, cost.WallSeconds);
@@ -110,8 +98,11 @@ void Compare(const QString& vistrel, const QString& codec)
     const TStudy study = WriteStudy(dir, codec);
     std::printf("\n%d exports of %d s over a 640 x 480 MPEG-4 scene, %s:\n", Exports, Seconds, qPrintable(codec));
     std::printf("%-46s %8s %8s\n", "", "cpu s", "wall s");
-    const TProcessCost sequential = Best([&] { return OneAfterAnother(vistrel, dir, study, codec); });
-    const TProcessCost batch = Best([&] { return RunProcess(vistrel, {"--export-batch", study.List, "-j", "2"}); });
+    const TProcessCost sequential =
+        BenchTools::BestCost(Runs, [&] { return OneAfterAnother(vistrel, dir, study, codec); });
+    const TProcessCost batch = BenchTools::BestCost(Runs, [&] {
+        return RunProcess(vistrel, {"--export-batch", study.List, "-j", "2"});
+    });
     PrintCost("4 x vistrel --export, one after another", sequential);
     PrintCost("vistrel --export-batch -j 2", batch);
     std::printf("  %-44s %8.2f   (one after another: %.2f)\n", "processors kept busy, batch",

@@ -63,16 +63,21 @@ inline TProcessCost RunProcess(const QString& program, const QStringList& argume
 
 // The least time of a few runs, which other work on the machine only adds to,
 // and the largest peak memory.
-inline TProcessCost BestProcessCost(int runs, const QString& program, const QStringList& arguments)
+inline TProcessCost BestCost(int runs, const std::function<TProcessCost()>& run)
 {
     TProcessCost best{1e300, 1e300, 0};
-    for (int run = 0; run < runs; ++run) {
-        const TProcessCost cost = RunProcess(program, arguments);
+    for (int n = 0; n < runs; ++n) {
+        const TProcessCost cost = run();
         best.WallSeconds = std::min(best.WallSeconds, cost.WallSeconds);
         best.CpuSeconds = std::min(best.CpuSeconds, cost.CpuSeconds);
         best.PeakMegabytes = std::max(best.PeakMegabytes, cost.PeakMegabytes);
     }
     return best;
+}
+
+inline TProcessCost BestProcessCost(int runs, const QString& program, const QStringList& arguments)
+{
+    return BestCost(runs, [&] { return RunProcess(program, arguments); });
 }
 
 } // namespace BenchTools

@@ -13,13 +13,8 @@ public:
     // `samples` at 60 per second.
     QString Recording(const QString& name, int samples) const
     {
-        TEyedatWriter writer = TEyedatWriter::ThreeItems(60);
-        std::vector<std::array<uint32_t, 3>> walk;
-        for (int i = 0; i < samples; ++i)
-            walk.push_back({uint32_t(20 + i % 200), uint32_t(30 + i % 150), 20});
-        writer.AddSegment(walk);
         const QString path = Path(name);
-        writer.Save(path.toStdString());
+        TEyedatWriter::Walk(samples).Save(path.toStdString());
         return path;
     }
 

@@ -1,4 +1,5 @@
 #include "core/TRecordingSession.h"
+#include "core/TExportOptions.h"
 #include "eyedata/TEyedatContainer.h"
 #include "tests/support/TEyedatWriter.h"
 #include "video/TAviReader.h"

@@ -120,6 +120,16 @@ protected:
     }
 
     QString Panel(int i) const { return Probe(*Form).StatusPanels[i]->text(); }
+
+    // File > Save As..., answered with `typed` as the file name and Save.
+    void SaveAs(const QString& typed) const
+    {
+        AnswerDialog(*Probe(*Form).FSave, [this, typed] {
+            Probe(*Form).FSave->AVIFilenameEdit->SetText(typed);
+            Probe(*Form).FSave->BSaveClick();
+        });
+        Probe(*Form).FileSaveAsAction->trigger();
+    }
     QRgb Shown(int x, int y) const { return Probe(*Form).Image32->Bitmap().pixel(x, y); }
 
     QStringList SettingsLines() const
@@ -482,11 +492,7 @@ TEST_F(MainFormTest, SaveAsWritesTheComposedPlaybackAndLeavesThePlayerAsItWas)
     Open(Recording("line.eyd", 60, LineSamples(60)), {160, 120}, {640, 480});
     Probe(form).TimeRuler->SetCurrentTime(500);
     const QString clip = Dir.filePath("clip");
-    AnswerDialog(*Probe(form).FSave, [&form, clip] {
-        Probe(form).FSave->AVIFilenameEdit->SetText(clip);
-        Probe(form).FSave->BSaveClick();
-    });
-    Probe(form).FileSaveAsAction->trigger();
+    SaveAs(clip);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
 
     TAviReader written;
@@ -516,11 +522,7 @@ TEST_F(MainFormTest, SaveAsOverTheVideoBeingShownIsRefused)
 
     for (const QString& typed : {avi, Dir.filePath("scene")}) {
         Log.Messages.clear();
-        AnswerDialog(*Probe(form).FSave, [&form, typed] {
-            Probe(form).FSave->AVIFilenameEdit->SetText(typed);
-            Probe(form).FSave->BSaveClick();
-        });
-        Probe(form).FileSaveAsAction->trigger();
+        SaveAs(typed);
         EXPECT_EQ(Log.Messages, QStringList("Error: Cannot write " + avi + ": it is one of the files being read."));
         ASSERT_TRUE(original.open(QIODevice::ReadOnly));
         EXPECT_EQ(original.readAll(), before);
@@ -1060,7 +1062,6 @@ TEST_F(MainFormTest, SteppingWhilePlayingGoesOnFromTheNewSample)
     EXPECT_EQ(Panel(0), "Frame 99 (99)");
 }
 
-
 TEST_F(MainFormTest, ShowFixationsDrawsTheScanPathInThePictureAndInSaveAs)
 {
     TMainForm& form = Start();
@@ -1078,11 +1079,7 @@ TEST_F(MainFormTest, ShowFixationsDrawsTheScanPathInThePictureAndInSaveAs)
     EXPECT_NE(shown.pixel(50, 42), qRgb(255, 255, 255));
 
     const QString clip = Dir.filePath("scan");
-    AnswerDialog(*Probe(form).FSave, [&form, clip] {
-        Probe(form).FSave->AVIFilenameEdit->SetText(clip);
-        Probe(form).FSave->BSaveClick();
-    });
-    Probe(form).FileSaveAsAction->trigger();
+    SaveAs(clip);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
     TAviReader written;
     written.Open(clip + ".avi");

@@ -96,6 +96,16 @@ TEyedatWriter TEyedatWriter::ThreeItems(int samplesPerSecond)
     return writer;
 }
 
+TEyedatWriter TEyedatWriter::Walk(int samples)
+{
+    TEyedatWriter writer = ThreeItems(60);
+    std::vector<std::array<uint32_t, 3>> walk;
+    for (int i = 0; i < samples; ++i)
+        walk.push_back({uint32_t(20 + i % 200), uint32_t(30 + i % 150), 20});
+    writer.AddSegment(walk);
+    return writer;
+}
+
 void TEyedatWriter::AddSegment(const std::vector<std::array<uint32_t, 3>>& samples, uint32_t startSample)
 {
     Directory.push_back({254, startSample, 0});

@@ -53,6 +53,8 @@ public:
 
     // Horizontal and vertical position as EVMWORD, pupil as BYTE.
     static TEyedatWriter ThreeItems(int samplesPerSecond);
+    // Three items at 60 per second, `samples` of them, the gaze walking to and fro.
+    static TEyedatWriter Walk(int samples);
     // Appends one segment (its directory entry and records) with these samples
     // (horizontal, vertical, pupil).
     void AddSegment(const std::vector<std::array<uint32_t, 3>>& samples, uint32_t startSample = 0);
