@@ -121,14 +121,21 @@ protected:
 
     QString Panel(int i) const { return Probe(*Form).StatusPanels[i]->text(); }
 
-    // File > Save As..., answered with `typed` as the file name and Save.
-    void SaveAs(const QString& typed) const
+    // File > Save As..., answered with `typed` as the file name and Save; the
+    // export runs on while the window goes on.
+    void StartSaveAs(const QString& typed) const
     {
         AnswerDialog(*Probe(*Form).FSave, [this, typed] {
             Probe(*Form).FSave->AVIFilenameEdit->SetText(typed);
             Probe(*Form).FSave->BSaveClick();
         });
         Probe(*Form).FileSaveAsAction->trigger();
+    }
+    // The same, waiting until the export has ended.
+    void SaveAs(const QString& typed) const
+    {
+        StartSaveAs(typed);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !Probe(*Form).SaveAs().Running(); }, 60000));
     }
     QRgb Shown(int x, int y) const { return Probe(*Form).Image32->Bitmap().pixel(x, y); }
 
