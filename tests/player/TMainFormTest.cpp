@@ -1232,7 +1232,7 @@ TEST_F(SaveAsWhileTheWindowGoesOnTest, ClosingTheWindowStopsTheExportAndWaitsFor
 }
 
 // The export draws the recording as the player showed it when Save As was
-// chosen (calibration, video offset, range), whatever changes while it runs.
+// chosen (its calibration and video offset), whatever changes while it runs.
 TEST_F(MainFormTest, SaveAsDrawsTheRecordingAsShownWhenItStarted)
 {
     TMainForm& form = Start();
