@@ -2,9 +2,16 @@
 
 #include <QEventLoop>
 
+#include <chrono>
 #include <stdexcept>
+#include <utility>
 
-TJobThread::TJobThread(QObject* parent) : QObject(parent) {}
+TJobThread::TJobThread(QObject* parent) : QObject(parent)
+{
+    // Often enough for a progress bar, seldom enough to leave the thread its work.
+    FProgressTimer.setInterval(std::chrono::milliseconds(50));
+    connect(&FProgressTimer, &QTimer::timeout, this, &TJobThread::DeliverProgress);
+}
 
 TJobThread::~TJobThread()
 {
@@ -20,9 +27,10 @@ void TJobThread::Start(TJob& job)
         throw std::logic_error("a job is already running");
     FRunning = true;
     FError.clear();
-    FProgressPosted = false;
+    FProgressNew = false;
     FReporter = std::make_unique<TJobReporter>([this](qint64 done, qint64 total) { NoteProgress(done, total); });
     FWorker = std::thread([this, &job] { Work(job); });
+    FProgressTimer.start();
 }
 
 void TJobThread::Cancel()
@@ -56,8 +64,7 @@ void TJobThread::NoteProgress(qint64 done, qint64 total)
     const std::lock_guard lock(FProgressMutex);
     FDone = done;
     FTotal = total;
-    if (!std::exchange(FProgressPosted, true))
-        QMetaObject::invokeMethod(this, &TJobThread::DeliverProgress, Qt::QueuedConnection);
+    FProgressNew = true;
 }
 
 void TJobThread::DeliverProgress()
@@ -66,9 +73,10 @@ void TJobThread::DeliverProgress()
     qint64 total = 0;
     {
         const std::lock_guard lock(FProgressMutex);
+        if (!std::exchange(FProgressNew, false))
+            return;
         done = FDone;
         total = FTotal;
-        FProgressPosted = false;
     }
     emit Progress(done, total);
 }
@@ -76,6 +84,8 @@ void TJobThread::DeliverProgress()
 void TJobThread::End()
 {
     FWorker.join();
+    FProgressTimer.stop();
+    DeliverProgress();
     FRunning = false;
     emit Finished(FError);
 }

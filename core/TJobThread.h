@@ -4,16 +4,16 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <utility>
 
 // Runs one job at a time on a worker thread of its own, so that the thread
-// that started it (the GUI thread) goes on. Progress and the end reach the
-// starting thread as queued signals; progress that comes faster than that
-// thread takes it is merged into the latest. The worker never waits for the
+// that started it (the GUI thread) goes on. The starting thread hears of the
+// latest progress a few times a second, however many steps the job reports,
+// and of the end through a queued call. The worker never waits for the
 // starting thread, so waiting for the worker cannot deadlock.
 class TJobThread : public QObject
 {
@@ -49,8 +49,9 @@ private:
     std::thread FWorker;
     bool FRunning = false;
     QString FError; // written by the worker before it ends, read after the join
+    QTimer FProgressTimer;
     std::mutex FProgressMutex;
     qint64 FDone = 0;
     qint64 FTotal = 0;
-    bool FProgressPosted = false;
+    bool FProgressNew = false;
 };

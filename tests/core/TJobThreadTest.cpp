@@ -115,8 +115,9 @@ TEST_F(JobThreadTest, JobRunsOnTheWorkerAndItsNewsArriveOnTheStartingThread)
     EXPECT_EQ(FEnds, (std::vector<QString>{"", "Cannot open /data/missing.eyd"}));
 }
 
-// Reports that come faster than the starting thread takes them are merged
-// into the latest, so a fast job cannot flood the window's event queue.
+// Reports that come faster than the starting thread is told of them are
+// merged into the latest, so a fast job cannot flood the window's event queue;
+// the last is told before the end.
 TEST_F(JobThreadTest, ProgressNotYetTakenIsMergedIntoTheLatest)
 {
     TSteppedJob job(1000, 1000);

@@ -1101,15 +1101,30 @@ TEST_F(MainFormTest, ShowFixationsDrawsTheScanPathInThePictureAndInSaveAs)
 
 // ---------------------------------------------------------------- Save As on its worker
 
-// A long recording at a small player size: thousands of frames to write, so
-// an export is still running when a test looks at the window or stops it.
+// Counts the paint events a widget gets.
+class TPaintCounter : public QObject
+{
+public:
+    explicit TPaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        Count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// A long recording: thousands of frames to write, so an export is still
+// running when a test looks at the window or stops it.
 class SaveAsWhileTheWindowGoesOnTest : public MainFormTest
 {
 protected:
-    TMainForm& StartWithLongRecording()
+    TMainForm& StartWithLongRecording(QSize player = {64, 48})
     {
         TMainForm& form = Start();
-        Open(Recording("long.eyd", 60, LineSamples(72000)), {64, 48}, {640, 480});
+        Open(Recording("long.eyd", 60, LineSamples(72000)), player, {640, 480});
         EXPECT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
         return form;
     }
@@ -1174,23 +1189,26 @@ TEST_F(SaveAsWhileTheWindowGoesOnTest, CancelByButtonOrEscLeavesTheEarlierFileOr
 // commands that would change the recording under the export wait for it.
 TEST_F(SaveAsWhileTheWindowGoesOnTest, PlaybackGoesOnAndTheDisturbingCommandsWait)
 {
-    TMainForm& form = StartWithLongRecording();
+    // A picture larger than the wait panel, and a compressed file that stays small.
+    TMainForm& form = StartWithLongRecording({320, 240});
     Probe(form).PlayAction->trigger();
-    StartSaveAs(Dir.filePath("meanwhile.avi"));
+    StartSaveAs(Dir.filePath("meanwhile.mkv"));
     ASSERT_TRUE(WaitForFrames());
+    const TPaintCounter paints(Probe(form).Image32);
     QStringList framesShown;
+    QList<QImage> pictures;
     const int barAtFirst = Bar()->value();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             if (framesShown.isEmpty() || framesShown.back() != Panel(0))
                 framesShown << Panel(0);
-            return framesShown.size() >= 4 && Bar()->value() > barAtFirst;
+            if (pictures.isEmpty() || pictures.back() != Probe(form).Image32->Bitmap())
+                pictures << Probe(form).Image32->Bitmap().copy();
+            return framesShown.size() >= 4 && pictures.size() >= 4 && paints.Count >= 4 && Bar()->value() > barAtFirst;
         },
-        60000));
+        60000))
+        << framesShown.size() << " frames shown, " << pictures.size() << " pictures, " << paints.Count << " paints";
     ASSERT_TRUE(Probe(form).SaveAs().Running()) << "the export was still running meanwhile";
-    const QImage shown = Probe(form).Image32->grab().toImage();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Probe(form).Image32->grab().toImage() != shown; }, 5000))
-        << "the picture is repainted";
 
     for (QAction* action : {Probe(form).FileOpenAction, Probe(form).FileCloseAction, Probe(form).FileSaveAsAction,
                             Probe(form).ToolsCalibrateEyedatAction})
