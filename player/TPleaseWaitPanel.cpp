@@ -1,5 +1,6 @@
 #include "player/TPleaseWaitPanel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -42,6 +43,8 @@ TPleaseWaitPanel::TPleaseWaitPanel(QWidget* parent)
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), BCancel);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, BCancel, &QPushButton::click);
+    // An export goes on while the window changes size, full screen included.
+    parent->installEventFilter(this);
     hide();
 }
 
@@ -52,10 +55,22 @@ void TPleaseWaitPanel::ShowPleaseWait(const QString& text, bool cancellable)
     BCancel->setEnabled(true);
     SetProgress(0, 1);
     setFixedHeight(PanelHeight + (cancellable ? CancelRowHeight : 0));
-    const QWidget* over = parentWidget();
-    move((over->width() - width()) / 2, (over->height() - height()) / 2);
+    Centre();
     show();
     raise();
+}
+
+bool TPleaseWaitPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parent() && event->type() == QEvent::Resize)
+        Centre();
+    return false;
+}
+
+void TPleaseWaitPanel::Centre()
+{
+    const QWidget* over = parentWidget();
+    move((over->width() - width()) / 2, (over->height() - height()) / 2);
 }
 
 void TPleaseWaitPanel::SetProgress(qint64 done, qint64 total)

@@ -23,8 +23,12 @@ signals:
     // Once per showing.
     void CancelRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void CancelClick();
+    void Centre();
 
     QLabel* LPleaseWait;
     QProgressBar* ProgressBar;

@@ -1216,6 +1216,12 @@ TEST_F(SaveAsWhileTheWindowGoesOnTest, PlaybackGoesOnAndTheDisturbingCommandsWai
     EXPECT_FALSE(form.MRUDSubRoot()->isEnabled());
     for (QAction* action : {Probe(form).PlayAction, Probe(form).ToolsEnvironentOptionsAction, Probe(form).EndAction})
         EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+    // Full screen meanwhile: the wait panel stays over the middle of the picture.
+    QTest::mouseClick(Probe(form).ToolButton8, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(Probe(form).FullscreenAction->isChecked());
+    const QPoint offCentre = Probe(form).PPleaseWait->geometry().center() - Probe(form).Image32->rect().center();
+    EXPECT_LE(offCentre.manhattanLength(), 2) << offCentre.x() << ", " << offCentre.y();
 
     QTest::mouseClick(CancelButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitForTheEnd());
