@@ -25,11 +25,11 @@ void TJobThread::Start(TJob& job)
 {
     if (FRunning)
         throw std::logic_error("a job is already running");
-    FRunning = true;
     FError.clear();
     FProgressNew = false;
     FReporter = std::make_unique<TJobReporter>([this](qint64 done, qint64 total) { NoteProgress(done, total); });
     FWorker = std::thread([this, &job] { Work(job); });
+    FRunning = true;
     FProgressTimer.start();
 }
 

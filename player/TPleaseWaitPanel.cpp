@@ -28,7 +28,7 @@ TPleaseWaitPanel::TPleaseWaitPanel(QWidget* parent)
     LPleaseWait->setWordWrap(true);
     ProgressBar->setTextVisible(false);
     ProgressBar->setFixedHeight(14);
-    // A click on the picture must not take the keys away from the window.
+    // A click on Cancel leaves the keys where they were, on the ruler.
     BCancel->setFocusPolicy(Qt::NoFocus);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
