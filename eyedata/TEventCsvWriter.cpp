@@ -1,0 +1,29 @@
+#include "eyedata/TEventCsvWriter.h"
+
+#include <string>
+
+#include "eyedata/TCsvLine.h"
+#include "eyedata/TGazeEvents.h"
+
+const char* const TEventCsvWriter::Header =
+    "type,start_ms,end_ms,duration_ms,x,y,end_x,end_y,amplitude,peak_velocity\n";
+
+void TEventCsvWriter::Write(const std::vector<TGazeEvent>& events)
+{
+    std::fputs(Header, FOut);
+    for (const TGazeEvent& e : events) {
+        const std::string line = TCsvLine()
+                                     .Text(TGazeEvents::TypeName(e.Type))
+                                     .Fixed(e.StartMs, 3)
+                                     .Fixed(e.EndMs, 3)
+                                     .Fixed(e.DurationMs, 3)
+                                     .Fixed(e.X, 2)
+                                     .Fixed(e.Y, 2)
+                                     .Fixed(e.EndX, 2)
+                                     .Fixed(e.EndY, 2)
+                                     .Fixed(e.Amplitude, 2)
+                                     .Fixed(e.PeakVelocity, 1)
+                                     .Line();
+        std::fputs(line.c_str(), FOut);
+    }
+}
