@@ -1,7 +1,6 @@
 #include "core/TGroupHeatMap.h"
 
-TGroupHeatMap::TGroupHeatMap(QSize size, double sigma, TWeighting weighting)
-    : FMap(size, sigma), FWeighting(weighting)
+TGroupHeatMap::TGroupHeatMap(QSize size, double sigma, TWeighting weighting) : FMap(size, sigma), FWeighting(weighting)
 {
 }
 

@@ -89,7 +89,8 @@ void DrawScale(QPainter& painter, const QRect& bar, double bottom, double top, c
     for (const double fraction : {1.0, 0.5, 0.0}) {
         const int y = bar.bottom() - int(std::lround(fraction * (bar.height() - 1)));
         painter.drawLine(bar.right() + 1, y, bar.right() + 3, y);
-        painter.drawText(x, y + metrics.capHeight() / 2, THeatMapPainter::ScaleText(bottom + fraction * (top - bottom)));
+        painter.drawText(x, y + metrics.capHeight() / 2,
+                         THeatMapPainter::ScaleText(bottom + fraction * (top - bottom)));
     }
     painter.drawText(bar.left() - 2, metrics.ascent() + 2, unit);
 }

@@ -13,7 +13,7 @@ struct TInvalidRun;
 struct TDataQuality
 {
     int Samples = 0;
-    double DurationMs = 0.0;           // samples x period
+    double DurationMs = 0.0;            // samples x period
     std::optional<double> ValidPercent; // 100 x valid samples / samples
     std::optional<double> LossPercent;  // 100 - ValidPercent
     int Blinks = 0;                     // see TInvalidRuns::IsBlink

@@ -1,7 +1,5 @@
 #include "eyedata/TEventCsvWriter.h"
 
-#include <string>
-
 #include "eyedata/TCsvLine.h"
 #include "eyedata/TGazeEvents.h"
 
@@ -11,19 +9,19 @@ const char* const TEventCsvWriter::Header =
 void TEventCsvWriter::Write(const std::vector<TGazeEvent>& events)
 {
     std::fputs(Header, FOut);
+    TCsvLine line;
     for (const TGazeEvent& e : events) {
-        const std::string line = TCsvLine()
-                                     .Text(TGazeEvents::TypeName(e.Type))
-                                     .Fixed(e.StartMs, 3)
-                                     .Fixed(e.EndMs, 3)
-                                     .Fixed(e.DurationMs, 3)
-                                     .Fixed(e.X, 2)
-                                     .Fixed(e.Y, 2)
-                                     .Fixed(e.EndX, 2)
-                                     .Fixed(e.EndY, 2)
-                                     .Fixed(e.Amplitude, 2)
-                                     .Fixed(e.PeakVelocity, 1)
-                                     .Line();
-        std::fputs(line.c_str(), FOut);
+        line.Clear()
+            .Text(TGazeEvents::TypeName(e.Type))
+            .Fixed(e.StartMs, 3)
+            .Fixed(e.EndMs, 3)
+            .Fixed(e.DurationMs, 3)
+            .Fixed(e.X, 2)
+            .Fixed(e.Y, 2)
+            .Fixed(e.EndX, 2)
+            .Fixed(e.EndY, 2)
+            .Fixed(e.Amplitude, 2)
+            .Fixed(e.PeakVelocity, 1)
+            .WriteTo(FOut);
     }
 }

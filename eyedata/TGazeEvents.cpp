@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "eyedata/TEyedatContainer.h"
 #include "eyedata/TFixationDetector.h"
@@ -9,9 +10,11 @@
 
 namespace {
 
-double Distance(const TDataItem& from, const TDataItem& to)
+int64_t SquaredDistance(const TDataItem& from, const TDataItem& to)
 {
-    return std::hypot(double(to.horz_eye_pos) - from.horz_eye_pos, double(to.vert_eye_pos) - from.vert_eye_pos);
+    const int64_t dx = int64_t(to.horz_eye_pos) - from.horz_eye_pos;
+    const int64_t dy = int64_t(to.vert_eye_pos) - from.vert_eye_pos;
+    return dx * dx + dy * dy;
 }
 
 TGazeEvent Span(TGazeEvent::TType type, int first, int end, double period)
@@ -38,11 +41,12 @@ TGazeEvent FixationEvent(const TFixation& f, double period)
 std::optional<TGazeEvent> SaccadeEvent(const TFixation& from, const TFixation& to, const TEyedatContainer& container)
 {
     const std::vector<TDataItem>& samples = container.EDTOrigData;
-    double peak = 0.0;
+    // Squared, in whole numbers, so that only the longest step needs a root.
+    int64_t peak = 0;
     for (int i = from.Last; i < to.First; ++i) {
         if (samples[size_t(i) + 1].pupil_diameter == 0)
             return std::nullopt;
-        peak = std::max(peak, Distance(samples[size_t(i)], samples[size_t(i) + 1]));
+        peak = std::max(peak, SquaredDistance(samples[size_t(i)], samples[size_t(i) + 1]));
     }
     const TDataItem& leaves = samples[size_t(from.Last)];
     const TDataItem& lands = samples[size_t(to.First)];
@@ -51,8 +55,8 @@ std::optional<TGazeEvent> SaccadeEvent(const TFixation& from, const TFixation& t
     event.Y = leaves.vert_eye_pos;
     event.EndX = lands.horz_eye_pos;
     event.EndY = lands.vert_eye_pos;
-    event.Amplitude = Distance(leaves, lands);
-    event.PeakVelocity = peak * container.FPS();
+    event.Amplitude = std::sqrt(double(SquaredDistance(leaves, lands)));
+    event.PeakVelocity = std::sqrt(double(peak)) * container.FPS();
     return event;
 }
 
@@ -63,32 +67,34 @@ std::vector<TGazeEvent> TGazeEvents::List(const TEyedatContainer& container, con
 {
     const double period = container.FrameRate();
     std::vector<TGazeEvent> events;
+    events.reserve(2 * fixations.size() + invalidRuns.size());
+    auto run = invalidRuns.begin();
+    // The blinks that start before sample `first`, in order. A blink never lies
+    // within a fixation or a saccade, which have only valid samples.
+    const auto blinksBefore = [&](int first) {
+        for (; run != invalidRuns.end() && run->First < first; ++run) {
+            if (TInvalidRuns::IsBlink(*run, container))
+                events.push_back(Span(TGazeEvent::TType::Blink, run->First, run->End, period));
+        }
+    };
     for (size_t k = 0; k < fixations.size(); ++k) {
+        blinksBefore(fixations[k].First);
         events.push_back(FixationEvent(fixations[k], period));
         if (k + 1 < fixations.size()) {
             if (const std::optional<TGazeEvent> saccade = SaccadeEvent(fixations[k], fixations[k + 1], container))
                 events.push_back(*saccade);
         }
     }
-    for (const TInvalidRun& blink : TInvalidRuns::Blinks(invalidRuns, container))
-        events.push_back(Span(TGazeEvent::TType::Blink, blink.First, blink.End, period));
-    // A saccade between abutting fixations starts and ends where the next one
-    // starts, and goes before it.
-    std::stable_sort(events.begin(), events.end(), [](const TGazeEvent& a, const TGazeEvent& b) {
-        return a.First != b.First ? a.First < b.First : a.End < b.End;
-    });
+    blinksBefore(int(container.EDTOrigData.size()));
     return events;
 }
 
 const char* TGazeEvents::TypeName(TGazeEvent::TType type)
 {
     switch (type) {
-    case TGazeEvent::TType::Fixation:
-        return "fixation";
-    case TGazeEvent::TType::Saccade:
-        return "saccade";
-    case TGazeEvent::TType::Blink:
-        return "blink";
+    case TGazeEvent::TType::Fixation: return "fixation";
+    case TGazeEvent::TType::Saccade: return "saccade";
+    case TGazeEvent::TType::Blink: return "blink";
     }
     return "";
 }

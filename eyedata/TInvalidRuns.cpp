@@ -1,22 +1,23 @@
 #include "eyedata/TInvalidRuns.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "eyedata/TEyedatContainer.h"
 
 std::vector<TInvalidRun> TInvalidRuns::Find(const TEyedatContainer& container)
 {
-    const std::vector<TDataItem>& samples = container.EDTOrigData;
-    const int count = int(samples.size());
+    const TDataItem* const begin = container.EDTOrigData.data();
+    const TDataItem* const end = begin + container.EDTOrigData.size();
+    const auto invalid = [](const TDataItem& s) { return s.pupil_diameter == 0; };
     const double period = container.FrameRate();
     std::vector<TInvalidRun> runs;
-    for (int i = 0; i < count; ++i) {
-        if (samples[size_t(i)].pupil_diameter != 0)
-            continue;
-        const int first = i;
-        while (i < count && samples[size_t(i)].pupil_diameter == 0)
-            ++i;
-        runs.push_back({first, i, first * period, i * period});
+    for (const TDataItem* first = std::find_if(begin, end, invalid); first != end;) {
+        const TDataItem* const last = std::find_if_not(first, end, invalid);
+        const int from = int(first - begin);
+        const int to = int(last - begin);
+        runs.push_back({from, to, from * period, to * period});
+        first = std::find_if(last, end, invalid);
     }
     return runs;
 }
@@ -28,14 +29,4 @@ bool TInvalidRuns::IsBlink(const TInvalidRun& run, const TEyedatContainer& conta
     // In whole numbers, so that 3 samples at 60 Hz are exactly 50 ms.
     const int64_t thousandths = int64_t(run.Samples()) * 1000;
     return thousandths >= int64_t(MinBlinkMs) * container.FPS() && thousandths <= int64_t(MaxBlinkMs) * container.FPS();
-}
-
-std::vector<TInvalidRun> TInvalidRuns::Blinks(const std::vector<TInvalidRun>& runs, const TEyedatContainer& container)
-{
-    std::vector<TInvalidRun> blinks;
-    for (const TInvalidRun& run : runs) {
-        if (IsBlink(run, container))
-            blinks.push_back(run);
-    }
-    return blinks;
 }

@@ -18,7 +18,7 @@ struct TInvalidRun
     bool operator==(const TInvalidRun&) const = default;
 };
 
-// Finds the invalid runs of a recording and tells the blinks among them.
+// Finds the invalid runs of a recording and tells which are blinks.
 class TInvalidRuns
 {
 public:
@@ -32,5 +32,4 @@ public:
     // sample on either side: a run at the start or the end of the recording
     // may have begun before it or gone on after it, so its length is unknown.
     static bool IsBlink(const TInvalidRun& run, const TEyedatContainer& container);
-    static std::vector<TInvalidRun> Blinks(const std::vector<TInvalidRun>& runs, const TEyedatContainer& container);
 };

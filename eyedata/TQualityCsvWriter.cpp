@@ -3,8 +3,9 @@
 #include "eyedata/TCsvLine.h"
 #include "eyedata/TDataQuality.h"
 
-const char* const TQualityCsvWriter::Header = "recording,samples,duration_ms,valid_percent,loss_percent,blinks,blink_ms,"
-                                              "longest_gap_ms,precision_rms,fixations,mean_fixation_ms\n";
+const char* const TQualityCsvWriter::Header =
+    "recording,samples,duration_ms,valid_percent,loss_percent,blinks,blink_ms,"
+    "longest_gap_ms,precision_rms,fixations,mean_fixation_ms\n";
 
 void TQualityCsvWriter::WriteHeader()
 {
@@ -13,18 +14,17 @@ void TQualityCsvWriter::WriteHeader()
 
 void TQualityCsvWriter::Write(const std::string& fileName, const TDataQuality& quality)
 {
-    const std::string line = TCsvLine()
-                                 .Text(fileName)
-                                 .Whole(quality.Samples)
-                                 .Fixed(quality.DurationMs, 3)
-                                 .Fixed(quality.ValidPercent, 2)
-                                 .Fixed(quality.LossPercent, 2)
-                                 .Whole(quality.Blinks)
-                                 .Fixed(quality.BlinkMs, 3)
-                                 .Fixed(quality.LongestGapMs, 3)
-                                 .Fixed(quality.PrecisionRms, 3)
-                                 .Whole(quality.Fixations)
-                                 .Fixed(quality.MeanFixationMs, 3)
-                                 .Line();
-    std::fputs(line.c_str(), FOut);
+    TCsvLine()
+        .Text(fileName)
+        .Whole(quality.Samples)
+        .Fixed(quality.DurationMs, 3)
+        .Fixed(quality.ValidPercent, 2)
+        .Fixed(quality.LossPercent, 2)
+        .Whole(quality.Blinks)
+        .Fixed(quality.BlinkMs, 3)
+        .Fixed(quality.LongestGapMs, 3)
+        .Fixed(quality.PrecisionRms, 3)
+        .Whole(quality.Fixations)
+        .Fixed(quality.MeanFixationMs, 3)
+        .WriteTo(FOut);
 }

@@ -65,8 +65,7 @@ TEST_F(TGazeEventsTest, ListsFixationsSaccadesAndBlinksInTimeOrder)
          "blink,206.000,266.000,60.000,,,,,,\n"
          "fixation,266.000,366.000,100.000,403.00,301.92,,,,\n"},
         // From (106, 100) to (136, 140) within one period: 50 units.
-        {"abutting fixations make a saccade of no time", 500,
-         TGazeScript().Fixate(100, 100, 50).Fixate(136, 140, 50),
+        {"abutting fixations make a saccade of no time", 500, TGazeScript().Fixate(100, 100, 50).Fixate(136, 140, 50),
          "fixation,0.000,100.000,100.000,103.00,101.92,,,,\n"
          "saccade,100.000,100.000,0.000,106.00,100.00,136.00,140.00,50.00,25000.0\n"
          "fixation,100.000,200.000,100.000,139.00,141.92,,,,\n"},
@@ -81,15 +80,13 @@ TEST_F(TGazeEventsTest, ListsFixationsSaccadesAndBlinksInTimeOrder)
          TGazeScript().Blink(30).Fixate(100, 100, 50).Blink(24).Fixate(100, 100, 50).Blink(40),
          "fixation,60.000,160.000,100.000,103.00,101.92,,,,\n"
          "fixation,208.000,308.000,100.000,103.00,101.92,,,,\n"},
-        {"a blink of 500 ms and none of 502 ms", 500,
-         TGazeScript().Jump(3).Blink(250).Jump(3).Blink(251).Jump(3),
+        {"a blink of 500 ms and none of 502 ms", 500, TGazeScript().Jump(3).Blink(250).Jump(3).Blink(251).Jump(3),
          "blink,6.000,506.000,500.000,,,,,,\n"},
         {"all invalid", 500, TGazeScript().Blink(100), ""},
     };
     for (const TCase& c : cases) {
         const std::vector<TGazeEvent> events = List(c.gaze, c.rate);
-        EXPECT_EQ(WrittenText([&](std::FILE* out) { TEventCsvWriter(out).Write(events); }), Header + c.lines)
-            << c.name;
+        EXPECT_EQ(WrittenText([&](std::FILE* out) { TEventCsvWriter(out).Write(events); }), Header + c.lines) << c.name;
     }
 }
 

@@ -1,13 +1,13 @@
-#include "core/TDifferenceHeatMap.h"
 #include "core/TDivergingColours.h"
+#include "core/TDifferenceHeatMap.h"
 #include "core/THeatMap.h"
 #include "core/THeatMapPainter.h"
 #include "tests/heatmap/HeatMapFixtures.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 constexpr int Middle = TDivergingColours::Middle;
@@ -37,7 +37,8 @@ TEST(DivergingColoursTest, BlueBelowRedAboveAndGreyAtZeroEachSideDarkerAwayFromZ
     EXPECT_EQ(qAlpha(THeatMapPainter::DifferenceShade(Middle)), 0);
     EXPECT_EQ(qAlpha(THeatMapPainter::DifferenceShade(0)), 204);
     EXPECT_EQ(qAlpha(THeatMapPainter::DifferenceShade(Top)), 204);
-    EXPECT_EQ(qAlpha(THeatMapPainter::DifferenceShade(Middle - 16)), qAlpha(THeatMapPainter::DifferenceShade(Middle + 16)));
+    EXPECT_EQ(qAlpha(THeatMapPainter::DifferenceShade(Middle - 16)),
+              qAlpha(THeatMapPainter::DifferenceShade(Middle + 16)));
 }
 
 // First looked at the left point, second at the right one, both at the middle.

@@ -1,7 +1,7 @@
+#include "core/TGroupHeatMap.h"
 #include "core/TDifferenceHeatMap.h"
 #include "core/TExportOptions.h"
 #include "core/TFrameComposer.h"
-#include "core/TGroupHeatMap.h"
 #include "core/THeatMap.h"
 #include "core/THeatMapGaze.h"
 #include "core/THeatMapJob.h"
