@@ -13,13 +13,11 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <chrono>
-
+#include "bench/support/BenchClock.h"
 #include "eyedata/TDataQuality.h"
 #include "eyedata/TEventCsvWriter.h"
 #include "eyedata/TEyedatContainer.h"
@@ -36,36 +34,7 @@ constexpr size_t Samples = 3600 * Rate;
 constexpr int Runs = 7;
 constexpr double Target = 2.0; // each command's work against load, at most
 
-double CpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-double WallSeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-struct TCost
-{
-    double Cpu = 1e9;
-    double Wall = 1e9;
-};
-
-template <typename TWork> TCost BestCost(TWork work)
-{
-    TCost best;
-    for (int run = 0; run < Runs; ++run) {
-        const double cpu = CpuSeconds();
-        const double wall = WallSeconds();
-        work();
-        best.Cpu = std::min(best.Cpu, CpuSeconds() - cpu);
-        best.Wall = std::min(best.Wall, WallSeconds() - wall);
-    }
-    return best;
-}
+using BenchClock::TCost;
 
 void PrintRow(const char* name, const TCost& cost, const TCost& load)
 {
@@ -126,17 +95,17 @@ int main(int argc, char** argv)
     writer.Save(file);
 
     TEyedatContainer container;
-    const TCost load = BestCost([&] { container.Open(file); });
+    const TCost load = BenchClock::BestCost(Runs, [&] { container.Open(file); });
     size_t found = 0;
-    const TCost detect = BestCost([&] { found = Fixations(container).size(); });
+    const TCost detect = BenchClock::BestCost(Runs, [&] { found = Fixations(container).size(); });
     std::FILE* sink = std::fopen("/dev/null", "w");
-    const TCost quality = BestCost([&] {
+    const TCost quality = BenchClock::BestCost(Runs, [&] {
         const TDataQuality figures =
             TDataQuality::Measure(container, Fixations(container), TInvalidRuns::Find(container));
         TQualityCsvWriter(sink).Write(file, figures);
     });
     size_t events = 0;
-    const TCost listing = BestCost([&] {
+    const TCost listing = BenchClock::BestCost(Runs, [&] {
         const std::vector<TGazeEvent> list =
             TGazeEvents::List(container, Fixations(container), TInvalidRuns::Find(container));
         TEventCsvWriter(sink).Write(list);

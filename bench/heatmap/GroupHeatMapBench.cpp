@@ -6,6 +6,7 @@
 // a file. Processor time of this process and wall time, best of a few runs,
 // on one thread.
 // Usage: group_heatmap_bench [PARTICIPANTS]
+#include "bench/support/BenchClock.h"
 #include "bench/support/HourOfGaze.h"
 #include "core/TExportOptions.h"
 #include "core/TFrameComposer.h"
@@ -19,10 +20,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
-#include <functional>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -31,32 +30,6 @@ constexpr double Target = 1.1;
 // Distinct hours written; the participants take them in turn, which costs the
 // same to read as as many different files and saves writing them all.
 constexpr int Recordings = 5;
-
-struct TCost
-{
-    double Cpu = 1e300;
-    double Wall = 1e300;
-};
-
-double CpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-TCost BestCost(const std::function<void()>& work)
-{
-    TCost best;
-    for (int run = 0; run < Runs; ++run) {
-        const double cpu = CpuSeconds();
-        const auto wall = std::chrono::steady_clock::now();
-        work();
-        best.Cpu = std::min(best.Cpu, CpuSeconds() - cpu);
-        best.Wall = std::min(best.Wall, std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count());
-    }
-    return best;
-}
 
 void Open(TRecordingSession& session, const QString& recording)
 {
@@ -117,11 +90,11 @@ int main(int argc, char** argv)
     std::printf("%-10s %-13s %-13s %-13s %-13s %-7s %s\n", "weighing", "singles cpu", "singles wall", "group cpu",
                 "group wall", "ratio", "target");
     for (const bool samples : {false, true}) {
-        const TCost singles = BestCost([&] {
+        const BenchClock::TCost singles = BenchClock::BestCost(Runs, [&] {
             for (const QString& recording : recordings)
                 SingleMap(recording, settings, samples);
         });
-        const TCost group = BestCost([&] { GroupMap(recordings, settings, samples); });
+        const BenchClock::TCost group = BenchClock::BestCost(Runs, [&] { GroupMap(recordings, settings, samples); });
         const double ratio = group.Cpu / singles.Cpu;
         std::printf("%-10s %-13.0f %-13.0f %-13.0f %-13.0f %-7.2f <= %.1f %s\n", samples ? "samples" : "fixations",
                     singles.Cpu * 1e3, singles.Wall * 1e3, group.Cpu * 1e3, group.Wall * 1e3, ratio, Target,

@@ -42,6 +42,16 @@ protected:
     TEyedatContainer Container;
 };
 
+// A fixation of `samples` before, between and after invalid runs of these lengths.
+TGazeScript FixationsAround(int samples, const std::vector<int>& runs)
+{
+    TGazeScript gaze;
+    gaze.Fixate(100, 100, samples);
+    for (const int run : runs)
+        gaze.Blink(run).Fixate(100, 100, samples);
+    return gaze;
+}
+
 // Fixate() walks the corners of a 6 x 4 box, so the steps within a fixation
 // are 6, 4, 6, 4... units long, starting with 6.
 TEST_F(TDataQualityTest, MeasuresEachColumnAsDefined)
@@ -63,32 +73,12 @@ TEST_F(TDataQualityTest, MeasuresEachColumnAsDefined)
          "gaze.eyd,210,420.000,52.38,47.62,1,60.000,80.000,5.117,2,110.000"},
         // Runs of 48, 50, 500 and 502 ms: only the middle two are blinks.
         // Precision: sqrt(1284 / 49) = 5.119 in each fixation.
-        {"blinks just under and just over the limits", 500,
-         TGazeScript()
-             .Fixate(100, 100, 50)
-             .Blink(24)
-             .Fixate(100, 100, 50)
-             .Blink(25)
-             .Fixate(100, 100, 50)
-             .Blink(250)
-             .Fixate(100, 100, 50)
-             .Blink(251)
-             .Fixate(100, 100, 50),
+        {"blinks just under and just over the limits", 500, FixationsAround(50, {24, 25, 250, 251}),
          "gaze.eyd,800,1600.000,31.25,68.75,2,550.000,502.000,5.119,5,100.000"},
         // At 60 Hz, 3 samples make exactly 50 ms and 30 exactly 500 ms; 2 and
         // 31 fall outside. Six-sample fixations have steps 6, 4, 6, 4, 6:
         // sqrt(140 / 5) = 5.292.
-        {"the limits hit exactly at 60 Hz", 60,
-         TGazeScript()
-             .Fixate(100, 100, 6)
-             .Blink(2)
-             .Fixate(100, 100, 6)
-             .Blink(3)
-             .Fixate(100, 100, 6)
-             .Blink(30)
-             .Fixate(100, 100, 6)
-             .Blink(31)
-             .Fixate(100, 100, 6),
+        {"the limits hit exactly at 60 Hz", 60, FixationsAround(6, {2, 3, 30, 31}),
          "gaze.eyd,96,1600.000,31.25,68.75,2,550.000,516.667,5.292,5,100.000"},
         // One run from the first sample to the last: lost, not a blink.
         {"all invalid", 500, TGazeScript().Blink(100), "gaze.eyd,100,200.000,0.00,100.00,0,0.000,200.000,,0,"},
