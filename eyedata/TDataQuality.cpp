@@ -35,11 +35,8 @@ void MeasureFixations(TDataQuality& quality, const TEyedatContainer& container, 
     int64_t steps = 0;
     for (const TFixation& f : fixations) {
         totalMs += f.DurationMs;
-        for (int i = f.First; i < f.Last; ++i) {
-            const int64_t dx = samples[size_t(i) + 1].horz_eye_pos - samples[size_t(i)].horz_eye_pos;
-            const int64_t dy = samples[size_t(i) + 1].vert_eye_pos - samples[size_t(i)].vert_eye_pos;
-            squares += dx * dx + dy * dy;
-        }
+        for (int i = f.First; i < f.Last; ++i)
+            squares += SquaredDistance(samples[size_t(i)], samples[size_t(i) + 1]);
         steps += f.Last - f.First;
     }
     quality.Fixations = int(fixations.size());

@@ -26,8 +26,6 @@ struct TDataQuality
     int Fixations = 0;
     std::optional<double> MeanFixationMs;
 
-    bool operator==(const TDataQuality&) const = default;
-
     // `fixations` and `invalidRuns` are those of `container`. Linear in the samples.
     static TDataQuality Measure(const TEyedatContainer& container, const std::vector<TFixation>& fixations,
                                 const std::vector<TInvalidRun>& invalidRuns);

@@ -10,13 +10,6 @@
 
 namespace {
 
-int64_t SquaredDistance(const TDataItem& from, const TDataItem& to)
-{
-    const int64_t dx = int64_t(to.horz_eye_pos) - from.horz_eye_pos;
-    const int64_t dy = int64_t(to.vert_eye_pos) - from.vert_eye_pos;
-    return dx * dx + dy * dy;
-}
-
 TGazeEvent Span(TGazeEvent::TType type, int first, int end, double period)
 {
     TGazeEvent event;

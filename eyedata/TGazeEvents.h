@@ -25,8 +25,6 @@ struct TGazeEvent
     std::optional<double> EndX, EndY;
     std::optional<double> Amplitude;
     std::optional<double> PeakVelocity; // units per second
-
-    bool operator==(const TGazeEvent&) const = default;
 };
 
 // The events of a recording in time order. A saccade is the movement between

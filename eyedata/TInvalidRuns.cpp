@@ -13,11 +13,11 @@ std::vector<TInvalidRun> TInvalidRuns::Find(const TEyedatContainer& container)
     const double period = container.FrameRate();
     std::vector<TInvalidRun> runs;
     for (const TDataItem* first = std::find_if(begin, end, invalid); first != end;) {
-        const TDataItem* const last = std::find_if_not(first, end, invalid);
+        const TDataItem* const after = std::find_if_not(first, end, invalid);
         const int from = int(first - begin);
-        const int to = int(last - begin);
+        const int to = int(after - begin);
         runs.push_back({from, to, from * period, to * period});
-        first = std::find_if(last, end, invalid);
+        first = std::find_if(after, end, invalid);
     }
     return runs;
 }

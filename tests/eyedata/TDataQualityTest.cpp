@@ -110,14 +110,10 @@ TEST_F(TDataQualityTest, FindsInvalidRunsAsIntervalsOfTime)
     const double period = 1000.0 / 60;
     for (const TCase& c : cases) {
         Open(c.gaze, 60);
-        const std::vector<TInvalidRun> runs = TInvalidRuns::Find(Container);
-        ASSERT_EQ(runs.size(), c.runs.size()) << c.name;
-        for (size_t k = 0; k < runs.size(); ++k) {
-            EXPECT_EQ(runs[k].First, c.runs[k].first) << c.name;
-            EXPECT_EQ(runs[k].End, c.runs[k].second) << c.name;
-            EXPECT_DOUBLE_EQ(runs[k].StartMs, c.runs[k].first * period) << c.name;
-            EXPECT_DOUBLE_EQ(runs[k].EndMs, c.runs[k].second * period) << c.name;
-        }
+        std::vector<TInvalidRun> expected;
+        for (const auto& [first, end] : c.runs)
+            expected.push_back({first, end, first * period, end * period});
+        EXPECT_EQ(TInvalidRuns::Find(Container), expected) << c.name;
     }
 }
 
