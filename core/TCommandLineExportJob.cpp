@@ -5,7 +5,7 @@
 TCommandLineExportJob::TCommandLineExportJob(const TExportOptions& options, const TEnvironmentSettings& settings)
     : FOptions(options), FSettings(settings)
 {
-    FSession.SetParameters(TRecordingSession::Parameters(options));
+    FSession.SetParameters(options.Recording);
     FSession.SetRange(options.RangeStart, options.RangeEnd);
     if (options.FrameRate)
         FSettings.FrameRate = *options.FrameRate;
@@ -19,7 +19,8 @@ TExportEngine::TResult TCommandLineExportJob::Run(const std::function<void(int, 
     FSession.OpenEyedata();
     FSession.OpenBackground();
     const TCompositionInput input = FSession.CompositionInput(FSettings, FOptions.Fixations);
-    FAviWriter.SetCompression(FOptions.Codec, FOptions.PlayerSize.width(), FOptions.PlayerSize.height());
+    FAviWriter.SetCompression(FOptions.Codec, FOptions.Recording.PlayerSize.width(),
+                              FOptions.Recording.PlayerSize.height());
     TExportEngine engine;
     engine.Compose = [this, &input](QImage& picture, int index, int videoFrame) {
         TExportEngine::ComposeFrame(FComposer, picture, index, videoFrame, input, nullptr);
@@ -37,7 +38,7 @@ TExportEngine::TJob TCommandLineExportJob::Job() const
 {
     TExportEngine::TJob job;
     job.FileName = FOptions.Output;
-    job.PlayerSize = FOptions.PlayerSize;
+    job.PlayerSize = FOptions.Recording.PlayerSize;
     job.Quality = FOptions.Quality;
     job.Inputs = FSession.Parameters().Files();
     job.Timecode = FOptions.Timecode;

@@ -143,19 +143,21 @@ void TExportBatchList::SetCell(TExportOptions& options, const QString& column, c
                                const QString& subject) const
 {
     using Parser = TExportOptionParser;
+    TRecordingParameters& recording = options.Recording;
     if (column == RecordingColumn) {
-        options.Recording = PathOf(cell);
+        recording.EyedatFilename = PathOf(cell);
     } else if (column == OutputColumn) {
         options.Output = PathOf(cell);
     } else if (column == QLatin1String("video") || column == QLatin1String("picture")) {
-        if (options.Background != TBackgroundKind::None)
+        if (recording.VideoChosen || recording.BitmapChosen)
             Fail(QStringLiteral("%1: give either a video or a picture.").arg(subject));
-        options.Background = column == QLatin1String("video") ? TBackgroundKind::Video : TBackgroundKind::Picture;
-        options.BackgroundFile = PathOf(cell);
+        const bool video = column == QLatin1String("video");
+        (video ? recording.VideoChosen : recording.BitmapChosen) = true;
+        (video ? recording.AVIVideoFilename : recording.BitmapFilename) = PathOf(cell);
     } else if (column == QLatin1String("eyedat_size")) {
-        options.EyedatSize = Parser::EyedatSize(subject, cell);
+        recording.EyedatSize = Parser::EyedatSize(subject, cell);
     } else if (column == QLatin1String("player_size")) {
-        options.PlayerSize = Parser::PlayerSize(subject, cell);
+        recording.PlayerSize = Parser::PlayerSize(subject, cell);
     } else if (column == QLatin1String("range")) {
         std::tie(options.RangeStart, options.RangeEnd) = Parser::Range(subject, cell);
         options.SelectedRange = true;
@@ -177,7 +179,7 @@ void TExportBatchList::RefuseSharedFiles() const
 {
     QHash<QString, int> readBy;
     for (const TRow& row : FRows) {
-        for (const QString& input : TRecordingSession::Parameters(row.Options).Files())
+        for (const QString& input : row.Options.Recording.Files())
             readBy.insert(FileKey(input), readBy.value(FileKey(input), row.Line));
     }
     QHash<QString, int> writtenBy;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/TBackgroundKind.h"
+#include "core/TRecordingParameters.h"
 
-#include <QSize>
 #include <QString>
 
 // What every job without a window names: the file it writes, the recording
@@ -10,11 +9,7 @@
 struct TRecordingJobOptions
 {
     QString Output;
-    QString Recording;
-    TBackgroundKind Background = TBackgroundKind::None;
-    QString BackgroundFile;
-    QSize EyedatSize{260, 240};
-    QSize PlayerSize{640, 480};
+    TRecordingParameters Recording;
     bool SelectedRange = false;
     int RangeStart = 0; // milliseconds
     int RangeEnd = 0;

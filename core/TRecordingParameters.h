@@ -4,18 +4,24 @@
 #include <QString>
 #include <QStringList>
 
-// What the Open dialog held when a recording was opened. The player works from
-// this copy, so editing the dialog and cancelling it leaves the open recording
-// as it was.
+// A recording's inputs: the EYEDAT file, the background chosen, the tracker's
+// coordinate space and the size frames are composed at. The Open dialog holds
+// them, the window's session works from a copy (so editing the dialog and
+// cancelling it leaves the open recording as it was), and the command line and
+// the batch list name them for each job.
 struct TRecordingParameters
 {
+    // The largest sides the sizes take, wherever they are entered.
+    static constexpr int MaxEyedatSide = 5000;
+    static constexpr int MaxPlayerSide = 2000;
+
     QString EyedatFilename;
     bool VideoChosen = false;
     QString AVIVideoFilename;
     bool BitmapChosen = false;
     QString BitmapFilename;
-    QSize EyedatSize;
-    QSize PlayerSize;
+    QSize EyedatSize{260, 240};
+    QSize PlayerSize{640, 480};
 
     // The files read: the recording and its chosen background.
     QStringList Files() const

@@ -67,9 +67,9 @@ TCommandLineExport::TOptions TCommandLineExport::Parse(const QStringList& argume
         Fail(QStringLiteral("--help and --version do not go with --export."));
     if (recording.Speed)
         Fail(QStringLiteral("--speed does not go with --export."));
-    if (recording.Recording.isEmpty())
+    if (recording.Recording.EyedatFilename.isEmpty())
         Fail(QStringLiteral("Name the recording (an .eyd file) to export."));
-    recording.ApplyTo(options);
+    options.Recording = recording.Recording;
     return options;
 }
 

@@ -99,12 +99,12 @@ THeatMapOptions TCommandLineHeatMap::Parse(const QStringList& arguments)
     const TCommandLineOptions recording = TCommandLineOptions::Parse(rest);
     if (recording.Help || recording.Version)
         Fail(QStringLiteral("--help and --version do not go with --heatmap."));
-    if (recording.Recording.isEmpty())
+    if (recording.Recording.EyedatFilename.isEmpty())
         Fail(QStringLiteral("Name the recording (an .eyd file) to make the heat map of."));
     // A video has many pictures: the heat map needs to be told which one.
-    if ((recording.Background == TBackgroundKind::Video) != options.At.has_value())
+    if (recording.Recording.VideoChosen != options.At.has_value())
         Fail(QStringLiteral("--video and --at go together: --at names the time of the video's frame to draw over."));
-    recording.ApplyTo(options);
+    options.Recording = recording.Recording;
     return options;
 }
 

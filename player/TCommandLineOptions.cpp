@@ -68,20 +68,21 @@ private:
 namespace {
 void SetRecording(TCommandLineOptions& options, const QString& file)
 {
-    if (!options.Recording.isEmpty())
-        Fail(QStringLiteral("Only one recording can be opened, but '%1' follows '%2'.").arg(file, options.Recording));
-    options.Recording = file;
+    if (!options.Recording.EyedatFilename.isEmpty())
+        Fail(QStringLiteral("Only one recording can be opened, but '%1' follows '%2'.")
+                 .arg(file, options.Recording.EyedatFilename));
+    options.Recording.EyedatFilename = file;
 }
 
-void SetBackground(TCommandLineOptions& options, TCommandLineOptions::TBackground kind, const QString& option,
-                   const QString& file)
+void SetBackground(TCommandLineOptions& options, bool video, const QString& option, const QString& file)
 {
-    if (options.Background != TCommandLineOptions::TBackground::None)
+    TRecordingParameters& recording = options.Recording;
+    if (recording.VideoChosen || recording.BitmapChosen)
         Fail(QStringLiteral("Give either --video or --picture, once."));
     if (file.isEmpty())
         Fail(QStringLiteral("%1 needs a file name.").arg(option));
-    options.Background = kind;
-    options.BackgroundFile = file;
+    (video ? recording.VideoChosen : recording.BitmapChosen) = true;
+    (video ? recording.AVIVideoFilename : recording.BitmapFilename) = file;
 }
 } // namespace
 
@@ -89,6 +90,7 @@ TCommandLineOptions TCommandLineOptions::Parse(const QStringList& arguments)
 {
     TCommandLineOptions options;
     ArgumentReader reader(arguments);
+    bool recordingOptions = false;
     while (!reader.AtEnd()) {
         const QString word = reader.NextName();
         if (word == QLatin1String("--")) {
@@ -102,13 +104,17 @@ TCommandLineOptions TCommandLineOptions::Parse(const QStringList& arguments)
             reader.NoValue(word);
             options.Version = true;
         } else if (word == QLatin1String("--video")) {
-            SetBackground(options, TBackground::Video, word, reader.Value(word));
+            SetBackground(options, true, word, reader.Value(word));
+            recordingOptions = true;
         } else if (word == QLatin1String("--picture")) {
-            SetBackground(options, TBackground::Picture, word, reader.Value(word));
+            SetBackground(options, false, word, reader.Value(word));
+            recordingOptions = true;
         } else if (word == QLatin1String("--eyedat-size")) {
-            options.EyedatSize = TExportOptionParser::EyedatSize(word, reader.Value(word));
+            options.Recording.EyedatSize = TExportOptionParser::EyedatSize(word, reader.Value(word));
+            recordingOptions = true;
         } else if (word == QLatin1String("--player-size")) {
-            options.PlayerSize = TExportOptionParser::PlayerSize(word, reader.Value(word));
+            options.Recording.PlayerSize = TExportOptionParser::PlayerSize(word, reader.Value(word));
+            recordingOptions = true;
         } else if (word == QLatin1String("--speed")) {
             options.Speed = ParseSpeed(word, reader.Value(word));
         } else if (word.startsWith(QLatin1Char('-')) && word.size() > 1) {
@@ -117,19 +123,10 @@ TCommandLineOptions TCommandLineOptions::Parse(const QStringList& arguments)
             SetRecording(options, word);
         }
     }
-    if (options.Recording.isEmpty() && !options.Help && !options.Version &&
-        (options.Background != TBackground::None || options.EyedatSize || options.PlayerSize || options.Speed))
+    if (options.Recording.EyedatFilename.isEmpty() && !options.Help && !options.Version &&
+        (recordingOptions || options.Speed))
         Fail(QStringLiteral("Name the recording (an .eyd file) to open with these options."));
     return options;
-}
-
-void TCommandLineOptions::ApplyTo(TRecordingJobOptions& job) const
-{
-    job.Recording = Recording;
-    job.Background = Background;
-    job.BackgroundFile = BackgroundFile;
-    job.EyedatSize = EyedatSize.value_or(job.EyedatSize);
-    job.PlayerSize = PlayerSize.value_or(job.PlayerSize);
 }
 
 QString TCommandLineOptions::Usage()

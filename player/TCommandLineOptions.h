@@ -1,10 +1,7 @@
 #pragma once
 
-#include "core/TBackgroundKind.h"
-#include "core/TRecordingJobOptions.h"
+#include "core/TRecordingParameters.h"
 
-#include <QSize>
-#include <QString>
 #include <QStringList>
 
 #include <optional>
@@ -13,15 +10,10 @@
 // [--eyedat-size WxH] [--player-size WxH] [--speed X]` asks for.
 struct TCommandLineOptions
 {
-    using TBackground = TBackgroundKind;
-
     bool Help = false;
     bool Version = false;
-    QString Recording;
-    TBackground Background = TBackground::None;
-    QString BackgroundFile;
-    std::optional<QSize> EyedatSize;
-    std::optional<QSize> PlayerSize;
+    // Sizes not named keep their defaults.
+    TRecordingParameters Recording;
     // One of the playback speeds offered.
     std::optional<double> Speed;
 
@@ -29,7 +21,4 @@ struct TCommandLineOptions
     // message for the person at the terminal.
     static TCommandLineOptions Parse(const QStringList& arguments);
     static QString Usage();
-    // Gives a job the recording, background and sizes named here; sizes not
-    // given keep the job's own.
-    void ApplyTo(TRecordingJobOptions& job) const;
 };

@@ -1,8 +1,8 @@
 #include "core/THeatMapJob.h"
 #include "core/TCalibration.h"
-#include "core/TExportOptions.h"
 #include "core/THeatMap.h"
 #include "core/THeatMapPainter.h"
+#include "core/TRecordingParameters.h"
 #include "core/TRecordingSession.h"
 #include "tests/heatmap/HeatMapFixtures.h"
 
@@ -18,12 +18,12 @@ protected:
     // Opens `samples` over the gradient picture, the eye data's space the player's own.
     void Open(const std::vector<TGaze>& samples)
     {
-        TExportOptions options;
-        options.Recording = FFixtures.Recording("gaze.eyd", samples);
-        options.Background = TBackgroundKind::Picture;
-        options.BackgroundFile = FFixtures.Picture("scene.png", Player);
-        options.EyedatSize = options.PlayerSize = Player;
-        FSession.SetParameters(TRecordingSession::Parameters(options));
+        TRecordingParameters recording;
+        recording.EyedatFilename = FFixtures.Recording("gaze.eyd", samples);
+        recording.BitmapChosen = true;
+        recording.BitmapFilename = FFixtures.Picture("scene.png", Player);
+        recording.EyedatSize = recording.PlayerSize = Player;
+        FSession.SetParameters(recording);
         FSession.OpenEyedata();
         FSession.OpenBackground();
     }

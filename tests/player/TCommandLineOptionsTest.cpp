@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-using Bg = TCommandLineOptions::TBackground;
 
 TCommandLineOptions Parse(const QString& line)
 {
@@ -18,20 +17,22 @@ TEST(CommandLineOptionsTest, ReadsRecordingBackgroundAndSizes)
 {
     const TCommandLineOptions o =
         Parse("demo/demo.eyd --video demo/scene.avi --eyedat-size 260x240 --player-size=800x600");
-    EXPECT_EQ(o.Recording, "demo/demo.eyd");
-    EXPECT_EQ(o.Background, Bg::Video);
-    EXPECT_EQ(o.BackgroundFile, "demo/scene.avi");
-    EXPECT_EQ(o.EyedatSize, QSize(260, 240));
-    EXPECT_EQ(o.PlayerSize, QSize(800, 600));
+    EXPECT_EQ(o.Recording.EyedatFilename, "demo/demo.eyd");
+    EXPECT_TRUE(o.Recording.VideoChosen);
+    EXPECT_FALSE(o.Recording.BitmapChosen);
+    EXPECT_EQ(o.Recording.AVIVideoFilename, "demo/scene.avi");
+    EXPECT_EQ(o.Recording.EyedatSize, QSize(260, 240));
+    EXPECT_EQ(o.Recording.PlayerSize, QSize(800, 600));
 
     const TCommandLineOptions p = Parse("--picture=scene.png -- -odd.eyd");
-    EXPECT_EQ(p.Background, Bg::Picture);
-    EXPECT_EQ(p.Recording, "-odd.eyd");
-    EXPECT_FALSE(p.PlayerSize);
+    EXPECT_FALSE(p.Recording.VideoChosen);
+    EXPECT_TRUE(p.Recording.BitmapChosen);
+    EXPECT_EQ(p.Recording.EyedatFilename, "-odd.eyd");
+    EXPECT_EQ(p.Recording.PlayerSize, TRecordingParameters().PlayerSize);
 
     EXPECT_TRUE(Parse("--help").Help);
     EXPECT_TRUE(Parse("--version").Version);
-    EXPECT_TRUE(Parse("").Recording.isEmpty());
+    EXPECT_TRUE(Parse("").Recording.EyedatFilename.isEmpty());
 }
 
 TEST(CommandLineOptionsTest, RejectsWhatItCannotDo)
