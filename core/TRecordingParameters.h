@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/TOption.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 // A recording's inputs: the EYEDAT file, the background chosen, the tracker's
 // coordinate space and the size frames are composed at. The Open dialog holds
@@ -33,6 +37,10 @@ struct TRecordingParameters
             files << BitmapFilename;
         return files;
     }
+
+    // What names them on the command line and in a batch list: the recording,
+    // its video or picture, and the two sizes.
+    static const std::vector<TOption<TRecordingParameters>>& Options();
 
     bool operator==(const TRecordingParameters&) const = default;
 };

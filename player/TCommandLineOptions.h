@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/TOption.h"
 #include "core/TRecordingParameters.h"
 
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // What `vistrel [RECORDING.eyd] [--video FILE | --picture FILE]
 // [--eyedat-size WxH] [--player-size WxH] [--speed X]` asks for.
@@ -21,4 +23,23 @@ struct TCommandLineOptions
     // message for the person at the terminal.
     static TCommandLineOptions Parse(const QStringList& arguments);
     static QString Usage();
+    static const std::vector<TOption<TCommandLineOptions>>& Options();
+    // The names of those options, which the usage of the window describes.
+    static QStringList Names();
+
+    // A job's options, and the window's that `command` (a job without a
+    // window) does not take, each refused with its reason.
+    template <typename TJob>
+    static std::vector<TOption<TJob>> ForJob(std::vector<TOption<TJob>> options, const QString& command)
+    {
+        const QString together = QStringLiteral("--help and --version do not go with %1.").arg(command);
+        options.push_back(TOption<TJob>::Refused(Option(QStringLiteral("--help")), together));
+        options.push_back(TOption<TJob>::Refused(Option(QStringLiteral("--version")), together));
+        options.push_back(TOption<TJob>::Refused(Option(QStringLiteral("--speed")),
+                                                 QStringLiteral("--speed does not go with %1.").arg(command)));
+        return options;
+    }
+
+private:
+    static const TOptionDeclaration& Option(const QString& name);
 };

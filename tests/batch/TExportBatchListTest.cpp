@@ -1,4 +1,5 @@
 #include "core/TExportBatchList.h"
+#include "core/TOptionParser.h"
 
 #include <QTemporaryDir>
 
@@ -73,6 +74,37 @@ TEST(ExportBatchListTest, EachRowIsTheOptionsOfOneExport)
     EXPECT_EQ(d.Quality, defaults.Quality);
     EXPECT_FALSE(d.Timecode);
     EXPECT_FALSE(d.Fixations);
+}
+
+// A cell gives what its option gives on the command line, so a column added
+// to the export's options is read alike in both places.
+TEST(ExportBatchListTest, EachColumnIsReadAsItsOptionOfTheExport)
+{
+    const QHash<QString, QString> samples{{"video", "/study/scene.avi"},
+                                          {"picture", "/study/shelf.png"},
+                                          {"eyedat_size", "2600x2400"},
+                                          {"player_size", "320x240"},
+                                          {"range", "100-900"},
+                                          {"fps", "25"},
+                                          {"codec", "MJPG"},
+                                          {"quality", "very high"},
+                                          {"timecode", "yes"},
+                                          {"fixations", "yes"}};
+    for (const TOption<TExportOptions>& option : TExportOptions::Options()) {
+        if (option.Column.isEmpty() || !option.Missing.isEmpty())
+            continue;
+        SCOPED_TRACE(option.Column.toStdString());
+        ASSERT_TRUE(samples.contains(option.Column)) << "no sample for the column";
+        const QString cell = samples[option.Column];
+        TExportOptions given;
+        QStringList arguments{"/study/a.eyd", "--export", "/study/a.avi", option.Name};
+        if (option.Kind != TOptionDeclaration::Switch)
+            arguments << cell;
+        TOptionParser::Parse(arguments, TExportOptions::Options(), given);
+        EXPECT_NE(given, TExportOptions());
+        EXPECT_EQ(Parse("recording,output," + option.Column + "\na.eyd,a.avi," + cell).Rows()[0].Options, given);
+    }
+    EXPECT_EQ(Parse("recording,output,timecode\na.eyd,a.avi,no").Rows()[0].Options.Timecode, false);
 }
 
 TEST(ExportBatchListTest, RefusesAMalformedListNamingTheLineAndColumn)

@@ -86,7 +86,7 @@ TEST(CommandLineExportTest, QualityNamesOfTheSaveDialog)
     };
     for (const Case& c : {Case{"Highest", 10000}, Case{"very high", 9000}, Case{"HIGH", 8000}, Case{"Medium", 5000},
                           Case{"Low", 2000}, Case{"Lowest", std::nullopt}, Case{"", std::nullopt}})
-        EXPECT_EQ(TCommandLineExport::QualityOf(c.name), c.quality) << c.name;
+        EXPECT_EQ(TExportOptions::QualityOf(c.name), c.quality) << c.name;
 }
 
 TEST(CommandLineExportTest, RejectsWhatItCannotDo)

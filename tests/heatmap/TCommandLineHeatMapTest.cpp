@@ -157,6 +157,7 @@ TEST_F(CommandLineHeatMapTest, BadInputIsRefusedWithItsReason)
          "Error: --video and --at go together: --at names the time of the video's frame to draw over.\n",
          true},
         {{"--heatmap", out, FRecording, "--bogus"}, 2, "Error: Unknown option '--bogus'.\n", true},
+        {{"--heatmap", out, FRecording, "--speed", "2"}, 2, "Error: --speed does not go with --heatmap.\n", true},
         {{"--heatmap", out, FRecording, "--sigma", "0"},
          2,
          "Error: --sigma expects a number of pixels from 0.5 to 200, not '0'.\n",

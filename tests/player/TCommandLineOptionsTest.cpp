@@ -1,4 +1,8 @@
 #include "player/TCommandLineOptions.h"
+#include "core/TOptionParser.h"
+#include "player/TCommandLineBatch.h"
+#include "player/TCommandLineExport.h"
+#include "player/TCommandLineHeatMap.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,6 +46,33 @@ TEST(CommandLineOptionsTest, RejectsWhatItCannotDo)
                              "a.eyd --eyedat-size 260*240", "--video x.avi", "--help=yes"}) {
         SCOPED_TRACE(line);
         EXPECT_THROW(Parse(QString::fromLatin1(line)), std::runtime_error);
+    }
+}
+
+// The form at the top of each usage names every option the command takes.
+TEST(CommandLineOptionsTest, EachUsageNamesEveryOptionOfItsCommand)
+{
+    struct Case
+    {
+        QString Usage;
+        TOptionParser::TDeclarations Options;
+    };
+    const Case cases[] = {
+        {TCommandLineOptions::Usage(), TOptionParser::Declarations(TCommandLineOptions::Options())},
+        {TCommandLineExport::Usage(), TOptionParser::Declarations(TCommandLineExport::Options())},
+        {TCommandLineHeatMap::Usage(), TOptionParser::Declarations(TCommandLineHeatMap::Options())},
+        {TCommandLineBatch::Usage(), TOptionParser::Declarations(TCommandLineBatch::Options())},
+    };
+    for (const Case& c : cases) {
+        const QString form = c.Usage.section("\n\n", 0, 0);
+        SCOPED_TRACE(form.toStdString());
+        for (const TOptionDeclaration* option : c.Options) {
+            if (option->Hidden)
+                continue;
+            // Help and the version are not part of the command's form, only of its list.
+            const QString& shownIn = option->Informational ? c.Usage : form;
+            EXPECT_TRUE(shownIn.contains(option->Name)) << option->Name.toStdString();
+        }
     }
 }
 
