@@ -685,23 +685,20 @@ void TMainForm::OpenFromCommandLine(const TCommandLineOptions& options)
     FormActivate();
     if (options.Speed)
         SetSpeed(*TScaledClock::SpeedIndexOf(*options.Speed));
-    FOpen->EyedatFilenameEdit->SetText(options.Recording);
+    const TRecordingParameters& recording = options.Recording;
+    FOpen->EyedatFilenameEdit->SetText(recording.EyedatFilename);
     FOpen->UncheckBackground();
-    if (options.Background == TCommandLineOptions::TBackground::Video) {
+    if (recording.VideoChosen) {
         FOpen->AVIVideoFileRadioButton->setChecked(true);
-        FOpen->AVIFilenameEdit->SetText(options.BackgroundFile);
-    } else if (options.Background == TCommandLineOptions::TBackground::Picture) {
+        FOpen->AVIFilenameEdit->SetText(recording.AVIVideoFilename);
+    } else if (recording.BitmapChosen) {
         FOpen->BitmapRadioButton->setChecked(true);
-        FOpen->BitmapFilenameEdit->SetText(options.BackgroundFile);
+        FOpen->BitmapFilenameEdit->SetText(recording.BitmapFilename);
     }
-    if (options.EyedatSize) {
-        FOpen->EDTEdWidth->setValue(options.EyedatSize->width());
-        FOpen->EDTEdHeight->setValue(options.EyedatSize->height());
-    }
-    if (options.PlayerSize) {
-        FOpen->JvIEdWidth->setValue(options.PlayerSize->width());
-        FOpen->JvIEdHeight->setValue(options.PlayerSize->height());
-    }
+    FOpen->EDTEdWidth->setValue(recording.EyedatSize.width());
+    FOpen->EDTEdHeight->setValue(recording.EyedatSize.height());
+    FOpen->JvIEdWidth->setValue(recording.PlayerSize.width());
+    FOpen->JvIEdHeight->setValue(recording.PlayerSize.height());
     if (FOpen->Validate())
         OpenRecording();
 }
