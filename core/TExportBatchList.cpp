@@ -65,15 +65,58 @@ QString FileKey(const QString& path)
 
 TExportBatchList TExportBatchList::Read(const QString& path)
 {
-    QFile file(path);
-    if (!TInputFile::Problem(path).isEmpty() || !file.open(QIODevice::ReadOnly))
-        Fail(TInputFile::Explained(QStringLiteral("Cannot open file %1.").arg(path), path));
-    return Parse(QString::fromUtf8(file.readAll()), path, QFileInfo(path).absoluteDir());
+    return Parse(TextOf(path), path, QFileInfo(path).absoluteDir());
 }
 
 TExportBatchList TExportBatchList::Parse(const QString& text, const QString& name, const QDir& folder)
 {
     TExportBatchList list(name, folder);
+    list.ReadLines(
+        text, [&list](const QString& header) { list.ReadHeader(header); },
+        [&list](int line, const QStringList& cells) { list.AddRow(int(list.FRows.size()) + 1, line, cells); });
+    list.RefuseSharedFiles();
+    return list;
+}
+
+QStringList TExportBatchList::Recordings(const QString& path)
+{
+    TExportBatchList list(path, QFileInfo(path).absoluteDir());
+    const QString column = RecordingColumn();
+    qsizetype at = -1;
+    QStringList recordings;
+    list.ReadLines(
+        TextOf(path),
+        [&](const QString& header) {
+            for (const QString& cell : list.Cells(1, header))
+                list.FHeader << cell.toLower();
+            at = list.FHeader.indexOf(column);
+            if (at < 0)
+                Fail(QStringLiteral("%1 is missing; it names the recordings of the list.").arg(list.Where(1, column)));
+        },
+        [&](int line, const QStringList& cells) {
+            if (cells[at].isEmpty())
+                Fail(QStringLiteral("%1 needs a value.").arg(list.Where(line, column)));
+            recordings << list.PathOf(cells[at]);
+        });
+    return recordings;
+}
+
+QString TExportBatchList::RecordingColumn()
+{
+    return TRecordingParameters::Options().front().Column;
+}
+
+QString TExportBatchList::TextOf(const QString& path)
+{
+    QFile file(path);
+    if (!TInputFile::Problem(path).isEmpty() || !file.open(QIODevice::ReadOnly))
+        Fail(TInputFile::Explained(QStringLiteral("Cannot open file %1.").arg(path), path));
+    return QString::fromUtf8(file.readAll());
+}
+
+void TExportBatchList::ReadLines(const QString& text, const std::function<void(const QString& header)>& readHeader,
+                                 const std::function<void(int line, const QStringList& cells)>& readRow)
+{
     QStringList lines = text.split(QLatin1Char('\n'));
     // A spreadsheet's UTF-8 export may begin with a byte order mark.
     if (!lines.isEmpty() && lines[0].startsWith(QChar(0xFEFF)))
@@ -83,17 +126,24 @@ TExportBatchList TExportBatchList::Parse(const QString& text, const QString& nam
             line.chop(1);
     }
     if (lines[0].trimmed().isEmpty())
-        Fail(QStringLiteral("%1 line 1 should name the columns, such as recording,output.").arg(name));
-    list.ReadHeader(lines[0]);
+        Fail(QStringLiteral("%1 line 1 should name the columns, such as recording,output.").arg(FName));
+    readHeader(lines[0]);
+    int rows = 0;
     for (int at = 1; at < lines.size(); ++at) {
         // Blank lines, often one at the end, are no rows.
-        if (!lines[at].trimmed().isEmpty())
-            list.AddRow(int(list.FRows.size()) + 1, at + 1, lines[at]);
+        if (lines[at].trimmed().isEmpty())
+            continue;
+        const QStringList cells = Cells(at + 1, lines[at]);
+        if (cells.size() != FHeader.size())
+            Fail(QStringLiteral("%1 has %2 cells, but the header names %3 columns.")
+                     .arg(Where(at + 1))
+                     .arg(cells.size())
+                     .arg(FHeader.size()));
+        readRow(at + 1, cells);
+        ++rows;
     }
-    if (list.FRows.empty())
-        Fail(QStringLiteral("%1 has no rows under its header.").arg(name));
-    list.RefuseSharedFiles();
-    return list;
+    if (rows == 0)
+        Fail(QStringLiteral("%1 has no rows under its header.").arg(FName));
 }
 
 std::vector<TExportBatchList::TRow> TExportBatchList::Slice(int first, int last) const
@@ -131,14 +181,8 @@ void TExportBatchList::ReadHeader(const QString& line)
     }
 }
 
-void TExportBatchList::AddRow(int number, int line, const QString& text)
+void TExportBatchList::AddRow(int number, int line, const QStringList& cells)
 {
-    const QStringList cells = Cells(line, text);
-    if (cells.size() != FHeader.size())
-        Fail(QStringLiteral("%1 has %2 cells, but the header names %3 columns.")
-                 .arg(Where(line))
-                 .arg(cells.size())
-                 .arg(FHeader.size()));
     TRow row{number, line, TExportOptions()};
     QStringList groups;
     for (qsizetype i = 0; i < cells.size(); ++i) {

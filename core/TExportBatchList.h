@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // A study's exports, one row of a CSV list each. The header line names the
@@ -33,11 +34,22 @@ public:
 
     static QStringList Columns();
 
+    // The recordings a list names in its `recording` column, read as the
+    // batch list reads them (relative paths from the list's folder); its other
+    // columns are not looked at. Throws std::runtime_error as Read does.
+    static QStringList Recordings(const QString& path);
+
 private:
     TExportBatchList(const QString& name, const QDir& folder) : FName(name), FFolder(folder) {}
 
+    static QString TextOf(const QString& path);
+    // Reads the header, then each row that is not blank, refusing a list
+    // without rows and a row whose cells do not match the header's.
+    void ReadLines(const QString& text, const std::function<void(const QString& header)>& readHeader,
+                   const std::function<void(int line, const QStringList& cells)>& readRow);
+    static QString RecordingColumn();
     void ReadHeader(const QString& line);
-    void AddRow(int number, int line, const QString& text);
+    void AddRow(int number, int line, const QStringList& cells);
     void SetCell(TExportOptions& options, QStringList& groups, const TOption<TExportOptions>& option,
                  const QString& cell, const QString& subject) const;
     void RefuseSharedFiles() const;

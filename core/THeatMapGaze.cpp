@@ -7,6 +7,24 @@
 #include "eyedata/TEyedatContainer.h"
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+// The first sample that starts at or after `time`; a hair of slack keeps a
+// time on a sample's start from falling to the next one by rounding.
+int FirstSampleFrom(int time, double period, int count)
+{
+    return std::clamp(int(std::ceil(time / period - 1e-9)), 0, count);
+}
+} // namespace
+
+THeatMapGaze::TSpan THeatMapGaze::Span(const TEyedatContainer& eyedata, bool selected, int start, int end)
+{
+    if (!selected)
+        return {0, eyedata.Count()};
+    return {FirstSampleFrom(start, eyedata.FrameRate(), eyedata.Count()),
+            FirstSampleFrom(end, eyedata.FrameRate(), eyedata.Count())};
+}
 
 int THeatMapGaze::AddSamples(THeatMap& heatMap, const TCompositionInput& input, TSpan span)
 {
@@ -36,10 +54,10 @@ int THeatMapGaze::AddFixations(THeatMap& heatMap, const TCompositionInput& input
 }
 
 int THeatMapGaze::AddRecording(THeatMap& heatMap, const TRecordingSession& session,
-                               const TEnvironmentSettings& settings, bool samples)
+                               const TEnvironmentSettings& settings, bool samples, std::optional<TSpan> span)
 {
     const TCompositionInput input = session.CompositionInput(settings);
-    const TSpan whole{0, session.Eyedata().Count()};
-    return samples ? AddSamples(heatMap, input, whole)
-                   : AddFixations(heatMap, input, session.Fixations(settings), whole);
+    const TSpan counted = span.value_or(Span(session.Eyedata(), false, 0, 0));
+    return samples ? AddSamples(heatMap, input, counted)
+                   : AddFixations(heatMap, input, session.Fixations(settings), counted);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,9 @@ std::vector<TGaze> Then(std::vector<TGaze> first, const std::vector<TGaze>& seco
 QRgb Blended(QRgb under, QRgb over);
 // Relative luminance of a colour, 0 .. 1.
 double Luminance(QRgb colour);
+// Whether `text`, drawn in black on white in `font`, shows pixel for pixel
+// somewhere within `area` of `picture`.
+bool ShowsText(const QImage& picture, const QRect& area, const QString& text, const QFont& font);
 
 // Recordings, pictures and videos in a folder of their own, and runs of
 // `vistrel --heatmap` in this process.

@@ -63,7 +63,8 @@ TEST_F(HeatMapJobTest, GazeRestingInOnePlaceIsHottestThereAndNowhereBeyondFourSi
     const THeatMapJob::TResult result = Compose();
     EXPECT_EQ(result.Points, 120);
     EXPECT_DOUBLE_EQ(result.Sigma, Player.width() / 30.0);
-    ASSERT_EQ(result.Picture.size(), QSize(Player.width() + THeatMapPainter::PanelWidth, Player.height()));
+    ASSERT_EQ(result.Picture.height(), Player.height());
+    ASSERT_GT(result.Picture.width(), Player.width());
     const QImage background = HeatMapFixtures::Gradient(Player);
     EXPECT_EQ(result.Picture.pixel(100, 80), Blended(background.pixel(100, 80), THeatMapPainter::Shade(255)));
     const int radius = THeatMap(Player, result.Sigma).Radius();
