@@ -4,6 +4,7 @@
 #include "tests/support/TCapturedStream.h"
 #include "tests/support/TEyedatWriter.h"
 
+#include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QProcess>
@@ -89,6 +90,14 @@ QString HeatMapFixtures::Recording(const QString& name, const std::vector<TGaze>
     records.push_back({0, 0, 0});
     writer.AddSegment(records);
     writer.Save(Path(name).toStdString());
+    return Path(name);
+}
+
+QString HeatMapFixtures::Text(const QString& name, const QStringList& lines) const
+{
+    QFile file(Path(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(lines.isEmpty() ? QByteArray() : (lines.join('\n') + '\n').toUtf8()) < 0)
+        throw std::runtime_error("cannot write the test file");
     return Path(name);
 }
 

@@ -41,6 +41,8 @@ public:
     QString Path(const QString& name) const { return FDir.filePath(name); }
     // An EYEDAT recording of these samples at `rate` per second.
     QString Recording(const QString& name, const std::vector<TGaze>& samples, int rate = 60) const;
+    // A text file of these lines, such as a list of recordings.
+    QString Text(const QString& name, const QStringList& lines) const;
     // A PNG picture of `size` with a colour gradient, so any pixel of it is known.
     QString Picture(const QString& name, QSize size) const;
     static QImage Gradient(QSize size);
