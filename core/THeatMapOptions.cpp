@@ -34,31 +34,6 @@ TOption<THeat> Switch(const QString& name, const QString& help, bool THeat::*val
             [value](THeat& options, const QString&, const QString&) { options.*value = true; }};
 }
 
-// The group a recording or a list named now joins: the second after --minus.
-THeat::TGroup& CurrentGroup(THeat& options)
-{
-    return options.MinusGiven ? options.Minus : options.Group;
-}
-
-void AddRecording(THeat& options, const QString& file)
-{
-    if (options.Recording.EyedatFilename.isEmpty())
-        options.Recording.EyedatFilename = file;
-    CurrentGroup(options).Recordings << file;
-    CurrentGroup(options).Sources << file;
-}
-
-void AddList(THeat& options, const QString& list)
-{
-    THeat::TGroup& group = CurrentGroup(options);
-    const QStringList recordings = TExportBatchList::Recordings(list);
-    if (options.Recording.EyedatFilename.isEmpty())
-        options.Recording.EyedatFilename = recordings.front();
-    group.Recordings << recordings;
-    group.Lists << list;
-    group.Sources << list;
-}
-
 bool IsList(const QString& file)
 {
     return file.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
@@ -81,7 +56,7 @@ std::vector<TOption<THeat>> HeatMapOptions()
                                      "more than one makes a map of the group");
     recordings.Column.clear();
     recordings.Read = [](THeat& options, const QString&, const QString& file) {
-        IsList(file) ? AddList(options, file) : AddRecording(options, file);
+        IsList(file) ? options.AddList(file) : options.AddRecording(file);
     };
     const std::vector<TOption<THeat>> own{
         WholeNumber(QStringLiteral("--at"), QStringLiteral("MS"),
@@ -120,7 +95,7 @@ std::vector<TOption<THeat>> HeatMapOptions()
           .Kind = TOptionDeclaration::File,
           .ValueName = QStringLiteral("LIST.csv"),
           .Help = QStringLiteral("the recordings in the recording column of a batch list")},
-         [](THeat& options, const QString&, const QString& list) { AddList(options, list); }},
+         [](THeat& options, const QString&, const QString& list) { options.AddList(list); }},
         Switch(QStringLiteral("--pooled"),
                QStringLiteral("add up the participants' times (default: each\n"
                               "participant weighs the same)"),
@@ -148,6 +123,26 @@ const std::vector<TOption<THeatMapOptions>>& THeatMapOptions::Options()
 {
     static const std::vector<TOption<THeat>> options = HeatMapOptions();
     return options;
+}
+
+void THeatMapOptions::AddRecording(const QString& file)
+{
+    TGroup& group = MinusGiven ? Minus : Group;
+    if (Recording.EyedatFilename.isEmpty())
+        Recording.EyedatFilename = file;
+    group.Recordings << file;
+    group.Sources << file;
+}
+
+void THeatMapOptions::AddList(const QString& list)
+{
+    TGroup& group = MinusGiven ? Minus : Group;
+    const QStringList recordings = TExportBatchList::Recordings(list);
+    if (Recording.EyedatFilename.isEmpty())
+        Recording.EyedatFilename = recordings.front();
+    group.Recordings << recordings;
+    group.Lists << list;
+    group.Sources << list;
 }
 
 QStringList THeatMapOptions::Inputs() const

@@ -35,6 +35,11 @@ struct THeatMapOptions : TRecordingJobOptions
     bool MinusGiven = false;        // the recordings named after --minus go to Minus
     TGroup Minus;
 
+    // Adds a recording, or the recordings of a list (read at once), to the
+    // group being named: the second once MinusGiven.
+    void AddRecording(const QString& file);
+    void AddList(const QString& list);
+
     // The options of `vistrel --heatmap`.
     static const std::vector<TOption<THeatMapOptions>>& Options();
 

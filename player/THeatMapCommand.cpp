@@ -1,8 +1,10 @@
 #include "player/THeatMapCommand.h"
 
+#include "core/TGroupHeatMapJob.h"
 #include "core/THeatMapJob.h"
+#include "core/THeatMapOptions.h"
 #include "core/TRecordingSession.h"
-#include "dialogs/TFHeatMap.h"
+#include "menus/TUserDialogs.h"
 
 #include <utility>
 
@@ -11,15 +13,22 @@ THeatMapCommand::THeatMapCommand(QWidget& owner, const TRecordingSession& sessio
     : FOwner(owner), FSession(session), FSettings(settings), FSettingsPath(settingsPath),
       FCurrentTime(std::move(currentTime))
 {
+    QObject::connect(&FThread, &TJobThread::Progress, &FThread, [this](qint64 done, qint64 total) {
+        FWindow->ShowProgress(done, total);
+    });
+    QObject::connect(&FThread, &TJobThread::Finished, &FThread, [this](const QString& error) { Finish(error); });
 }
+
+THeatMapCommand::~THeatMapCommand() = default;
 
 void THeatMapCommand::Execute()
 {
     if (!FWindow) {
         FWindow = new TFHeatMap(&FOwner);
-        FWindow->OnCompose = [this](bool samples) { return Compose(samples); };
+        FWindow->OnCompose = [this](const TFHeatMap::TChoices& choices) { Compose(choices); };
+        FWindow->OnCancel = [this] { FThread.Cancel(); };
     }
-    FWindow->Inputs = FSession.Parameters().Files() << FSettingsPath;
+    FWindow->SetPlayerSize(FSession.Parameters().PlayerSize);
     FWindow->Refresh();
     FWindow->show();
     FWindow->raise();
@@ -27,17 +36,59 @@ void THeatMapCommand::Execute()
 
 void THeatMapCommand::Close()
 {
+    FThread.CancelAndWait();
     if (FWindow)
         FWindow->hide();
 }
 
-QImage THeatMapCommand::Compose(bool samples) const
+void THeatMapCommand::Compose(const TFHeatMap::TChoices& choices)
 {
-    THeatMapJob::TRequest request;
-    request.SelectedRange = FSession.RangeMode();
-    request.RangeStart = FSession.RangeStart();
-    request.RangeEnd = FSession.RangeEnd();
-    request.VideoFrame = FSession.VideoFrameAt(FCurrentTime());
-    request.Samples = samples;
-    return THeatMapJob::Compose(FSession, FSettings, request).Picture;
+    // A new choice replaces the map under way.
+    FThread.CancelAndWait();
+    const QSize size = THeatMapOptions::Proportional(FSession.Parameters().PlayerSize, choices.Width);
+    const int frame = FSession.VideoFrameAt(FCurrentTime());
+    if (choices.List.isEmpty()) {
+        THeatMapJob::TRequest request;
+        request.SelectedRange = FSession.RangeMode();
+        request.RangeStart = FSession.RangeStart();
+        request.RangeEnd = FSession.RangeEnd();
+        request.VideoFrame = frame;
+        request.Sigma = choices.Sigma;
+        request.Samples = choices.Samples;
+        request.Size = size;
+        request.Caption = choices.Caption;
+        FWindow->Inputs = FSession.Parameters().Files() << FSettingsPath;
+        FWindow->ShowPicture(THeatMapJob::Compose(FSession, FSettings, request).Picture);
+        return;
+    }
+    THeatMapOptions options;
+    options.Recording = FSession.Parameters();
+    options.SelectedRange = FSession.RangeMode();
+    options.RangeStart = FSession.RangeStart();
+    options.RangeEnd = FSession.RangeEnd();
+    options.Sigma = choices.Sigma;
+    options.Samples = choices.Samples;
+    options.Size = size;
+    options.Caption = choices.Caption;
+    options.Pooled = choices.Pooled;
+    options.AddList(choices.List);
+    if (!choices.MinusList.isEmpty()) {
+        options.MinusGiven = true;
+        options.AddList(choices.MinusList);
+    }
+    FJobInputs = options.Inputs() << FSettingsPath;
+    FJob = std::make_unique<TGroupHeatMapJob>(options, FSettings, FSettingsPath);
+    FJob->SetVideoFrame(frame);
+    FWindow->ShowProgress(0, 1);
+    FThread.Start(*FJob);
+}
+
+// A map stopped before its end shows nothing rather than the map of earlier choices.
+void THeatMapCommand::Finish(const QString& error)
+{
+    const bool made = error.isEmpty() && !FJob->Result().Cancelled;
+    FWindow->Inputs = FJobInputs;
+    FWindow->ShowPicture(made ? FJob->Result().Picture : QImage());
+    if (!error.isEmpty())
+        TUserDialogs::ShowError(error);
 }

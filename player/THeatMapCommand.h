@@ -1,31 +1,37 @@
 #pragma once
 
-#include <QImage>
+#include "core/TJobThread.h"
+#include "dialogs/TFHeatMap.h"
+
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 struct TEnvironmentSettings;
-class TFHeatMap;
+class TGroupHeatMapJob;
 class TRecordingSession;
 
 // Tools > Heat Map...: the heat map window over the open recording, made at
 // its first showing, over the range while range mode is on and over the frame
-// of the time shown.
+// of the time shown. The map of a list's recordings is a job on a worker
+// thread of its own, read with the open recording's sizes and background.
 class THeatMapCommand
 {
 public:
     // `settingsPath` names the settings file, which the window never writes over.
     THeatMapCommand(QWidget& owner, const TRecordingSession& session, const TEnvironmentSettings& settings,
                     const QString& settingsPath, std::function<int()> currentTime);
+    ~THeatMapCommand();
 
     void Execute();
-    // With the recording that it shows.
+    // With the recording that it shows; stops a job under way.
     void Close();
 
 private:
-    QImage Compose(bool samples) const;
+    void Compose(const TFHeatMap::TChoices& choices);
+    void Finish(const QString& error);
 
     QWidget& FOwner;
     const TRecordingSession& FSession;
@@ -33,4 +39,8 @@ private:
     QString FSettingsPath;
     std::function<int()> FCurrentTime;
     TFHeatMap* FWindow = nullptr;
+    // The job outlives the thread that runs it.
+    std::unique_ptr<TGroupHeatMapJob> FJob;
+    QStringList FJobInputs;
+    TJobThread FThread;
 };
