@@ -87,6 +87,7 @@ void TGroupHeatMapJob::Run(TJobReporter& reporter)
     caption.Weighting = FOptions.Pooled ? QStringLiteral("the participants' times pooled")
                                         : QStringLiteral("each participant weighing the same");
     caption.Gaze = THeatMapCaption::Participants(first.Participants(), FOptions.Group.Sources);
+    caption.Scale = THeatMapCaption::ScaleText(!FOptions.Pooled, second.has_value());
     TResult result = FResult;
     if (second) {
         second->Spread();

@@ -195,6 +195,7 @@ THeatMapCaption THeatMapJob::Caption(const TRequest& request, const THeatMap& ma
     caption.SelectedRange = request.SelectedRange;
     caption.RangeStart = request.RangeStart;
     caption.RangeEnd = request.RangeEnd;
+    caption.Scale = THeatMapCaption::ScaleText(false, false);
     return caption;
 }
 

@@ -59,6 +59,7 @@ TFHeatMap::TFHeatMap(QWidget* parent)
     SESigma->setSuffix(QStringLiteral(" px"));
     SESigma->setKeyboardTracking(false);
     SEWidth->setRange(1, THeatMap::MaxSide);
+    SEWidth->setValue(FPlayerSize.width());
     SEWidth->setKeyboardTracking(false);
 
     auto* gaze = new QGridLayout;

@@ -14,7 +14,8 @@ THeatMapCommand::THeatMapCommand(QWidget& owner, const TRecordingSession& sessio
       FCurrentTime(std::move(currentTime))
 {
     QObject::connect(&FThread, &TJobThread::Progress, &FThread, [this](qint64 done, qint64 total) {
-        FWindow->ShowProgress(done, total);
+        if (FJobWanted)
+            FWindow->ShowProgress(done, total);
     });
     QObject::connect(&FThread, &TJobThread::Finished, &FThread, [this](const QString& error) { Finish(error); });
 }
@@ -26,7 +27,10 @@ void THeatMapCommand::Execute()
     if (!FWindow) {
         FWindow = new TFHeatMap(&FOwner);
         FWindow->OnCompose = [this](const TFHeatMap::TChoices& choices) { Compose(choices); };
-        FWindow->OnCancel = [this] { FThread.Cancel(); };
+        FWindow->OnCancel = [this] {
+            FNextJob.reset();
+            FThread.Cancel();
+        };
     }
     FWindow->SetPlayerSize(FSession.Parameters().PlayerSize);
     FWindow->Refresh();
@@ -36,15 +40,21 @@ void THeatMapCommand::Execute()
 
 void THeatMapCommand::Close()
 {
+    FNextJob.reset();
+    FJobWanted = false;
     FThread.CancelAndWait();
-    if (FWindow)
-        FWindow->hide();
+    if (!FWindow)
+        return;
+    FWindow->ShowPicture({});
+    FWindow->hide();
 }
 
 void THeatMapCommand::Compose(const TFHeatMap::TChoices& choices)
 {
     // A new choice replaces the map under way.
-    FThread.CancelAndWait();
+    FNextJob.reset();
+    FJobWanted = false;
+    FThread.Cancel();
     const QSize size = THeatMapOptions::Proportional(FSession.Parameters().PlayerSize, choices.Width);
     const int frame = FSession.VideoFrameAt(FCurrentTime());
     if (choices.List.isEmpty()) {
@@ -76,16 +86,34 @@ void THeatMapCommand::Compose(const TFHeatMap::TChoices& choices)
         options.MinusGiven = true;
         options.AddList(choices.MinusList);
     }
-    FJobInputs = options.Inputs() << FSettingsPath;
-    FJob = std::make_unique<TGroupHeatMapJob>(options, FSettings, FSettingsPath);
-    FJob->SetVideoFrame(frame);
+    auto job = std::make_unique<TGroupHeatMapJob>(options, FSettings, FSettingsPath);
+    job->SetVideoFrame(frame);
     FWindow->ShowProgress(0, 1);
+    Start(std::move(job), options.Inputs() << FSettingsPath);
+}
+
+void THeatMapCommand::Start(std::unique_ptr<TGroupHeatMapJob> job, const QStringList& inputs)
+{
+    if (FThread.Running()) {
+        FNextJob = std::move(job);
+        FNextInputs = inputs;
+        return;
+    }
+    FJob = std::move(job);
+    FJobInputs = inputs;
+    FJobWanted = true;
     FThread.Start(*FJob);
 }
 
 // A map stopped before its end shows nothing rather than the map of earlier choices.
 void THeatMapCommand::Finish(const QString& error)
 {
+    if (FNextJob) {
+        Start(std::move(FNextJob), FNextInputs);
+        return;
+    }
+    if (!FJobWanted)
+        return;
     const bool made = error.isEmpty() && !FJob->Result().Cancelled;
     FWindow->Inputs = FJobInputs;
     FWindow->ShowPicture(made ? FJob->Result().Picture : QImage());

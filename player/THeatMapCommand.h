@@ -31,6 +31,7 @@ public:
 
 private:
     void Compose(const TFHeatMap::TChoices& choices);
+    void Start(std::unique_ptr<TGroupHeatMapJob> job, const QStringList& inputs);
     void Finish(const QString& error);
 
     QWidget& FOwner;
@@ -39,8 +40,12 @@ private:
     QString FSettingsPath;
     std::function<int()> FCurrentTime;
     TFHeatMap* FWindow = nullptr;
-    // The job outlives the thread that runs it.
+    // The job outlives the thread that runs it. A choice made while it runs
+    // stops it and waits, without an event loop of its own, as the next job.
     std::unique_ptr<TGroupHeatMapJob> FJob;
+    std::unique_ptr<TGroupHeatMapJob> FNextJob;
     QStringList FJobInputs;
+    QStringList FNextInputs;
+    bool FJobWanted = false; // false once a later choice has been shown without it
     TJobThread FThread;
 };

@@ -1,6 +1,7 @@
 #include "core/THeatMapJob.h"
 #include "core/TCalibration.h"
 #include "core/THeatMap.h"
+#include "core/THeatMapCaption.h"
 #include "core/THeatMapPainter.h"
 #include "core/TRecordingParameters.h"
 #include "core/TRecordingSession.h"
@@ -216,4 +217,38 @@ TEST(HeatMapJobRunTest, ReportsItsStepsAndAStopLeavesTheEarlierPicture)
         }
         EXPECT_EQ(PartFilesIn(fixtures.Path("")), QStringList());
     }
+}
+
+TEST(HeatMapCaptionTest, SaysWhoseGazeHowWeighedTheSpreadTheRangeAndTheScale)
+{
+    const auto caption = [](bool group, bool samples, bool range, bool pooled, bool difference) {
+        THeatMapCaption c;
+        c.Gaze = group ? THeatMapCaption::Participants(12, {"/data/study/a.csv", "b.eyd"}) : QString("gaze.eyd");
+        if (group)
+            c.Weighting = pooled ? "the participants' times pooled" : "each participant weighing the same";
+        c.Samples = samples;
+        c.Sigma = 21.333333;
+        c.PlayerSize = {640, 480};
+        c.SelectedRange = range;
+        c.RangeStart = 2000;
+        c.RangeEnd = 6000;
+        c.Group = group;
+        c.Scale = THeatMapCaption::ScaleText(group && !pooled, difference);
+        return c.Text();
+    };
+    const QString sigma = "\u03C3\u00A0=\u00A021.33\u00A0px of the 640\u00D7480 player picture";
+    EXPECT_EQ(caption(false, false, false, false, false),
+              "gaze.eyd \u00B7 fixations, by duration \u00B7 " + sigma +
+                  " \u00B7 whole recording \u00B7 scale in ms of gaze per px\u00B2");
+    EXPECT_EQ(caption(true, true, true, false, false),
+              "12 participants (a.csv, b.eyd) \u00B7 every valid sample, by duration, each participant weighing the "
+              "same \u00B7 " +
+                  sigma + " \u00B7 2000\u20136000 ms \u00B7 scale in % of a participant's gaze per px\u00B2");
+    EXPECT_EQ(caption(true, false, false, true, true),
+              "12 participants (a.csv, b.eyd) \u00B7 fixations, by duration, the participants' times pooled \u00B7 " +
+                  sigma +
+                  " \u00B7 whole recordings \u00B7 red where the first group looked more, blue where the second did, "
+                  "scale in ms of gaze per px\u00B2");
+    EXPECT_EQ(THeatMapCaption::Participants(1, {}), "1 participant");
+    EXPECT_EQ(THeatMapCaption::Participants(40, {"a.csv", "b.csv", "c.csv", "d.csv"}), "40 participants");
 }
