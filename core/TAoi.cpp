@@ -10,20 +10,6 @@ namespace {
     throw std::runtime_error(message.toStdString());
 }
 
-// QRectF's own union drops a box of no size, which an area may be.
-QRectF Unite(const QRectF& a, const QRectF& b)
-{
-    return QRectF(QPointF(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
-                  QPointF(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
-}
-
-QRectF LerpBox(const QRectF& a, const QRectF& b, double f)
-{
-    const auto lerp = [f](double x, double y) { return (1.0 - f) * x + f * y; };
-    return QRectF(QPointF(lerp(a.left(), b.left()), lerp(a.top(), b.top())),
-                  QPointF(lerp(a.right(), b.right()), lerp(a.bottom(), b.bottom())));
-}
-
 QString Milliseconds(double ms)
 {
     return QString::number(ms, 'g', 15) + QStringLiteral(" ms");
@@ -138,29 +124,14 @@ void TAoi::OutlineAt(double timeMs, TAoiOutline& outline) const
                        (timeMs - previous.TimeMs) / (next->TimeMs - previous.TimeMs));
 }
 
-std::optional<QRectF> TAoi::BoundsDuring(double fromMs, double toMs) const
+bool TAoi::ContainsAt(QPointF point, double timeMs, TAoiOutline& scratch) const
 {
+    if (!ActiveAt(timeMs))
+        return false;
     if (!Dynamic())
-        return FKeyframes.front().Outline.Bounds();
-    const double first = FKeyframes.front().TimeMs, last = FKeyframes.back().TimeMs;
-    if (!FHold && (toMs < first || fromMs > last))
-        return std::nullopt;
-    fromMs = std::clamp(fromMs, first, last);
-    toMs = std::clamp(toMs, first, last);
-    // Every point moves on a line, so a box that moves corner by corner from
-    // one keyframe's box to the next holds the shape all the way.
-    const auto boxAt = [this](double t) {
-        const auto next = After(t);
-        if (next == FKeyframes.end())
-            return FKeyframes.back().Outline.Bounds();
-        const TKeyframe& previous = *(next - 1);
-        return LerpBox(previous.Outline.Bounds(), next->Outline.Bounds(),
-                       (t - previous.TimeMs) / (next->TimeMs - previous.TimeMs));
-    };
-    QRectF box = Unite(boxAt(fromMs), boxAt(toMs));
-    for (auto key = After(fromMs); key != FKeyframes.end() && key->TimeMs < toMs; ++key)
-        box = Unite(box, key->Outline.Bounds());
-    return box;
+        return FKeyframes.front().Outline.Contains(point);
+    OutlineAt(timeMs, scratch);
+    return scratch.Contains(point);
 }
 
 void TAoi::CheckOutline(const TAoiOutline& outline) const

@@ -56,9 +56,9 @@ public:
     TAoiOutline OutlineAt(double timeMs) const;
     // As above, into `outline`, whose storage is reused.
     void OutlineAt(double timeMs, TAoiOutline& outline) const;
-    // A box holding every shape the area takes while active from `fromMs` to
-    // `toMs` (maybe more); none when it is not active then.
-    std::optional<QRectF> BoundsDuring(double fromMs, double toMs) const;
+    // Whether the area is active at `timeMs` and holds `point` then; a dynamic
+    // area's shape is worked out in `scratch`.
+    bool ContainsAt(QPointF point, double timeMs, TAoiOutline& scratch) const;
 
     // A static area takes `outline` as its only shape. A dynamic one takes it
     // at `timeMs`, in the keyframe there or in a new one.

@@ -100,17 +100,17 @@ TAoiMeasures::TResult TAoiMeasures::Measure(const TAoiSet& set, const TInput& in
     }
     result.Names << TAoi::Outside();
     result.Transitions.assign(size_t(result.Names.size()), std::vector<int>(size_t(result.Names.size())));
-    MeasureFixations(set, input, result);
-    MeasureSamples(set, input, result);
+    std::vector<TAoiSweep> sweeps(set.Aois().begin(), set.Aois().end());
+    MeasureFixations(sweeps, input, result);
+    MeasureSamples(sweeps, input, result);
     return result;
 }
 
-void TAoiMeasures::MeasureFixations(const TAoiSet& set, const TInput& input, TResult& result)
+void TAoiMeasures::MeasureFixations(std::vector<TAoiSweep>& sweeps, const TInput& input, TResult& result)
 {
     const auto [start, end] = RangeOf(input);
-    TVisits visits(size_t(set.Count()));
+    TVisits visits(sweeps.size());
     std::vector<int> areas;
-    TAoiOutline outline;
     bool first = true;
     for (const TFixation& fixation : *input.Fixations) {
         const double middle = (fixation.StartMs + fixation.EndMs) / 2;
@@ -119,14 +119,9 @@ void TAoiMeasures::MeasureFixations(const TAoiSet& set, const TInput& input, TRe
         const double from = std::max(fixation.StartMs, start), to = std::min(fixation.EndMs, end);
         const QPointF point = FixationPoint(fixation, input.Calibration, input.EyedatSize);
         areas.clear();
-        for (int a = 0; a < set.Count(); ++a) {
-            const TAoi& aoi = set.At(a);
-            if (!aoi.ActiveAt(middle))
-                continue;
-            aoi.OutlineAt(middle, outline);
-            if (outline.Contains(point))
-                areas.push_back(a);
-        }
+        for (size_t a = 0; a < sweeps.size(); ++a)
+            if (sweeps[a].Contains(point, middle))
+                areas.push_back(int(a));
         for (int a : areas) {
             TAoiMeasure& row = result.Rows[size_t(a)];
             if (!row.EntryMs) {
@@ -150,13 +145,13 @@ void TAoiMeasures::MeasureFixations(const TAoiSet& set, const TInput& input, TRe
     }
 }
 
-void TAoiMeasures::MeasureSamples(const TAoiSet& set, const TInput& input, TResult& result)
+void TAoiMeasures::MeasureSamples(std::vector<TAoiSweep>& sweeps, const TInput& input, TResult& result)
 {
     const TEyedatContainer& eyedata = *input.Eyedata;
     const auto [start, end] = RangeOf(input);
     const double period = eyedata.FrameRate();
     const std::vector<long> counts = TAoiSampleCounter::Count(
-        set, eyedata, QPoint(input.Calibration.XOffset, input.Calibration.YOffset),
+        sweeps, eyedata, QPoint(input.Calibration.XOffset, input.Calibration.YOffset),
         TPlaybackClock::FirstSampleFrom(start, period, eyedata.Count()),
         TPlaybackClock::FirstSampleFrom(end, period, eyedata.Count()));
     for (size_t a = 0; a < counts.size(); ++a)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TAoiSet.h"
+#include "core/TAoiSweep.h"
 #include "core/TCalibration.h"
 
 #include <QSize>
@@ -78,6 +79,7 @@ public:
     static QPointF FixationPoint(const TFixation& fixation, const TCalibration& calibration, QSize eyedataSize);
 
 private:
-    static void MeasureFixations(const TAoiSet& set, const TInput& input, TResult& result);
-    static void MeasureSamples(const TAoiSet& set, const TInput& input, TResult& result);
+    // Each area's sweep walks the recording once for the fixations and once for the samples.
+    static void MeasureFixations(std::vector<TAoiSweep>& sweeps, const TInput& input, TResult& result);
+    static void MeasureSamples(std::vector<TAoiSweep>& sweeps, const TInput& input, TResult& result);
 };

@@ -16,11 +16,53 @@ QPointF Lerp(QPointF a, QPointF b, double f)
     return QPointF((1.0 - f) * a.x() + f * b.x(), (1.0 - f) * a.y() + f * b.y());
 }
 
-bool OnSegment(QPointF a, QPointF b, QPointF p)
+bool RectangleContains(const QRectF& box, QPointF point)
 {
-    const double cross = (b.x() - a.x()) * (p.y() - a.y()) - (b.y() - a.y()) * (p.x() - a.x());
-    return cross == 0.0 && std::min(a.x(), b.x()) <= p.x() && p.x() <= std::max(a.x(), b.x()) &&
-           std::min(a.y(), b.y()) <= p.y() && p.y() <= std::max(a.y(), b.y());
+    return box.left() <= point.x() && point.x() <= box.right() && box.top() <= point.y() && point.y() <= box.bottom();
+}
+
+// Compared without division, so the four ends of the axes are inside exactly
+// and a box of no width or height holds the line it is.
+bool EllipseContains(const QRectF& box, QPointF point)
+{
+    if (!RectangleContains(box, point))
+        return false;
+    const double a = box.width() / 2, b = box.height() / 2;
+    const double dx = point.x() - box.center().x(), dy = point.y() - box.center().y();
+    return dx * dx * b * b + dy * dy * a * a <= a * a * b * b;
+}
+
+// A hair wider, so that rounding never hides an edge passing at the border.
+QRectF Widened(const QRectF& box)
+{
+    constexpr double Hair = 1e-7;
+    return box.adjusted(-Hair, -Hair, Hair, Hair);
+}
+
+bool RectangleEdgeMeets(const QRectF& r, const QRectF& box)
+{
+    const bool within =
+        r.left() < box.left() && box.right() < r.right() && r.top() < box.top() && box.bottom() < r.bottom();
+    return TAoiOutline::BoxesMeet(r, box) && !within;
+}
+
+// In units of the half axes the ellipse is the unit circle: the box is inside
+// when its corners are, and misses it when its point nearest the centre does.
+bool EllipseEdgeMeets(const QRectF& r, const QRectF& box)
+{
+    const double a = r.width() / 2, b = r.height() / 2;
+    if (a <= 0 || b <= 0)
+        return TAoiOutline::BoxesMeet(r, box);
+    const QPointF c = r.center();
+    const auto reach = [&](double x, double y) {
+        const double u = (x - c.x()) / a, v = (y - c.y()) / b;
+        return u * u + v * v;
+    };
+    constexpr double Margin = 1e-9;
+    if (std::max({reach(box.left(), box.top()), reach(box.right(), box.top()), reach(box.left(), box.bottom()),
+                  reach(box.right(), box.bottom())}) < 1 - Margin)
+        return false;
+    return reach(std::clamp(c.x(), box.left(), box.right()), std::clamp(c.y(), box.top(), box.bottom())) <= 1 + Margin;
 }
 
 // A box's corners as points: top left, then bottom right.
@@ -75,51 +117,76 @@ QRectF TAoiOutline::Bounds() const
     return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
-bool TAoiOutline::Contains(QPointF point) const
+bool TAoiOutline::EdgeMeets(const QRectF& box) const
 {
-    switch (FShape) {
-    case TAoiShape::Rectangle:
-        return BoxContains(point);
-    case TAoiShape::Ellipse:
-        return EllipseContains(point);
-    case TAoiShape::Polygon:
-        return PolygonContains(point);
+    return FShape == TAoiShape::Polygon ? PolygonEdgeMeets(Widened(box)) : EdgeMeets(FShape, Bounds(), box);
+}
+
+bool TAoiOutline::EdgeMeets(TAoiShape shape, const QRectF& bounds, const QRectF& box)
+{
+    return shape == TAoiShape::Ellipse ? EllipseEdgeMeets(bounds, Widened(box))
+                                       : RectangleEdgeMeets(bounds, Widened(box));
+}
+
+// An edge misses the box when their boxes do not meet or the box's corners
+// all lie on one side of the edge's line.
+bool TAoiOutline::PolygonEdgeMeets(const QRectF& box) const
+{
+    const QPointF corners[] = {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()};
+    for (size_t i = 0, j = FPoints.size() - 1; i < FPoints.size(); j = i++) {
+        const QPointF a = FPoints[j], b = FPoints[i];
+        if (!BoxesMeet(QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                              QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
+                       box))
+            continue;
+        int above = 0, below = 0;
+        for (const QPointF& corner : corners) {
+            const double cross = (b.x() - a.x()) * (corner.y() - a.y()) - (b.y() - a.y()) * (corner.x() - a.x());
+            above += cross > 0;
+            below += cross < 0;
+        }
+        if (above < 4 && below < 4)
+            return true;
     }
     return false;
 }
 
-bool TAoiOutline::BoxContains(QPointF point) const
+QPointF TAoiOutline::Drift(const TAoiOutline& other) const
 {
-    const QRectF box = Bounds();
-    return box.left() <= point.x() && point.x() <= box.right() && box.top() <= point.y() && point.y() <= box.bottom();
+    double x = 0, y = 0;
+    for (size_t i = 0; i < FPoints.size(); ++i) {
+        x = std::max(x, std::abs(FPoints[i].x() - other.FPoints[i].x()));
+        y = std::max(y, std::abs(FPoints[i].y() - other.FPoints[i].y()));
+    }
+    return QPointF(x, y);
 }
 
-// Compared without division, so the four ends of the axes are inside exactly
-// and a box of no width or height holds the line it is.
-bool TAoiOutline::EllipseContains(QPointF point) const
+bool TAoiOutline::Contains(QPointF point) const
 {
-    if (!BoxContains(point))
-        return false;
-    const QRectF box = Bounds();
-    const double a = box.width() / 2, b = box.height() / 2;
-    const double dx = point.x() - box.center().x(), dy = point.y() - box.center().y();
-    return dx * dx * b * b + dy * dy * a * a <= a * a * b * b;
+    return FShape == TAoiShape::Polygon ? PolygonContains(point) : Contains(FShape, Bounds(), point);
+}
+
+bool TAoiOutline::Contains(TAoiShape shape, const QRectF& bounds, QPointF point)
+{
+    return shape == TAoiShape::Ellipse ? EllipseContains(bounds, point) : RectangleContains(bounds, point);
 }
 
 // Edges first, so that a point on one is inside whichever way the crossing
-// count would have it.
+// count would have it. Only edges level with the point can hold it or cross
+// its ray to the right, which lies on the left of an edge going down the
+// picture and on the right of one going up.
 bool TAoiOutline::PolygonContains(QPointF point) const
 {
     bool inside = false;
     for (size_t i = 0, j = FPoints.size() - 1; i < FPoints.size(); j = i++) {
         const QPointF a = FPoints[j], b = FPoints[i];
-        if (OnSegment(a, b, point))
+        if (point.y() < std::min(a.y(), b.y()) || point.y() > std::max(a.y(), b.y()))
+            continue;
+        const double cross = (b.x() - a.x()) * (point.y() - a.y()) - (b.y() - a.y()) * (point.x() - a.x());
+        if (cross == 0.0 && std::min(a.x(), b.x()) <= point.x() && point.x() <= std::max(a.x(), b.x()))
             return true;
-        if ((a.y() > point.y()) != (b.y() > point.y())) {
-            const double x = a.x() + (point.y() - a.y()) * (b.x() - a.x()) / (b.y() - a.y());
-            if (point.x() < x)
-                inside = !inside;
-        }
+        if ((a.y() > point.y()) != (b.y() > point.y()) && (cross > 0) == (b.y() > a.y()))
+            inside = !inside;
     }
     return inside;
 }

@@ -35,8 +35,21 @@ public:
     // The box around the shape, edges included.
     QRectF Bounds() const;
     bool Contains(QPointF point) const;
-    // Whether holding the four corners of a box means holding all of it.
-    bool Convex() const { return FShape != TAoiShape::Polygon; }
+    // Whether the shape's edge touches the closed `box` anywhere; when it does
+    // not, the box lies wholly inside the shape or wholly outside. May say yes
+    // for a box that merely comes very close.
+    bool EdgeMeets(const QRectF& box) const;
+    // The same for a rectangle or an ellipse given by its box alone.
+    static bool Contains(TAoiShape shape, const QRectF& bounds, QPointF point);
+    static bool EdgeMeets(TAoiShape shape, const QRectF& bounds, const QRectF& box);
+    // How far, across and down, the point that moved furthest from its place
+    // in `other` moved, point by point.
+    QPointF Drift(const TAoiOutline& other) const;
+    // Closed boxes: touching is meeting.
+    static bool BoxesMeet(const QRectF& a, const QRectF& b)
+    {
+        return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
+    }
 
     TAoiOutline Translated(QPointF by) const;
     // The shape a fraction `f` of the way from `from` to `to`, each point on
@@ -55,9 +68,8 @@ public:
     bool operator==(const TAoiOutline&) const = default;
 
 private:
-    bool BoxContains(QPointF point) const;
-    bool EllipseContains(QPointF point) const;
     bool PolygonContains(QPointF point) const;
+    bool PolygonEdgeMeets(const QRectF& box) const;
     void CheckHandle(int handle) const;
 
     TAoiShape FShape = TAoiShape::Rectangle;

@@ -1,104 +1,199 @@
 #include "core/TAoiSampleCounter.h"
 
+#include "core/TAoiSweep.h"
 #include "eyedata/TEyedatContainer.h"
 
+#include <QRect>
+
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cmath>
+#include <optional>
 
 namespace {
 // Samples in a run: short enough that a fixation's run has a small box, long
 // enough that asking every area about a run costs little beside the samples.
 constexpr int Run = 32;
+// Runs an area's edge may cross are halved down to this many samples, which
+// are then asked about one by one.
+constexpr int Fewest = 4;
+// Far beyond any sample: a sample's position is 16 bits, shifted by the calibration.
+constexpr double Far = 1 << 24;
 
 struct TSamplePoint
 {
     int Index;
-    QPointF Point;
+    int X, Y;
 };
 
-// The valid samples of a run and the box around them.
-struct TRun
+// The valid samples of a run, and the boxes around it, its halves, their
+// halves... down to the fewest, each worked out once for all areas.
+class TRun
 {
-    std::vector<TSamplePoint> Points;
-    int Left = INT_MAX, Top = INT_MAX, Right = INT_MIN, Bottom = INT_MIN;
-
+public:
     void Take(const TEyedatContainer& eyedata, QPoint offset, int first, int last)
     {
-        Points.clear();
-        Left = Top = INT_MAX;
-        Right = Bottom = INT_MIN;
+        FPoints.clear();
         for (int i = first; i < last; ++i) {
             const TDataItem& sample = eyedata.EDTData[size_t(i)];
-            if (sample.pupil_diameter <= 0)
-                continue;
-            const int x = sample.horz_eye_pos + offset.x(), y = sample.vert_eye_pos + offset.y();
-            Left = std::min(Left, x);
-            Right = std::max(Right, x);
-            Top = std::min(Top, y);
-            Bottom = std::max(Bottom, y);
-            Points.push_back({i, QPointF(x, y)});
+            if (sample.pupil_diameter > 0)
+                FPoints.push_back({i, sample.horz_eye_pos + offset.x(), sample.vert_eye_pos + offset.y()});
         }
+        FKnown.fill(false);
     }
-    bool Meets(const QRectF& box) const
+    int Size() const { return int(FPoints.size()); }
+    const TSamplePoint& operator[](int i) const { return FPoints[size_t(i)]; }
+    // Node 1 is the whole run; node k's halves are 2k and 2k + 1.
+    const QRectF& Box(int node, int first, int last)
     {
-        return box.left() <= Right && Left <= box.right() && box.top() <= Bottom && Top <= box.bottom();
+        if (!FKnown[size_t(node)]) {
+            int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+            for (int i = first; i < last; ++i) {
+                left = std::min(left, FPoints[size_t(i)].X);
+                right = std::max(right, FPoints[size_t(i)].X);
+                top = std::min(top, FPoints[size_t(i)].Y);
+                bottom = std::max(bottom, FPoints[size_t(i)].Y);
+            }
+            FBoxes[size_t(node)] = QRectF(QPointF(left, top), QPointF(right, bottom));
+            FKnown[size_t(node)] = true;
+        }
+        return FBoxes[size_t(node)];
     }
-    bool InsideOf(const TAoiOutline& outline) const
-    {
-        return outline.Convex() && outline.Contains(QPointF(Left, Top)) && outline.Contains(QPointF(Right, Top)) &&
-               outline.Contains(QPointF(Left, Bottom)) && outline.Contains(QPointF(Right, Bottom));
-    }
+
+private:
+    std::vector<TSamplePoint> FPoints;
+    std::array<QRectF, 2 * Run> FBoxes;
+    std::array<bool, 2 * Run> FKnown{};
 };
 
-long InStatic(const TRun& run, const TAoiOutline& outline, const QRectF& bounds)
+// A stretch of the run the area's edge may cross is halved: each half has a
+// smaller box, and a moving area moves less over it.
+long Inside(TRun& run, int node, int first, int last, TAoiSweep& sweep, double period)
 {
-    if (!run.Meets(bounds))
+    switch (sweep.Over(run.Box(node, first, last), run[first].Index * period, run[last - 1].Index * period)) {
+    case TAoiSweep::TVerdict::Outside:
         return 0;
-    if (run.InsideOf(outline))
-        return long(run.Points.size());
+    case TAoiSweep::TVerdict::Inside:
+        return last - first;
+    case TAoiSweep::TVerdict::Either:
+        break;
+    }
+    if (last - first > Fewest) {
+        const int middle = first + (last - first) / 2;
+        return Inside(run, 2 * node, first, middle, sweep, period) +
+               Inside(run, 2 * node + 1, middle, last, sweep, period);
+    }
     long inside = 0;
-    for (const TSamplePoint& p : run.Points)
-        inside += outline.Contains(p.Point);
+    for (int i = first; i < last; ++i)
+        inside += sweep.Contains(QPointF(run[i].X, run[i].Y), run[i].Index * period);
     return inside;
 }
 
-long InDynamic(const TRun& run, const TAoi& aoi, double period, TAoiOutline& outline)
+// The whole pixels within a box.
+QRect Pixels(const QRectF& box)
 {
-    const std::optional<QRectF> box =
-        aoi.BoundsDuring(run.Points.front().Index * period, run.Points.back().Index * period);
-    if (!box || !run.Meets(*box))
-        return 0;
-    long inside = 0;
-    for (const TSamplePoint& p : run.Points) {
-        const double time = p.Index * period;
-        if (!aoi.ActiveAt(time))
-            continue;
-        aoi.OutlineAt(time, outline);
-        inside += outline.Contains(p.Point);
+    return QRect(QPoint(int(std::ceil(std::clamp(box.left(), -Far, Far))), int(std::ceil(std::clamp(box.top(), -Far, Far)))),
+                 QPoint(int(std::floor(std::clamp(box.right(), -Far, Far))),
+                        int(std::floor(std::clamp(box.bottom(), -Far, Far)))));
+}
+
+// The valid samples counted per pixel over an area, row by row.
+class THistogram
+{
+public:
+    explicit THistogram(const QRect& area) : FArea(area), FCounts(size_t(area.width()) * size_t(area.height())) {}
+
+    void Add(const TEyedatContainer& eyedata, QPoint offset, int first, int last)
+    {
+        const QPoint origin = offset - FArea.topLeft();
+        for (int i = first; i < last; ++i) {
+            const TDataItem& sample = eyedata.EDTData[size_t(i)];
+            const unsigned x = unsigned(sample.horz_eye_pos + origin.x()), y = unsigned(sample.vert_eye_pos + origin.y());
+            if (sample.pupil_diameter > 0 && x < unsigned(FArea.width()) && y < unsigned(FArea.height()))
+                ++FCounts[size_t(y) * size_t(FArea.width()) + x];
+        }
     }
-    return inside;
+
+    // The samples on the pixels `outline` holds.
+    long Inside(const TAoiOutline& outline) const
+    {
+        const QRect pixels = Pixels(outline.Bounds()).intersected(FArea);
+        long inside = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            const uint32_t* row = &FCounts[size_t(y - FArea.top()) * size_t(FArea.width()) - size_t(FArea.left())];
+            for (int x = pixels.left(); x <= pixels.right(); ++x)
+                if (row[x] != 0 && outline.Contains(QPointF(x, y)))
+                    inside += row[x];
+        }
+        return inside;
+    }
+
+private:
+    QRect FArea;
+    std::vector<uint32_t> FCounts;
+};
+
+// The valid samples' box.
+QRect SampleBox(const TEyedatContainer& eyedata, QPoint offset, int first, int last)
+{
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (int i = first; i < last; ++i) {
+        const TDataItem& sample = eyedata.EDTData[size_t(i)];
+        if (sample.pupil_diameter <= 0)
+            continue;
+        left = std::min(left, sample.horz_eye_pos + offset.x());
+        right = std::max(right, sample.horz_eye_pos + offset.x());
+        top = std::min(top, sample.vert_eye_pos + offset.y());
+        bottom = std::max(bottom, sample.vert_eye_pos + offset.y());
+    }
+    return left <= right ? QRect(QPoint(left, top), QPoint(right, bottom)) : QRect();
+}
+
+long Pixels(const QRect& area)
+{
+    return long(area.width()) * long(area.height());
+}
+
+// Counted per pixel over the pixels static areas hold, or only those valid
+// samples reach as well when they are many; none when there are too many still.
+std::optional<THistogram> StaticHistogram(const std::vector<TAoiSweep>& sweeps, const TEyedatContainer& eyedata,
+                                          QPoint offset, int first, int last, long maxPixels)
+{
+    QRect area;
+    for (const TAoiSweep& sweep : sweeps)
+        if (!sweep.Aoi().Dynamic())
+            area |= Pixels(sweep.Aoi().Keyframes().front().Outline.Bounds());
+    if (Pixels(area) > maxPixels)
+        area &= SampleBox(eyedata, offset, first, last);
+    if (Pixels(area) > maxPixels)
+        return std::nullopt;
+    THistogram histogram(area);
+    histogram.Add(eyedata, offset, first, last);
+    return histogram;
 }
 } // namespace
 
-std::vector<long> TAoiSampleCounter::Count(const TAoiSet& set, const TEyedatContainer& eyedata, QPoint offset,
-                                           int first, int last)
+std::vector<long> TAoiSampleCounter::Count(std::vector<TAoiSweep>& sweeps, const TEyedatContainer& eyedata,
+                                           QPoint offset, int first, int last, long maxPixels)
 {
-    std::vector<long> counts(size_t(set.Count()));
-    const double period = eyedata.FrameRate();
-    std::vector<QRectF> staticBounds;
-    for (const TAoi& aoi : set.Aois())
-        staticBounds.push_back(aoi.Keyframes().front().Outline.Bounds());
+    std::vector<long> counts(sweeps.size());
+    const std::optional<THistogram> histogram = StaticHistogram(sweeps, eyedata, offset, first, last, maxPixels);
+    std::vector<size_t> swept;
+    for (size_t a = 0; a < sweeps.size(); ++a) {
+        const TAoi& aoi = sweeps[a].Aoi();
+        if (histogram && !aoi.Dynamic())
+            counts[a] = histogram->Inside(aoi.Keyframes().front().Outline);
+        else
+            swept.push_back(a);
+    }
     TRun run;
-    TAoiOutline outline;
-    for (int start = first; start < last; start += Run) {
+    for (int start = first; start < last && !swept.empty(); start += Run) {
         run.Take(eyedata, offset, start, std::min(start + Run, last));
-        if (run.Points.empty())
+        if (run.Size() == 0)
             continue;
-        for (size_t a = 0; a < counts.size(); ++a) {
-            const TAoi& aoi = set.Aois()[a];
-            counts[a] += aoi.Dynamic() ? InDynamic(run, aoi, period, outline)
-                                       : InStatic(run, aoi.Keyframes().front().Outline, staticBounds[a]);
-        }
+        for (const size_t a : swept)
+            counts[a] += Inside(run, 1, 0, run.Size(), sweeps[a], eyedata.FrameRate());
     }
     return counts;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TAoiSet.h"
+#include "core/TAoiSweep.h"
 
 #include <QPoint>
 
@@ -11,13 +11,18 @@ class TEyedatContainer;
 // How many valid samples (pupil above 0) lie inside each area: a sample's point
 // is where the trail draws it, its samples scaled as they are and shifted by
 // `offset`, and the area's shape is the one at the sample's time, index x
-// period. Linear in the samples: they are taken in short runs, and an area
-// whose box misses a run's box is not asked about its points; a convex static
-// shape that holds a run's whole box counts it without asking either.
+// period. Linear in the samples, whatever the number of areas:
+// - static areas add up a count of samples per pixel over the pixels they
+//   hold, since the points of the trail are whole pixels;
+// - dynamic ones take the samples in short runs, and only where an area's
+//   edge may cross a run's box is each of its points asked about.
 class TAoiSampleCounter
 {
 public:
-    // Samples first .. last - 1; one count per area of `set`, in its order.
-    static std::vector<long> Count(const TAoiSet& set, const TEyedatContainer& eyedata, QPoint offset, int first,
-                                   int last);
+    // Pixels counted at most, beyond which static areas go the dynamic ones' way.
+    static constexpr long MaxPixels = 1L << 22;
+
+    // Samples first .. last - 1; one count per area swept, in their order.
+    static std::vector<long> Count(std::vector<TAoiSweep>& sweeps, const TEyedatContainer& eyedata, QPoint offset,
+                                   int first, int last, long maxPixels = MaxPixels);
 };

@@ -158,3 +158,32 @@ TEST(AoiOutline, MovesPointByPointBetweenTwoShapes)
     bitForBit(b);
     EXPECT_EQ(a.Translated({1, -1}).Points(), (std::vector<QPointF>{{1.1, -0.3}, {4.3, -0.8}, {2.9, 4.3}}));
 }
+
+TEST(AoiOutline, AnEdgeClearOfABoxLeavesItWhollyInsideOrOutside)
+{
+    const TAoiOutline shapes[] = {Box(S::Rectangle, 10, 10, 40, 30), Box(S::Ellipse, 10, 10, 40, 30), Ell(),
+                                  Pentagram(), Box(S::Ellipse, 20, 0, 20, 30)};
+    // Boxes of 0 to 3 pixels at every quarter pixel over each shape.
+    int clear = 0;
+    for (const TAoiOutline& shape : shapes) {
+        const QRectF bounds = shape.Bounds().adjusted(-4, -4, 4, 4);
+        for (double x = bounds.left(); x <= bounds.right(); x += 0.75)
+            for (double y = bounds.top(); y <= bounds.bottom(); y += 0.75) {
+                const QRectF box(x, y, std::fmod(x, 3.0), std::fmod(y, 2.0));
+                if (shape.EdgeMeets(box))
+                    continue;
+                ++clear;
+                const bool inside = shape.Contains(box.topLeft());
+                for (double u = box.left(); u <= box.right(); u += 0.125)
+                    for (double v = box.top(); v <= box.bottom(); v += 0.125)
+                        ASSERT_EQ(shape.Contains(QPointF(u, v)), inside) << u << "," << v << " in " << x << "," << y;
+            }
+    }
+    EXPECT_GT(clear, 1000);
+    // A box touching an edge, or holding the whole shape, meets it.
+    EXPECT_TRUE(Box(S::Rectangle, 10, 10, 40, 30).EdgeMeets(QRectF(40, 15, 2, 2)));
+    EXPECT_TRUE(Box(S::Rectangle, 10, 10, 40, 30).EdgeMeets(QRectF(0, 0, 100, 100)));
+    EXPECT_TRUE(Box(S::Ellipse, 10, 10, 40, 30).EdgeMeets(QRectF(40, 20, 0, 0)));
+    EXPECT_TRUE(Ell().EdgeMeets(QRectF(15, 10, 0, 0)));
+    EXPECT_FALSE(Ell().EdgeMeets(QRectF(12, 12, 3, 3)));
+}

@@ -11,7 +11,9 @@ namespace {
 // edges, corners and vertices.
 constexpr int Field = 120;
 
-TGazeScript RandomGaze(std::mt19937& random)
+// With `far`, now and then a sample thousands of pixels away, as a tracker
+// that loses the eye writes.
+TGazeScript RandomGaze(std::mt19937& random, bool far)
 {
     std::uniform_int_distribution<int> place(-5, Field + 5), length(1, 60), kind(0, 9);
     TGazeScript gaze;
@@ -19,6 +21,8 @@ TGazeScript RandomGaze(std::mt19937& random)
         const int what = kind(random);
         if (what == 0)
             gaze.Blink(length(random) / 4 + 1);
+        else if (what == 1 && far)
+            gaze.Jump(2);
         else if (what <= 2)
             gaze.Look(place(random), place(random));
         else
@@ -36,7 +40,8 @@ std::vector<QPointF> RandomPoints(std::mt19937& random, int count)
     return points;
 }
 
-TAoiSet RandomAreas(std::mt19937& random, double durationMs)
+// With `huge`, one more still area far larger than the field.
+TAoiSet RandomAreas(std::mt19937& random, double durationMs, bool huge)
 {
     std::uniform_int_distribution<int> shapeOf(0, 2), vertices(3, 7), keyframes(1, 4), coin(0, 1);
     std::uniform_real_distribution<double> time(-0.1 * durationMs, 1.1 * durationMs);
@@ -54,6 +59,8 @@ TAoiSet RandomAreas(std::mt19937& random, double durationMs)
             keys.push_back({t, TAoiOutline(shape, RandomPoints(random, count)), {}});
         set.Add(TAoi(QString::number(a), Qt::red, std::move(keys), coin(random)));
     }
+    if (huge)
+        set.Add(Static("huge", Box(TAoiShape::Ellipse, -1e6, -1e6, 1e6, 1e6)));
     return set;
 }
 
@@ -72,23 +79,35 @@ std::vector<long> EveryOne(const TAoiSet& set, const TEyedatContainer& eyedata, 
     }
     return counts;
 }
+
+std::vector<long> Counted(const TAoiSet& set, const TEyedatContainer& eyedata, QPoint offset, int first, int last,
+                          long maxPixels = TAoiSampleCounter::MaxPixels)
+{
+    std::vector<TAoiSweep> sweeps(set.Aois().begin(), set.Aois().end());
+    return TAoiSampleCounter::Count(sweeps, eyedata, offset, first, last, maxPixels);
+}
 } // namespace
 
 TEST(AoiSampleCounter, CountsAsAskingEverySampleOfEveryAreaWould)
 {
     std::mt19937 random(2024);
+    // Rounds 2 and 3: samples far off and an area far larger than the field.
     for (int round = 0; round < 4; ++round) {
-        TAoiRecording recording(RandomGaze(random), 250);
+        TAoiRecording recording(RandomGaze(random, round >= 2), 250);
         const TEyedatContainer& eyedata = recording.Session().Eyedata();
-        const TAoiSet set = RandomAreas(random, eyedata.Count() * eyedata.FrameRate());
+        const TAoiSet set = RandomAreas(random, eyedata.Count() * eyedata.FrameRate(), round >= 2);
         const std::pair<int, int> spans[] = {{0, eyedata.Count()}, {17, eyedata.Count() - 23}, {100, 101}, {5, 5}};
         for (const QPoint offset : {QPoint(0, 0), QPoint(3, -2)}) {
             for (const auto& [first, last] : spans) {
                 const std::vector<long> expected = EveryOne(set, eyedata, offset, first, last);
-                EXPECT_EQ(TAoiSampleCounter::Count(set, eyedata, offset, first, last), expected)
+                EXPECT_EQ(Counted(set, eyedata, offset, first, last), expected)
                     << "round " << round << " span " << first << "-" << last;
-                if (first == 0 && offset.isNull()) // the fixture must reach areas at all
+                // Still areas counted run by run, as when they and the samples span too many pixels.
+                EXPECT_EQ(Counted(set, eyedata, offset, first, last, 100), expected)
+                    << "round " << round << " span " << first << "-" << last;
+                if (first == 0 && offset.isNull()) { // the fixture must reach areas at all
                     EXPECT_GT(*std::max_element(expected.begin(), expected.end()), 500);
+                }
             }
         }
     }
@@ -104,6 +123,6 @@ TEST(AoiSampleCounter, ARunWhollyInsideAConvexShapeCountsWholeAndBlinksNever)
                                Static("edge", Box(TAoiShape::Ellipse, 14, 0, 40, 28))});
     // Every sample on a corner of the box; the ellipse of 30 holds the whole
     // box; of "edge" only the left end of its axis, (14, 14), one corner in four.
-    EXPECT_EQ(TAoiSampleCounter::Count(set, recording.Session().Eyedata(), {}, 0, 100),
+    EXPECT_EQ(Counted(set, recording.Session().Eyedata(), {}, 0, 100),
               (std::vector<long>{80, 80, 20}));
 }

@@ -63,30 +63,6 @@ TEST(Aoi, MovesLinearlyBetweenKeyframesAndRestsOutsideThemOnlyWhenHolding)
     }
 }
 
-TEST(Aoi, BoundsOverATimeHoldEveryShapeTakenThenAndNoneWhenInactive)
-{
-    const TAoi triangle = Moving("t", {{0, Polygon({{0, 0}, {10, 0}, {0, 10}})},
-                                       {100, Polygon({{50, 40}, {60, 20}, {40, 60}})},
-                                       {200, Polygon({{0, 100}, {10, 100}, {0, 110}})}});
-    const std::pair<double, double> spans[] = {{0, 200}, {20, 30}, {90, 110}, {150, 150}, {199, 250}};
-    for (const auto& [from, to] : spans) {
-        const std::optional<QRectF> box = triangle.BoundsDuring(from, to);
-        ASSERT_TRUE(box) << from;
-        for (double t = from; t <= std::min(to, 200.0); t += 0.5) {
-            const TAoiOutline outline = triangle.OutlineAt(t);
-            for (const QPointF& p : outline.Points())
-                EXPECT_TRUE(box->left() <= p.x() && p.x() <= box->right() && box->top() <= p.y() &&
-                            p.y() <= box->bottom())
-                    << "t " << t << " span " << from << "-" << to;
-        }
-    }
-    EXPECT_FALSE(triangle.BoundsDuring(201, 300));
-    EXPECT_FALSE(Car().BoundsDuring(0, 999));
-    EXPECT_EQ(Car(true).BoundsDuring(0, 999), QRectF(0, 0, 20, 20));
-    EXPECT_EQ(Car(true).BoundsDuring(4000, 5000), QRectF(100, 100, 20, 20));
-    EXPECT_EQ(Car().BoundsDuring(1500, 2500), QRectF(QPointF(50, 0), QPointF(120, 70)));
-}
-
 TEST(Aoi, RefusesKeyframesAndNamesThatMakeNoArea)
 {
     const TAoiOutline box = Box(S::Rectangle, 0, 0, 10, 10), ellipse = Box(S::Ellipse, 0, 0, 10, 10);
