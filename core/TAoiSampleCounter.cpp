@@ -14,10 +14,10 @@
 namespace {
 // Samples in a run: short enough that a fixation's run has a small box, long
 // enough that asking every area about a run costs little beside the samples.
-constexpr int Run = 32;
+constexpr int Run = 64;
 // Runs an area's edge may cross are halved down to this many samples, which
 // are then asked about one by one.
-constexpr int Fewest = 4;
+constexpr int Fewest = 8;
 // Far beyond any sample: a sample's position is 16 bits, shifted by the calibration.
 constexpr double Far = 1 << 24;
 
@@ -34,20 +34,29 @@ class TRun
 public:
     void Take(const TEyedatContainer& eyedata, QPoint offset, int first, int last)
     {
-        FPoints.clear();
+        FSize = 0;
+        int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
         for (int i = first; i < last; ++i) {
             const TDataItem& sample = eyedata.EDTData[size_t(i)];
-            if (sample.pupil_diameter > 0)
-                FPoints.push_back({i, sample.horz_eye_pos + offset.x(), sample.vert_eye_pos + offset.y()});
+            if (sample.pupil_diameter <= 0)
+                continue;
+            const int x = sample.horz_eye_pos + offset.x(), y = sample.vert_eye_pos + offset.y();
+            FPoints[size_t(FSize++)] = {i, x, y};
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
         }
-        FKnown.fill(false);
+        ++FTaken;
+        FBoxes[1] = QRectF(QPointF(left, top), QPointF(right, bottom));
+        FBoxTaken[1] = FTaken;
     }
-    int Size() const { return int(FPoints.size()); }
+    int Size() const { return FSize; }
     const TSamplePoint& operator[](int i) const { return FPoints[size_t(i)]; }
     // Node 1 is the whole run; node k's halves are 2k and 2k + 1.
     const QRectF& Box(int node, int first, int last)
     {
-        if (!FKnown[size_t(node)]) {
+        if (FBoxTaken[size_t(node)] != FTaken) {
             int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
             for (int i = first; i < last; ++i) {
                 left = std::min(left, FPoints[size_t(i)].X);
@@ -56,15 +65,17 @@ public:
                 bottom = std::max(bottom, FPoints[size_t(i)].Y);
             }
             FBoxes[size_t(node)] = QRectF(QPointF(left, top), QPointF(right, bottom));
-            FKnown[size_t(node)] = true;
+            FBoxTaken[size_t(node)] = FTaken;
         }
         return FBoxes[size_t(node)];
     }
 
 private:
-    std::vector<TSamplePoint> FPoints;
+    std::array<TSamplePoint, Run> FPoints;
+    int FSize = 0;
+    long FTaken = 0;
     std::array<QRectF, 2 * Run> FBoxes;
-    std::array<bool, 2 * Run> FKnown{};
+    std::array<long, 2 * Run> FBoxTaken{}; // the run each box was worked out for
 };
 
 // A stretch of the run the area's edge may cross is halved: each half has a
@@ -102,16 +113,19 @@ QRect Pixels(const QRectF& box)
 class THistogram
 {
 public:
-    explicit THistogram(const QRect& area) : FArea(area), FCounts(size_t(area.width()) * size_t(area.height())) {}
-
-    void Add(const TEyedatContainer& eyedata, QPoint offset, int first, int last)
+    explicit THistogram(const QRect& area)
+        : FArea(area), FWidth(unsigned(area.width())), FHeight(unsigned(area.height())),
+          FCounts(size_t(FWidth) * size_t(FHeight))
     {
-        const QPoint origin = offset - FArea.topLeft();
-        for (int i = first; i < last; ++i) {
-            const TDataItem& sample = eyedata.EDTData[size_t(i)];
-            const unsigned x = unsigned(sample.horz_eye_pos + origin.x()), y = unsigned(sample.vert_eye_pos + origin.y());
-            if (sample.pupil_diameter > 0 && x < unsigned(FArea.width()) && y < unsigned(FArea.height()))
-                ++FCounts[size_t(y) * size_t(FArea.width()) + x];
+    }
+
+    void Add(const TRun& run)
+    {
+        const int left = FArea.left(), top = FArea.top();
+        for (int i = 0; i < run.Size(); ++i) {
+            const unsigned x = unsigned(run[i].X - left), y = unsigned(run[i].Y - top);
+            if (x < FWidth && y < FHeight)
+                ++FCounts[size_t(y) * FWidth + x];
         }
     }
 
@@ -131,6 +145,7 @@ public:
 
 private:
     QRect FArea;
+    unsigned FWidth, FHeight;
     std::vector<uint32_t> FCounts;
 };
 
@@ -155,10 +170,11 @@ long Pixels(const QRect& area)
     return long(area.width()) * long(area.height());
 }
 
-// Counted per pixel over the pixels static areas hold, or only those valid
-// samples reach as well when they are many; none when there are too many still.
-std::optional<THistogram> StaticHistogram(const std::vector<TAoiSweep>& sweeps, const TEyedatContainer& eyedata,
-                                          QPoint offset, int first, int last, long maxPixels)
+// The pixels to count samples on for static areas: those the areas hold, or
+// only those valid samples reach as well when they are many; none when there
+// are too many still.
+std::optional<QRect> StaticPixels(const std::vector<TAoiSweep>& sweeps, const TEyedatContainer& eyedata,
+                                  QPoint offset, int first, int last, long maxPixels)
 {
     QRect area;
     for (const TAoiSweep& sweep : sweeps)
@@ -168,32 +184,33 @@ std::optional<THistogram> StaticHistogram(const std::vector<TAoiSweep>& sweeps, 
         area &= SampleBox(eyedata, offset, first, last);
     if (Pixels(area) > maxPixels)
         return std::nullopt;
-    THistogram histogram(area);
-    histogram.Add(eyedata, offset, first, last);
-    return histogram;
+    return area;
 }
 } // namespace
 
 std::vector<long> TAoiSampleCounter::Count(std::vector<TAoiSweep>& sweeps, const TEyedatContainer& eyedata,
                                            QPoint offset, int first, int last, long maxPixels)
 {
-    std::vector<long> counts(sweeps.size());
-    const std::optional<THistogram> histogram = StaticHistogram(sweeps, eyedata, offset, first, last, maxPixels);
+    std::optional<THistogram> histogram;
+    if (const std::optional<QRect> pixels = StaticPixels(sweeps, eyedata, offset, first, last, maxPixels))
+        histogram.emplace(*pixels);
     std::vector<size_t> swept;
-    for (size_t a = 0; a < sweeps.size(); ++a) {
-        const TAoi& aoi = sweeps[a].Aoi();
-        if (histogram && !aoi.Dynamic())
-            counts[a] = histogram->Inside(aoi.Keyframes().front().Outline);
-        else
+    for (size_t a = 0; a < sweeps.size(); ++a)
+        if (!histogram || sweeps[a].Aoi().Dynamic())
             swept.push_back(a);
-    }
+    std::vector<long> counts(sweeps.size());
     TRun run;
-    for (int start = first; start < last && !swept.empty(); start += Run) {
+    for (int start = first; start < last; start += Run) {
         run.Take(eyedata, offset, start, std::min(start + Run, last));
         if (run.Size() == 0)
             continue;
+        if (histogram)
+            histogram->Add(run);
         for (const size_t a : swept)
             counts[a] += Inside(run, 1, 0, run.Size(), sweeps[a], eyedata.FrameRate());
     }
+    for (size_t a = 0; a < sweeps.size(); ++a)
+        if (histogram && !sweeps[a].Aoi().Dynamic())
+            counts[a] = histogram->Inside(sweeps[a].Aoi().Keyframes().front().Outline);
     return counts;
 }

@@ -126,6 +126,8 @@ TAoiSweep::TVerdict TAoiSweep::PolygonsOver(const QRectF& box, double fromMs, do
 
 bool TAoiSweep::Contains(QPointF point, double timeMs)
 {
+    if (FKeys.size() == 1)
+        return TAoiOutline::BoxesMeet(FBoxes[0], QRectF(point, point)) && FKeys[0].Outline.Contains(point);
     if (!ActiveAt(timeMs))
         return false;
     const size_t next = Seek(timeMs);

@@ -240,3 +240,16 @@ TEST(AoiFile, AFullDiskIsAFailureAndTheOldFileStays)
     EXPECT_EQ(FileContents(name), "old");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"drive.aois.json"});
 }
+
+TEST(AoiFile, TheDocumentedExampleIsReadAndWrittenAsShown)
+{
+    QFile page(QString::fromLocal8Bit(qgetenv("VISTREL_SOURCE_DIR")) + "/docs/aoi-format.md");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+    const QByteArray text = page.readAll();
+    const qsizetype start = text.indexOf("```\n") + 4;
+    const QByteArray example = text.mid(start, text.indexOf("```", start) - start);
+    const TAoiSet set = TAoiFile::Parse(example, "example");
+    ASSERT_EQ(set.Count(), 2);
+    EXPECT_TRUE(set.At(1).Dynamic());
+    EXPECT_EQ(TAoiFile::Format(set), example);
+}
