@@ -7,7 +7,7 @@
 #include <QString>
 
 // The areas of interest of a recording as a JSON file other programs may write
-// and read too (docs/aoi-format.md). Keys it does not know, at the top, in an
+// and read too (HELP/areas-of-interest.md). Keys it does not know, at the top, in an
 // area or in a keyframe, are kept and written back. Failures throw
 // std::runtime_error with a message that names the file and, where it can,
 // what is wrong and where; a set being read is only handed back whole.

@@ -1,6 +1,7 @@
 #include "core/TAoiMeasureTable.h"
 
 #include "core/TOutputFile.h"
+#include "eyedata/TCsvLine.h"
 
 namespace {
 QString Ms(double ms)
@@ -11,17 +12,6 @@ QString Ms(double ms)
 QString Ms(const std::optional<double>& ms)
 {
     return ms ? Ms(*ms) : QString();
-}
-
-// Quoted when a comma, a quote or a line break would split it.
-QString CsvField(const QString& field)
-{
-    if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"')) && !field.contains(QLatin1Char('\n')) &&
-        !field.contains(QLatin1Char('\r')))
-        return field;
-    QString quoted = field;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 // A tab or a line break would start a new cell or row when pasted.
@@ -62,36 +52,49 @@ TAoiMeasureTable::TCells TAoiMeasureTable::TransitionCells(const TAoiMeasures::T
     return cells;
 }
 
-QString TAoiMeasureTable::Join(const TCells& cells, QChar separator, QString (*field)(const QString&))
+QByteArray TAoiMeasureTable::JoinCsv(const TCells& cells)
+{
+    std::string text;
+    TCsvLine line;
+    for (const QStringList& row : cells) {
+        line.Clear();
+        for (const QString& cell : row)
+            line.Text(cell.toStdString());
+        line.AppendTo(text);
+    }
+    return QByteArray::fromStdString(text);
+}
+
+QString TAoiMeasureTable::JoinText(const TCells& cells)
 {
     QString text;
     for (const QStringList& row : cells) {
         QStringList fields;
         for (const QString& cell : row)
-            fields << field(cell);
-        text += fields.join(separator) + QLatin1Char('\n');
+            fields << TextField(cell);
+        text += fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
     return text;
 }
 
 QByteArray TAoiMeasureTable::Csv(const TAoiMeasures::TResult& result)
 {
-    return Join(Cells(result), QLatin1Char(','), CsvField).toUtf8();
+    return JoinCsv(Cells(result));
 }
 
 QByteArray TAoiMeasureTable::TransitionsCsv(const TAoiMeasures::TResult& result)
 {
-    return Join(TransitionCells(result), QLatin1Char(','), CsvField).toUtf8();
+    return JoinCsv(TransitionCells(result));
 }
 
 QString TAoiMeasureTable::Text(const TAoiMeasures::TResult& result)
 {
-    return Join(Cells(result), QLatin1Char('\t'), TextField);
+    return JoinText(Cells(result));
 }
 
 QString TAoiMeasureTable::TransitionsText(const TAoiMeasures::TResult& result)
 {
-    return Join(TransitionCells(result), QLatin1Char('\t'), TextField);
+    return JoinText(TransitionCells(result));
 }
 
 void TAoiMeasureTable::SaveCsv(const TAoiMeasures::TResult& result, const QString& fileName)

@@ -36,6 +36,6 @@ private:
     using TCells = std::vector<QStringList>;
     static TCells Cells(const TAoiMeasures::TResult& result);
     static TCells TransitionCells(const TAoiMeasures::TResult& result);
-    // One line per row, each cell through `field`.
-    static QString Join(const TCells& cells, QChar separator, QString (*field)(const QString&));
+    static QByteArray JoinCsv(const TCells& cells);
+    static QString JoinText(const TCells& cells);
 };

@@ -17,7 +17,7 @@
 // Usage: aoi_bench [DIR]               writes the recording (into DIR, kept) and measures
 //        aoi_bench --once FILE CASE    loads FILE and measures CASE (scene or
 //                                      worst) once, for callgrind
-#include "bench/support/BenchTools.h"
+#include "bench/support/BenchClock.h"
 #include "core/TAoiMeasures.h"
 #include "core/TEnvironmentSettings.h"
 #include "core/TRecordingSession.h"
@@ -118,12 +118,12 @@ TRecordingSession& Open(TRecordingSession& session, const QString& recording)
     return session;
 }
 
-void PrintRow(const char* what, BenchTools::TTimes times, const BenchTools::TTimes* load = nullptr)
+void PrintRow(const char* what, BenchClock::TCost times, const BenchClock::TCost* load = nullptr)
 {
-    std::printf("%-40s %9.2f %9.2f", what, times.CpuMs, times.WallMs);
+    std::printf("%-40s %9.2f %9.2f", what, times.Cpu * 1e3, times.Wall * 1e3);
     if (load)
-        std::printf("   %6.2f  %6.2f   <= %.1f %s", times.CpuMs / load->CpuMs, times.WallMs / load->WallMs, Target,
-                    times.CpuMs / load->CpuMs <= Target ? "met" : "MISSED");
+        std::printf("   %6.2f  %6.2f   <= %.1f %s", times.Cpu / load->Cpu, times.Wall / load->Wall, Target,
+                    times.Cpu / load->Cpu <= Target ? "met" : "MISSED");
     std::printf("\n");
 }
 
@@ -139,15 +139,15 @@ void Describe(const TAoiMeasures::TResult& result, const char* name)
                 result.Rows.size(), samplesMs / 1000);
 }
 
-void MeasureCase(TRecordingSession& session, const TAoiSet& set, const BenchTools::TTimes& load, const char* name)
+void MeasureCase(TRecordingSession& session, const TAoiSet& set, const BenchClock::TCost& load, const char* name)
 {
     const TEnvironmentSettings settings;
     const TEyedatContainer& eyedata = session.Eyedata();
     const TAoiMeasures::TInput input = TAoiMeasures::Input(session, settings, false);
     TAoiMeasures::TResult result;
-    const BenchTools::TTimes measures =
-        BenchTools::BestTimes(Runs, [&] { result = TAoiMeasures::Measure(set, input); });
-    const BenchTools::TTimes both = BenchTools::BestTimes(Runs, [&] {
+    const BenchClock::TCost measures =
+        BenchClock::BestCost(Runs, [&] { result = TAoiMeasures::Measure(set, input); });
+    const BenchClock::TCost both = BenchClock::BestCost(Runs, [&] {
         const std::vector<TFixation> fixations =
             TFixationDetector::Detect(eyedata, settings.FixationDispersion, settings.FixationMinDuration);
         TAoiMeasures::TInput fresh = input;
@@ -157,7 +157,7 @@ void MeasureCase(TRecordingSession& session, const TAoiSet& set, const BenchTool
     const std::vector<TFixation> none;
     TAoiMeasures::TInput samplesOnly = input;
     samplesOnly.Fixations = &none;
-    const BenchTools::TTimes samples = BenchTools::BestTimes(Runs, [&] { TAoiMeasures::Measure(set, samplesOnly); });
+    const BenchClock::TCost samples = BenchClock::BestCost(Runs, [&] { TAoiMeasures::Measure(set, samplesOnly); });
     Describe(result, name);
     PrintRow((std::string(name) + ": measures, fixations found").c_str(), measures, &load);
     PrintRow("  of which samples_ms", samples);
@@ -206,9 +206,9 @@ int main(int argc, char** argv)
     const TTargetPath target = TTargetPath::Demo(Seconds);
     const QString recording = WriteHour(dir.filePath("hour.eyd"), target);
     TRecordingSession session;
-    const BenchTools::TTimes load = BenchTools::BestTimes(Runs, [&] { Open(session, recording).OpenEyedata(); });
+    const BenchClock::TCost load = BenchClock::BestCost(Runs, [&] { Open(session, recording).OpenEyedata(); });
     const TEnvironmentSettings settings;
-    const BenchTools::TTimes detect = BenchTools::BestTimes(Runs, [&] {
+    const BenchClock::TCost detect = BenchClock::BestCost(Runs, [&] {
         TFixationDetector::Detect(session.Eyedata(), settings.FixationDispersion, settings.FixationMinDuration);
     });
     std::printf("%d samples at %d/s, %zu fixations; %d AOIs, %d of them moving with %.0f keyframes each\n",

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <functional>
 #include <stdexcept>
 
@@ -79,39 +78,6 @@ inline TProcessCost BestCost(int runs, const std::function<TProcessCost()>& run)
 inline TProcessCost BestProcessCost(int runs, const QString& program, const QStringList& arguments)
 {
     return BestCost(runs, [&] { return RunProcess(program, arguments); });
-}
-
-} // namespace BenchTools
-
-namespace BenchTools {
-
-// The least processor time (user and system, this process's threads) and the
-// least wall time of a few runs, in milliseconds.
-struct TTimes
-{
-    double CpuMs = 0;
-    double WallMs = 0;
-};
-
-inline double ProcessCpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
-}
-
-inline TTimes BestTimes(int runs, const std::function<void()>& work)
-{
-    TTimes best{1e300, 1e300};
-    for (int run = 0; run < runs; ++run) {
-        const double cpu = ProcessCpuMilliseconds();
-        const auto wall = std::chrono::steady_clock::now();
-        work();
-        best.WallMs = std::min(
-            best.WallMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count());
-        best.CpuMs = std::min(best.CpuMs, ProcessCpuMilliseconds() - cpu);
-    }
-    return best;
 }
 
 } // namespace BenchTools

@@ -243,7 +243,7 @@ TEST(AoiFile, AFullDiskIsAFailureAndTheOldFileStays)
 
 TEST(AoiFile, TheDocumentedExampleIsReadAndWrittenAsShown)
 {
-    QFile page(QString::fromLocal8Bit(qgetenv("VISTREL_SOURCE_DIR")) + "/docs/aoi-format.md");
+    QFile page(QString::fromLocal8Bit(qgetenv("VISTREL_SOURCE_DIR")) + "/HELP/areas-of-interest.md");
     ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
     const QByteArray text = page.readAll();
     const qsizetype start = text.indexOf("```\n") + 4;
