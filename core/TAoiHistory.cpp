@@ -42,20 +42,20 @@ void TAoiHistory::Apply(const std::function<void(TAoiSet&)>& change, bool newSte
 
 void TAoiHistory::Undo()
 {
-    if (!CanUndo())
-        throw std::logic_error("nothing to undo");
-    FRedo.push_back(std::move(FCurrent));
-    FCurrent = std::move(FUndo.back());
-    FUndo.pop_back();
-    FEditedLast = false;
+    Step(FUndo, FRedo, "nothing to undo");
 }
 
 void TAoiHistory::Redo()
 {
-    if (!CanRedo())
-        throw std::logic_error("nothing to redo");
-    FUndo.push_back(std::move(FCurrent));
-    FCurrent = std::move(FRedo.back());
-    FRedo.pop_back();
+    Step(FRedo, FUndo, "nothing to redo");
+}
+
+void TAoiHistory::Step(std::vector<TState>& back, std::vector<TState>& forth, const char* nothing)
+{
+    if (back.empty())
+        throw std::logic_error(nothing);
+    forth.push_back(std::move(FCurrent));
+    FCurrent = std::move(back.back());
+    back.pop_back();
     FEditedLast = false;
 }

@@ -46,6 +46,8 @@ private:
     };
 
     void Apply(const std::function<void(TAoiSet&)>& change, bool newStep);
+    // Goes to the last state of `back`, keeping the current one in `forth`.
+    void Step(std::vector<TState>& back, std::vector<TState>& forth, const char* nothing);
 
     TState FCurrent;
     std::vector<TState> FUndo;

@@ -238,6 +238,20 @@ QPointF TAoiOutline::Handle(int handle) const
     return QPointF(xs[handle], ys[handle]);
 }
 
+std::optional<int> TAoiOutline::HandleNear(QPointF point, double reach) const
+{
+    std::optional<int> nearest;
+    double best = reach;
+    for (int handle = 0; handle < HandleCount(); ++handle) {
+        const double distance = std::hypot(Handle(handle).x() - point.x(), Handle(handle).y() - point.y());
+        if (distance <= best) {
+            best = distance;
+            nearest = handle;
+        }
+    }
+    return nearest;
+}
+
 TAoiOutline TAoiOutline::WithHandleAt(int handle, QPointF to) const
 {
     CheckHandle(handle);

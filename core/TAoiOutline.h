@@ -61,6 +61,8 @@ public:
     // middles, clockwise from the top left, or a polygon's vertices.
     int HandleCount() const;
     QPointF Handle(int handle) const;
+    // The handle nearest `point` within `reach` pixels, if any.
+    std::optional<int> HandleNear(QPointF point, double reach) const;
     // The shape with `handle` dragged to `to`; a box comes back with its top
     // left and bottom right corners, however far the handle went.
     TAoiOutline WithHandleAt(int handle, QPointF to) const;

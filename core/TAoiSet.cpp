@@ -10,6 +10,15 @@ int TAoiSet::IndexOf(const QString& name) const
     return -1;
 }
 
+int TAoiSet::TopmostAt(QPointF point, double timeMs) const
+{
+    TAoiOutline scratch;
+    for (int i = Count() - 1; i >= 0; --i)
+        if (FAois[size_t(i)].ContainsAt(point, timeMs, scratch))
+            return i;
+    return -1;
+}
+
 QString TAoiSet::FreeName(const QString& stem) const
 {
     for (int n = 1;; ++n) {

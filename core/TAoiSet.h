@@ -21,6 +21,8 @@ public:
     const TAoi& At(int index) const { return FAois.at(size_t(index)); }
     // -1 when no area has the name.
     int IndexOf(const QString& name) const;
+    // The last area (drawn on top) active at `timeMs` that holds `point`; -1 when none.
+    int TopmostAt(QPointF point, double timeMs) const;
     // `stem` followed by the first number from 1 that makes a free name.
     QString FreeName(const QString& stem) const;
 

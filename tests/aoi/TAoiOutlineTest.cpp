@@ -106,6 +106,11 @@ TEST(AoiOutline, BoxHandlesGoClockwiseFromTheTopLeft)
     for (int h = 0; h < 8; ++h)
         EXPECT_EQ(box.Handle(h), expected[h]) << h;
     EXPECT_THROW(box.Handle(8), std::out_of_range);
+    // What a click picks: the nearest handle within reach.
+    EXPECT_EQ(box.HandleNear({81, 61}, 3), 0);
+    EXPECT_EQ(box.HandleNear({111, 61}, 12), 2); // nearer the corner than the side's middle
+    EXPECT_EQ(box.HandleNear({100, 80}, 5), std::nullopt);
+    EXPECT_EQ(Polygon({{0, 0}, {10, 0}, {0, 10}}).HandleNear({1, 9}, 2), 2);
 }
 
 TEST(AoiOutline, DraggingAHandleMovesItsSidesOnly)

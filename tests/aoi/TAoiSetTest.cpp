@@ -76,3 +76,15 @@ TEST(AoiSet, EditsAStaticAreaEverywhereAndADynamicOneAtTheTime)
     EXPECT_EQ(set.At(0).Name(), "car");
     EXPECT_THROW(set.Remove(1), std::out_of_range);
 }
+
+TEST(AoiSet, AClickPicksTheTopmostAreaActiveThen)
+{
+    TAoiSet set = Scene(); // the car: 0-20 x 0-10 at 1 s, 100-120 at 2 s
+    set.Add(Static("road", Box(S::Rectangle, 0, 0, 200, 50)));
+    EXPECT_EQ(set.TopmostAt({90, 90}, 0), 0);       // the sign alone
+    EXPECT_EQ(set.TopmostAt({10, 5}, 1000), 2);     // the road lies over the car
+    EXPECT_EQ(set.TopmostAt({300, 300}, 1000), -1); // nothing there
+    set.Remove(2);
+    EXPECT_EQ(set.TopmostAt({10, 5}, 1000), 1);
+    EXPECT_EQ(set.TopmostAt({10, 5}, 2500), -1); // the car has gone
+}
