@@ -54,8 +54,9 @@ bool EllipseEdgeMeets(const QRectF& r, const QRectF& box)
     if (a <= 0 || b <= 0)
         return TAoiOutline::BoxesMeet(r, box);
     const QPointF c = r.center();
+    const double toU = 1 / a, toV = 1 / b;
     const auto reach = [&](double x, double y) {
-        const double u = (x - c.x()) / a, v = (y - c.y()) / b;
+        const double u = (x - c.x()) * toU, v = (y - c.y()) * toV;
         return u * u + v * v;
     };
     constexpr double Margin = 1e-9;

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPolygonF>
 
+#include <algorithm>
+
 namespace {
 // Black on light colours, white on dark ones.
 QColor TextColour(const QColor& background)
@@ -63,11 +65,16 @@ void TAoiPainter::Draw(QImage& picture, const TAoiSet& set, double timeMs)
     }
 }
 
+// At the box's top left corner, moved into the picture when the area reaches
+// past its edge, so that every area drawn is named.
 void TAoiPainter::DrawLabel(QPainter& painter, const TAoi& aoi, const QRectF& bounds)
 {
     const QFontMetrics metrics(painter.font());
-    const QRect label(bounds.topLeft().toPoint(),
-                      QSize(metrics.horizontalAdvance(aoi.Name()) + 4, metrics.height()));
+    const QSize size(metrics.horizontalAdvance(aoi.Name()) + 4, metrics.height());
+    const QPoint corner = bounds.topLeft().toPoint();
+    const QRect label(QPoint(std::clamp(corner.x(), 0, std::max(0, painter.device()->width() - size.width())),
+                             std::clamp(corner.y(), 0, std::max(0, painter.device()->height() - size.height()))),
+                      size);
     painter.fillRect(label, aoi.Color());
     painter.setPen(TextColour(aoi.Color()));
     painter.drawText(label, Qt::AlignCenter, aoi.Name());

@@ -34,19 +34,21 @@ class TRun
 public:
     void Take(const TEyedatContainer& eyedata, QPoint offset, int first, int last)
     {
-        FSize = 0;
+        // Counted in a local: a member might be written through the points.
+        int size = 0;
         int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+        const TDataItem* samples = eyedata.EDTData.data();
         for (int i = first; i < last; ++i) {
-            const TDataItem& sample = eyedata.EDTData[size_t(i)];
-            if (sample.pupil_diameter <= 0)
+            if (samples[i].pupil_diameter <= 0)
                 continue;
-            const int x = sample.horz_eye_pos + offset.x(), y = sample.vert_eye_pos + offset.y();
-            FPoints[size_t(FSize++)] = {i, x, y};
+            const int x = samples[i].horz_eye_pos + offset.x(), y = samples[i].vert_eye_pos + offset.y();
+            FPoints[size_t(size++)] = {i, x, y};
             left = std::min(left, x);
             right = std::max(right, x);
             top = std::min(top, y);
             bottom = std::max(bottom, y);
         }
+        FSize = size;
         ++FTaken;
         FBoxes[1] = QRectF(QPointF(left, top), QPointF(right, bottom));
         FBoxTaken[1] = FTaken;
@@ -121,11 +123,12 @@ public:
 
     void Add(const TRun& run)
     {
-        const int left = FArea.left(), top = FArea.top();
-        for (int i = 0; i < run.Size(); ++i) {
+        const int left = FArea.left(), top = FArea.top(), size = run.Size();
+        uint32_t* counts = FCounts.data();
+        for (int i = 0; i < size; ++i) {
             const unsigned x = unsigned(run[i].X - left), y = unsigned(run[i].Y - top);
             if (x < FWidth && y < FHeight)
-                ++FCounts[size_t(y) * FWidth + x];
+                ++counts[size_t(y) * FWidth + x];
         }
     }
 

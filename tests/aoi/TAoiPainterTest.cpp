@@ -91,3 +91,13 @@ TEST(AoiPainter, FillsAPolygonWhereItHoldsPoints)
     EXPECT_GT(empty, 300); // the middle, covered twice, among them
     EXPECT_EQ(picture.pixel(140, 122), Grey);
 }
+
+TEST(AoiPainter, NamesAnAreaThatReachesPastThePictureInsideIt)
+{
+    QImage picture(200, 160, QImage::Format_RGB32);
+    picture.fill(Grey);
+    TAoiPainter::Draw(picture, SetOf({Static("off", Box(S::Rectangle, -50, -40, 30, 20), Qt::blue)}), 0);
+    EXPECT_EQ(picture.pixel(1, 1), QColor(Qt::blue).rgb()); // the label, moved in
+    EXPECT_EQ(picture.pixel(30, 10), QColor(Qt::blue).rgb()); // the outline's right side
+    EXPECT_EQ(picture.pixel(60, 10), Grey);
+}
