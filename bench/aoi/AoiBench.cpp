@@ -110,11 +110,11 @@ TAoiSet Areas(const TTargetPath& target, bool worst)
 
 TRecordingSession& Open(TRecordingSession& session, const QString& recording)
 {
-    TRecordingJobOptions options;
-    options.Recording = recording;
-    options.EyedatSize = QSize(TTargetPath::Width, TTargetPath::Height);
-    options.PlayerSize = Player;
-    session.SetParameters(TRecordingSession::Parameters(options));
+    TRecordingParameters parameters;
+    parameters.EyedatFilename = recording;
+    parameters.EyedatSize = QSize(TTargetPath::Width, TTargetPath::Height);
+    parameters.PlayerSize = Player;
+    session.SetParameters(parameters);
     return session;
 }
 

@@ -1,6 +1,6 @@
 #include "tests/aoi/AoiFixtures.h"
 
-#include "core/TRecordingJobOptions.h"
+#include "core/TRecordingParameters.h"
 
 TAoiOutline Box(TAoiShape shape, double left, double top, double right, double bottom)
 {
@@ -35,11 +35,11 @@ TAoiSet SetOf(std::initializer_list<TAoi> aois)
 
 TAoiRecording::TAoiRecording(const TGazeScript& gaze, int samplesPerSecond, QSize eyedataSize, QSize playerSize)
 {
-    TRecordingJobOptions options;
-    options.Recording = FDir.filePath("gaze.eyd");
-    options.EyedatSize = eyedataSize;
-    options.PlayerSize = playerSize;
-    gaze.Save(options.Recording.toStdString(), samplesPerSecond);
-    FSession.SetParameters(TRecordingSession::Parameters(options));
+    TRecordingParameters recording;
+    recording.EyedatFilename = FDir.filePath("gaze.eyd");
+    recording.EyedatSize = eyedataSize;
+    recording.PlayerSize = playerSize;
+    gaze.Save(recording.EyedatFilename.toStdString(), samplesPerSecond);
+    FSession.SetParameters(recording);
     FSession.OpenEyedata();
 }
