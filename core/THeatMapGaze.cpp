@@ -2,28 +2,19 @@
 
 #include "core/TFrameComposer.h"
 #include "core/THeatMap.h"
+#include "core/TPlaybackClock.h"
 #include "core/TRecordingSession.h"
 #include "core/TScanPath.h"
 #include "eyedata/TEyedatContainer.h"
 
 #include <algorithm>
-#include <cmath>
-
-namespace {
-// The first sample that starts at or after `time`; a hair of slack keeps a
-// time on a sample's start from falling to the next one by rounding.
-int FirstSampleFrom(int time, double period, int count)
-{
-    return std::clamp(int(std::ceil(time / period - 1e-9)), 0, count);
-}
-} // namespace
 
 THeatMapGaze::TSpan THeatMapGaze::Span(const TEyedatContainer& eyedata, bool selected, int start, int end)
 {
     if (!selected)
         return {0, eyedata.Count()};
-    return {FirstSampleFrom(start, eyedata.FrameRate(), eyedata.Count()),
-            FirstSampleFrom(end, eyedata.FrameRate(), eyedata.Count())};
+    return {TPlaybackClock::FirstSampleFrom(start, eyedata.FrameRate(), eyedata.Count()),
+            TPlaybackClock::FirstSampleFrom(end, eyedata.FrameRate(), eyedata.Count())};
 }
 
 int THeatMapGaze::AddSamples(THeatMap& heatMap, const TCompositionInput& input, TSpan span)
