@@ -25,6 +25,9 @@ namespace {
 // The most of a large picture shown at once; the rest scrolls.
 constexpr QSize LargestView(1000, 760);
 
+const QString ListCaption = QStringLiteral("Choose the List of Recordings");
+const QString MinusCaption = QStringLiteral("Choose the List of Recordings to Subtract");
+
 QString ListName(const QString& list)
 {
     return list.isEmpty() ? QStringLiteral("(none)") : QFileInfo(list).fileName();
@@ -104,9 +107,9 @@ TFHeatMap::TFHeatMap(QWidget* parent)
 
     connect(RBRecording, &QRadioButton::clicked, this, &TFHeatMap::Refresh);
     connect(RBList, &QRadioButton::clicked, this, &TFHeatMap::ListClick);
-    connect(BList, &QPushButton::clicked, this, &TFHeatMap::ChooseListClick);
+    connect(BList, &QPushButton::clicked, this, [this] { ChooseAnother(FList, RBList, ListCaption); });
     connect(CBMinus, &QCheckBox::clicked, this, &TFHeatMap::MinusClick);
-    connect(BMinusList, &QPushButton::clicked, this, &TFHeatMap::ChooseMinusClick);
+    connect(BMinusList, &QPushButton::clicked, this, [this] { ChooseAnother(FMinusList, CBMinus, MinusCaption); });
     for (QCheckBox* box : {CBPooled, CBSamples, CBCaption})
         connect(box, &QCheckBox::toggled, this, &TFHeatMap::Refresh);
     connect(SESigma, &QDoubleSpinBox::valueChanged, this, &TFHeatMap::Refresh);
@@ -209,38 +212,28 @@ QString TFHeatMap::ChooseList(const QString& caption, const QString& current)
 void TFHeatMap::ListClick()
 {
     if (FList.isEmpty())
-        FList = ChooseList(QStringLiteral("Choose the List of Recordings"), QString());
+        FList = ChooseList(ListCaption, QString());
     if (FList.isEmpty())
         RBRecording->setChecked(true);
-    Refresh();
-}
-
-void TFHeatMap::ChooseListClick()
-{
-    const QString list = ChooseList(QStringLiteral("Choose the List of Recordings"), FList);
-    if (list.isEmpty())
-        return;
-    FList = list;
-    RBList->setChecked(true);
     Refresh();
 }
 
 void TFHeatMap::MinusClick()
 {
     if (CBMinus->isChecked() && FMinusList.isEmpty())
-        FMinusList = ChooseList(QStringLiteral("Choose the List of Recordings to Subtract"), QString());
+        FMinusList = ChooseList(MinusCaption, QString());
     if (FMinusList.isEmpty())
         CBMinus->setChecked(false);
     Refresh();
 }
 
-void TFHeatMap::ChooseMinusClick()
+void TFHeatMap::ChooseAnother(QString& list, QAbstractButton* toggle, const QString& caption)
 {
-    const QString list = ChooseList(QStringLiteral("Choose the List of Recordings to Subtract"), FMinusList);
-    if (list.isEmpty())
+    const QString chosen = ChooseList(caption, list);
+    if (chosen.isEmpty())
         return;
-    FMinusList = list;
-    CBMinus->setChecked(true);
+    list = chosen;
+    toggle->setChecked(true);
     Refresh();
 }
 
@@ -252,5 +245,6 @@ void TFHeatMap::ShowChoices()
     const bool group = RBList->isChecked();
     for (QWidget* control : std::initializer_list<QWidget*>{CBMinus, LMinusList, BMinusList, CBPooled})
         control->setEnabled(group);
-    LHeight->setText(QStringLiteral("\u00D7 %1 px").arg(THeatMapOptions::Proportional(FPlayerSize, SEWidth->value()).height()));
+    LHeight->setText(
+        QStringLiteral("\u00D7 %1 px").arg(THeatMapOptions::Proportional(FPlayerSize, SEWidth->value()).height()));
 }

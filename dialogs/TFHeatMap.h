@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -88,9 +89,9 @@ private:
     // Asks for a list through the file dialog; empty when none is chosen.
     static QString ChooseList(const QString& caption, const QString& current);
     void ListClick();
-    void ChooseListClick();
     void MinusClick();
-    void ChooseMinusClick();
+    // Asks for another list in place of `list`; a list chosen turns `toggle` on.
+    void ChooseAnother(QString& list, QAbstractButton* toggle, const QString& caption);
     void ShowChoices();
 
     QImage FPicture;
