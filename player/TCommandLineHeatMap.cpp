@@ -48,8 +48,9 @@ QString TCommandLineHeatMap::Usage()
            QStringLiteral("\n"
                           "\n"
                           "Writes a heat map of where the gaze rested as a PNG picture: the background at\n"
-                          "the player size, the density of gaze over it in the viridis colours, and a\n"
-                          "colour bar whose scale is in milliseconds of gaze per square pixel.\n"
+                          "the player size or --size, the density of gaze over it in the viridis\n"
+                          "colours, and a colour bar whose scale is in milliseconds of gaze per square\n"
+                          "pixel.\n"
                           "Several recordings, or lists of them, make one map of the group: each\n"
                           "participant weighs the same, the scale in percent of a participant's gaze per\n"
                           "square pixel, unless --pooled. With --minus, the map shows the first group\n"
@@ -104,11 +105,11 @@ int RunGroup(const THeatMapOptions& options, const TEnvironmentSettings& setting
         std::fprintf(err, "Note: no valid gaze in the range of %s; %s.\n",
                      qPrintable(result.WithoutGaze.join(QStringLiteral(", "))),
                      options.Pooled ? "they add nothing" : "with equal weights they are left out");
-    const QString participants = options.MinusGiven ? QStringLiteral("difference heat map of %1 minus %2 participants")
-                                                          .arg(result.Participants)
-                                                          .arg(result.MinusParticipants)
-                                                    : QStringLiteral("group heat map of %1 participants")
-                                                          .arg(result.Participants);
+    const QString participants = options.MinusGiven
+                                     ? QStringLiteral("difference heat map of %1 minus %2 participants")
+                                           .arg(result.Participants)
+                                           .arg(result.MinusParticipants)
+                                     : QStringLiteral("group heat map of %1 participants").arg(result.Participants);
     std::fprintf(out, "Wrote the %s (%d %s, sigma %s px) to %s\n", qPrintable(participants), result.Points,
                  PointsName(options), qPrintable(SigmaText(result.Sigma)), qPrintable(result.FileName));
     return 0;
