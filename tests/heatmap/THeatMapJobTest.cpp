@@ -1,5 +1,6 @@
 #include "core/THeatMapJob.h"
 #include "core/TCalibration.h"
+#include "core/TGroupHeatMapJob.h"
 #include "core/THeatMap.h"
 #include "core/THeatMapCaption.h"
 #include "core/THeatMapPainter.h"
@@ -214,6 +215,63 @@ TEST(HeatMapJobRunTest, ReportsItsStepsAndAStopLeavesTheEarlierPicture)
             EXPECT_EQ(job.Result().Points, 120);
             EXPECT_EQ(job.Result().FileName, options.Output);
             EXPECT_EQ(QImage(options.Output).size(), job.Result().Picture.size());
+        }
+        EXPECT_EQ(PartFilesIn(fixtures.Path("")), QStringList());
+    }
+}
+
+// A group's map as a job: a step for each participant and one to compose and
+// write, whether the participants are read on one thread or ahead on two; a
+// stop before any step leaves the earlier picture and no temporary file.
+TEST(GroupHeatMapJobRunTest, ReportsAStepForEachParticipantAndAStopLeavesTheEarlierPicture)
+{
+    HeatMapFixtures fixtures;
+    THeatMapOptions options;
+    options.Output = fixtures.Path("group.png");
+    options.Recording.EyedatSize = options.Recording.PlayerSize = Player;
+    options.Samples = true;
+    for (int k = 0; k < 3; ++k)
+        options.AddRecording(fixtures.Recording(QString("p%1.eyd").arg(k), Dwell(60 + 80 * k, 100, 120)));
+    const QByteArray earlier = "an earlier map";
+    struct Case
+    {
+        int stopAt; // -1: never
+        int threads;
+        std::vector<QString> reported;
+    };
+    const Case cases[] = {
+        {-1, 1, {"0/4", "1/4", "2/4", "3/4"}},
+        {-1, 2, {"0/4", "1/4", "2/4", "3/4"}},
+        {0, 2, {"0/4"}},
+        {1, 2, {"0/4", "1/4"}},
+        {2, 1, {"0/4", "1/4", "2/4"}},
+        {3, 2, {"0/4", "1/4", "2/4", "3/4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stop at " << c.stopAt << ", threads " << c.threads);
+        {
+            QFile file(options.Output);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(earlier);
+        }
+        std::vector<QString> reported;
+        TJobReporter reporter([&](qint64 done, qint64 total) {
+            reported.push_back(QString("%1/%2").arg(done).arg(total));
+            if (done == c.stopAt)
+                reporter.Cancel();
+        });
+        options.Jobs = c.threads;
+        TGroupHeatMapJob job(options, TEnvironmentSettings(), fixtures.SettingsPath());
+        job.Run(reporter);
+        EXPECT_EQ(reported, c.reported);
+        EXPECT_EQ(job.Result().Cancelled, c.stopAt >= 0);
+        if (c.stopAt >= 0) {
+            EXPECT_EQ(FileContents(options.Output), earlier);
+        } else {
+            EXPECT_EQ(job.Result().Participants, 3);
+            EXPECT_EQ(job.Result().Points, 360);
+            EXPECT_EQ(job.Result().FileName, options.Output);
+            EXPECT_EQ(QImage(options.Output), job.Result().Picture.convertToFormat(QImage(options.Output).format()));
         }
         EXPECT_EQ(PartFilesIn(fixtures.Path("")), QStringList());
     }
