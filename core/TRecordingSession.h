@@ -2,7 +2,7 @@
 
 #include "core/TCalibration.h"
 #include "core/TExportPlan.h"
-#include "core/TFrameComposer.h"
+#include "core/TCompositionInput.h"
 #include "core/TRecordingJobOptions.h"
 #include "core/TRecordingParameters.h"
 
