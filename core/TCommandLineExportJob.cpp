@@ -6,7 +6,6 @@ TCommandLineExportJob::TCommandLineExportJob(const TExportOptions& options, cons
     : FOptions(options), FSettings(settings)
 {
     FSession.SetParameters(TRecordingSession::Parameters(options));
-    FSession.SetRange(options.RangeStart, options.RangeEnd);
     if (options.FrameRate)
         FSettings.FrameRate = *options.FrameRate;
 }
@@ -41,6 +40,6 @@ TExportEngine::TJob TCommandLineExportJob::Job() const
     job.Quality = FOptions.Quality;
     job.Inputs = FSession.Parameters().Files();
     job.Timecode = FOptions.Timecode;
-    job.Plan = FSession.ExportPlan(FSettings.FrameRate, FOptions.SelectedRange);
+    job.Plan = FSession.ExportPlan(FSettings.FrameRate, FOptions.SelectedRange, FOptions.RangeStart, FOptions.RangeEnd);
     return job;
 }

@@ -11,20 +11,20 @@ class QComboBox;
 class QPushButton;
 class QRadioButton;
 class TAviWriter;
-class TCustomTimeRuler;
 class TFilenameEdit;
+class TPlaybackController;
 
 // The Save dialog of the export: the video file to write, the compressor (set
 // on the writer as soon as it is picked), the quality, whether the time is
-// burned in and whether all frames or only the ruler's range are written.
+// burned in and whether all frames or only the selected range are written.
 // Values stay between showings.
 class TFSave : public QDialog
 {
     Q_OBJECT
 public:
-    // The writer, the open recording (player size) and the ruler (range)
+    // The writer, the open recording (player size) and its playback (range)
     // belong to the main window and outlive this dialog.
-    TFSave(TAviWriter& aviWriter, const TRecordingParameters& recording, const TCustomTimeRuler& timeRuler,
+    TFSave(TAviWriter& aviWriter, const TRecordingParameters& recording, const TPlaybackController& playback,
            QWidget* parent = nullptr);
 
     static constexpr int HelpContext = 1001;
@@ -66,6 +66,6 @@ private:
 
     TAviWriter& FAviWriter;
     const TRecordingParameters& FRecording;
-    const TCustomTimeRuler& FTimeRuler;
+    const TPlaybackController& FPlayback;
     int32_t FCompressionQuality = 10000;
 };

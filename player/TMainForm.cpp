@@ -3,7 +3,6 @@
 #include "core/TCalibrationRules.h"
 #include "core/TExportEngine.h"
 #include "core/THeatMapJob.h"
-#include "core/TPlaybackClock.h"
 #include "core/TSettingsFile.h"
 #include "core/TTimeText.h"
 #include "dialogs/TFHeatMap.h"
@@ -23,7 +22,6 @@
 #include "resources/TCommandImages.h"
 #include "resources/TProgramIcon.h"
 #include "timeline/TThreadedTimer.h"
-#include "timeline/TTickCount.h"
 #include "timeline/TTimeRuler.h"
 #include "video/TAviReader.h"
 #include "video/TAviWriter.h"
@@ -88,8 +86,10 @@ TMainForm::TMainForm(const QString& settingsDirectory, QWidget* parent)
     BuildMainMenu();
 
     Timer->SetInterval(20);
-    Timer->SetPositionFromStart(0);
     connect(Timer.get(), &TThreadedTimer::Timer, this, &TMainForm::TimerTimer);
+    connect(&FPlayback, &TPlaybackController::FrameDue, this, &TMainForm::TimeRulerChange);
+    connect(&FPlayback, &TPlaybackController::RunningChanged, this, &TMainForm::PlayStateChanged);
+    connect(&FPlayback, &TPlaybackController::SpeedChanged, this, &TMainForm::ShowSpeed);
 
     resize(644, 620);
     if (const QScreen* s = screen())
@@ -161,15 +161,15 @@ void TMainForm::CreateSpeedActions()
     for (int i = 0; i < int(SpeedActions.size()); ++i) {
         QAction* action = group->addAction(TScaledClock::SpeedText(i));
         action->setCheckable(true);
-        connect(action, &QAction::triggered, this, [this, i] { SetSpeed(i); });
+        connect(action, &QAction::triggered, this, [this, i] { FPlayback.SetSpeedIndex(i); });
         SpeedActions[size_t(i)] = action;
     }
     SpeedActions[TScaledClock::NormalSpeed]->setChecked(true);
     // The keys are the window's own, so the captions only name them.
     SlowerAction = MakeAction("&Slower\t[", "Slower", -1, true, nullptr);
-    connect(SlowerAction, &QAction::triggered, this, [this] { ChangeSpeed(-1); });
+    connect(SlowerAction, &QAction::triggered, this, [this] { FPlayback.ChangeSpeed(-1); });
     FasterAction = MakeAction("&Faster\t]", "Faster", -1, true, nullptr);
-    connect(FasterAction, &QAction::triggered, this, [this] { ChangeSpeed(1); });
+    connect(FasterAction, &QAction::triggered, this, [this] { FPlayback.ChangeSpeed(1); });
 }
 
 void TMainForm::CreateControls()
@@ -227,7 +227,7 @@ QWidget* TMainForm::CreateControlsPanel()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
 
-    TimeRuler = new TTimeRuler(panel);
+    TimeRuler = new TTimeRuler(FPlayback, panel);
     TimeRuler->setFixedHeight(61);
     TimeRuler->setEnabled(false);
     TimeRuler->SetScrollChangeButtons(250);
@@ -236,10 +236,8 @@ QWidget* TMainForm::CreateControlsPanel()
     QFont rulerFont = TimeRuler->font();
     rulerFont.setPixelSize(11);
     TimeRuler->setFont(rulerFont);
-    connect(TimeRuler, &TTimeRuler::Change, this, &TMainForm::TimeRulerChange);
     connect(TimeRuler, &TTimeRuler::AviMove, this, &TMainForm::TimeRulerAviMove);
     connect(TimeRuler, &TTimeRuler::AviChange, this, &TMainForm::TimeRulerAviChange);
-    connect(TimeRuler, &TTimeRuler::RangeChange, this, &TMainForm::TimeRulerRangeChange);
     layout->addWidget(TimeRuler);
 
     JvToolBar1 = new QToolBar(panel);
@@ -281,7 +279,7 @@ QComboBox* TMainForm::CreateSpeedComboBox()
     for (int i = 0; i < int(TScaledClock::Speeds.size()); ++i)
         box->addItem(TScaledClock::SpeedText(i));
     box->setCurrentIndex(TScaledClock::NormalSpeed);
-    connect(box, &QComboBox::currentIndexChanged, this, &TMainForm::SetSpeed);
+    connect(box, &QComboBox::currentIndexChanged, &FPlayback, &TPlaybackController::SetSpeedIndex);
     return box;
 }
 
@@ -358,7 +356,7 @@ void TMainForm::CreateDialogs()
     FOpen = new TFOpen(this);
     connect(FOpen, &TFOpen::HelpRequested, this, openHelp);
     FAbout = new TFAbout(this);
-    FSave = new TFSave(*AviWriter, FSession.Parameters(), *TimeRuler, this);
+    FSave = new TFSave(*AviWriter, FSession.Parameters(), FPlayback, this);
     connect(FSave, &TFSave::HelpRequested, this, openHelp);
 }
 
@@ -544,7 +542,6 @@ void TMainForm::SetRecordingControls(bool on)
         StatusPanels[i]->clear();
     FDiameterBmp.fill(palette().color(QPalette::Button));
     ShowDiameterImage();
-    TimeRuler->SetCurrentTime(0);
 }
 
 bool TMainForm::MoveCalibration(int key)
@@ -564,11 +561,12 @@ void TMainForm::SetupCalibrationMode()
 
 void TMainForm::ComposeCalibration(QImage& picture)
 {
-    const int t = TimeRuler->CurrentTime();
+    const int t = FPlayback.CurrentTime();
     const TEyedatContainer& eyedata = FSession.Eyedata();
     const TAviReader& video = FSession.Video();
-    const int index = TCalibrationRules::SampleIndexAt(t, eyedata.FrameRate(), eyedata.Count(), TimeRuler->EDTLength());
-    const int frame = FSession.VideoShown() ? TCalibrationRules::VideoFrameAt(t, FSession.VideoOffset(),
+    const int index =
+        TCalibrationRules::SampleIndexAt(t, eyedata.FrameRate(), eyedata.Count(), FPlayback.Timeline().Length);
+    const int frame = FSession.VideoShown() ? TCalibrationRules::VideoFrameAt(t, FPlayback.VideoOffset(),
                                                                               video.FrameRate(), video.FrameCount())
                                             : -1;
     DrawBackground(picture, frame);
@@ -596,7 +594,7 @@ bool TMainForm::AppMessage(QKeyEvent* event)
             FullscreenAction->trigger();
         return false;
     case Qt::Key_Space:
-        if (QApplication::activeWindow() == this && TimeRuler->isEnabled())
+        if (QApplication::activeWindow() == this && RecordingOpen())
             PlayAction->trigger();
         return false;
     case Qt::Key_Left:
@@ -618,17 +616,17 @@ bool TMainForm::PlaybackKey(int key)
     if (QApplication::activeWindow() != this)
         return false;
     if (key == Qt::Key_BracketLeft || key == Qt::Key_BracketRight) {
-        ChangeSpeed(key == Qt::Key_BracketLeft ? -1 : 1);
+        FPlayback.ChangeSpeed(key == Qt::Key_BracketLeft ? -1 : 1);
         return true;
     }
     // Calibration mode fits the overlay onto one still moment.
-    if (!TimeRuler->isEnabled() || ToolsCalibrateEyedatAction->isChecked())
+    if (!RecordingOpen() || ToolsCalibrateEyedatAction->isChecked())
         return false;
     switch (key) {
-    case Qt::Key_Comma: StepSamples(-1); break;
-    case Qt::Key_Period: StepSamples(1); break;
-    case Qt::Key_Home: SeekTo(StartTime()); break;
-    default: SeekTo(EndTime()); break;
+    case Qt::Key_Comma: FPlayback.StepSamples(-1); break;
+    case Qt::Key_Period: FPlayback.StepSamples(1); break;
+    case Qt::Key_Home: FPlayback.GoTo(FPlayback.StartTime()); break;
+    default: FPlayback.GoTo(FPlayback.EndTime()); break;
     }
     return true;
 }
@@ -683,7 +681,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 bool TMainForm::RecordingOpen() const
 {
-    return FTmpBmp != nullptr;
+    return FPlayback.Loaded();
 }
 
 void TMainForm::FileOpenActionExecute()
@@ -697,7 +695,7 @@ void TMainForm::OpenFromCommandLine(const TCommandLineOptions& options)
 {
     FormActivate();
     if (options.Speed)
-        SetSpeed(*TScaledClock::SpeedIndexOf(*options.Speed));
+        FPlayback.SetSpeedIndex(*TScaledClock::SpeedIndexOf(*options.Speed));
     FOpen->EyedatFilenameEdit->SetText(options.Recording);
     FOpen->UncheckBackground();
     if (options.Background == TCommandLineOptions::TBackground::Video) {
@@ -731,7 +729,7 @@ void TMainForm::OpenRecording()
         LoadEyedat();
         FTmpBmp = std::make_unique<QImage>(CreatePlayerBitmap32());
         try {
-            OpenBackground();
+            FSession.OpenBackground();
         } catch (const std::exception& e) {
             // The recording goes on without, and so does the next showing of the dialog.
             FSession.DropBackground();
@@ -763,38 +761,21 @@ void TMainForm::LoadEyedat()
     PPleaseWait->hide();
 }
 
-void TMainForm::OpenBackground()
-{
-    FSession.OpenBackground();
-}
-
 void TMainForm::SetupTimeRuler()
 {
     const TRecordingParameters& recording = FSession.Parameters();
     TimeRuler->SetEyedatFilename(FileNameOnly(recording.EyedatFilename).toUpper());
-    if (recording.VideoChosen) {
+    if (recording.VideoChosen)
         TimeRuler->SetAviFilename(FileNameOnly(recording.AVIVideoFilename).toUpper());
-        TimeRuler->SetAviStart(0);
-        FSession.SetVideoOffset(0);
-        TimeRuler->SetAviLength(FSession.Video().Duration());
-        TimeRuler->SetAviEnabled(true);
-    } else {
-        TimeRuler->SetAviEnabled(false);
-    }
-    TimeRuler->SetScrollChangeKeyDown(uint16_t(std::lrint(FSession.Eyedata().FrameRate())));
-    TimeRuler->SetEDTStart(0);
-    TimeRuler->SetEDTLength(FSession.Eyedata().Duration());
-    TimeRulerChange();
-    TimeRuler->SetCurrentTime(0);
-    TimeRuler->update();
+    FPlayback.Load(TPlaybackController::TimelineOf(FSession));
+    TimeRuler->SetScrollChangeKeyDown(FPlayback.SampleStep());
 }
 
 void TMainForm::CloseRecording()
 {
     if (ToolsCalibrateEyedatAction->isChecked())
         ToolsCalibrateEyedatAction->trigger();
-    if (Timer->Enabled())
-        Timer->SetEnabled(false);
+    FPlayback.Unload();
     FTmpBmp.reset();
     FSession.Close();
     SetRecordingControls(false);
@@ -843,7 +824,8 @@ void TMainForm::FileSaveAsActionExecute()
     job.FileName = FSave->getAVIFilename();
     job.PlayerSize = FSession.Parameters().PlayerSize;
     job.Quality = FSave->GetCompressionQuality();
-    job.Plan = FSession.ExportPlan(FSettings.FrameRate, FSave->SelectedRangeChosen());
+    job.Plan = FSession.ExportPlan(FSettings.FrameRate, FSave->SelectedRangeChosen(), FPlayback.RangeStart(),
+                                   FPlayback.RangeEnd(), FPlayback.VideoOffset());
     job.Inputs = FSession.Parameters().Files();
     job.Timecode = FSave->TimecodeChosen();
 
@@ -898,10 +880,10 @@ void TMainForm::ToolsHeatMapActionExecute()
 QImage TMainForm::ComposeHeatMap(bool samples) const
 {
     THeatMapJob::TRequest request;
-    request.SelectedRange = FSession.RangeMode();
-    request.RangeStart = FSession.RangeStart();
-    request.RangeEnd = FSession.RangeEnd();
-    request.VideoFrame = FSession.VideoFrameAt(TimeRuler->CurrentTime());
+    request.SelectedRange = FPlayback.RangeMode();
+    request.RangeStart = FPlayback.RangeStart();
+    request.RangeEnd = FPlayback.RangeEnd();
+    request.VideoFrame = FSession.VideoFrameAt(FPlayback.CurrentTime(), FPlayback.VideoOffset());
     request.Samples = samples;
     return THeatMapJob::Compose(FSession, FSettings, request).Picture;
 }
@@ -944,96 +926,32 @@ void TMainForm::ShowDiameterImage()
 
 // ---------------------------------------------------------------- playback
 
-int TMainForm::ClockTime() const
+void TMainForm::ShowSpeed(int index)
 {
-    return Timer->Enabled() ? FClock.TimeAt(TimerReading()) : Timer->PositionFromStart();
-}
-
-int TMainForm::TimerReading() const
-{
-    return TickDiff(GetTickCount(), uint32_t(Timer->GetStartTick()));
-}
-
-void TMainForm::PauseClock()
-{
-    // The timer stops at its own reading; the clock stands where the speed took it.
-    Timer->SetEnabled(false);
-    Timer->SetPositionFromStart(FClock.TimeAt(Timer->PositionFromStart()));
-}
-
-void TMainForm::SetSpeed(int index)
-{
-    FClock.SetSpeedIndex(index, TimerReading());
     const QSignalBlocker blocker(SpeedComboBox);
     SpeedComboBox->setCurrentIndex(index);
     SpeedActions[size_t(index)]->setChecked(true);
-    if (RecordingOpen())
-        Redraw();
 }
 
-void TMainForm::ChangeSpeed(int steps)
+void TMainForm::PlayStateChanged(bool running)
 {
-    SetSpeed(std::clamp(FClock.SpeedIndex() + steps, 0, int(TScaledClock::Speeds.size()) - 1));
-}
-
-void TMainForm::SeekTo(int time)
-{
-    if (!Timer->Enabled()) {
-        // The ruler's change moves the paused clock and redraws.
-        TimeRuler->SetCurrentTime(time);
-        return;
-    }
-    FClock.Restart(time, TimerReading());
-    Redraw();
-}
-
-void TMainForm::StepSamples(int steps)
-{
-    const TEyedatContainer& eyedata = FSession.Eyedata();
-    if (const std::optional<int> time =
-            TPlaybackClock::StepTime(ClockTime(), steps, eyedata.FrameRate(), eyedata.Count()))
-        SeekTo(*time);
-}
-
-int TMainForm::StartTime() const
-{
-    return FSession.RangeMode() ? FSession.RangeStart() : 0;
-}
-
-int TMainForm::EndTime() const
-{
-    return FSession.RangeMode() ? FSession.RangeEnd() : TimeRuler->EDTStart() + TimeRuler->EDTLength();
+    Timer->SetEnabled(running);
+    UpdateCaption(running ? RunningState : PausedState);
+    UpdatePlayAction(running ? RunningState : PausedState);
 }
 
 void TMainForm::TimerTimer()
 {
-    int t = ClockTime();
-    int i = FSession.SampleIndexAt(t);
-    const std::optional<int> stop =
-        Timer->Enabled()
-            ? TPlaybackClock::StopTime(t, TimeRuler->EDTLength(), FSession.RangeMode(), FSession.RangeEnd())
-            : std::nullopt;
-    if (stop) {
-        t = *stop;
-        if (!FSession.RangeMode())
-            i = FSession.Eyedata().Count() - 1;
-        Timer->SetEnabled(false);
-        // The ruler may show t already and then raise no change to put the clock there.
-        Timer->SetPositionFromStart(t);
-        UpdateCaption(PausedState);
-        UpdatePlayAction(PausedState);
-    }
-    TimeRuler->SetCurrentTime(t);
-    const int v = FSession.VideoFrameAt(t);
+    const TPlaybackController::TTick tick = FPlayback.Tick();
     if (ToolsCalibrateEyedatAction->isChecked()) {
-        // The calibration picture is composed for the ruler's time instead.
+        // The calibration picture is composed for the time shown instead.
         FCalibrationMode.CalibrationLayerPaint();
     } else {
-        DrawBackground(*FTmpBmp, v);
-        DrawEyedat(*FTmpBmp, i, true);
+        DrawBackground(*FTmpBmp, FSession.VideoFrameAt(tick.Time, FPlayback.VideoOffset()));
+        DrawEyedat(*FTmpBmp, tick.SampleIndex, true);
         Image32->ExchangeBitmap(*FTmpBmp);
     }
-    UpdateStatusBar(i, t);
+    UpdateStatusBar(tick.SampleIndex, tick.Time);
 }
 
 void TMainForm::Redraw()
@@ -1051,9 +969,9 @@ void TMainForm::UpdateStatusBar(int index, int time)
     StatusPanels[0]->setText(QString::asprintf("Frame %d (%d)", index, eyedata.Count() - 1));
     const QString timeText =
         QStringLiteral("Time %1%2").arg(time < 0 ? QStringLiteral("-") : QString(), TimeDigits(time));
-    const QString speedText = FClock.SpeedIndex() == TScaledClock::NormalSpeed
+    const QString speedText = FPlayback.SpeedIndex() == TScaledClock::NormalSpeed
                                   ? QString()
-                                  : QStringLiteral("  ") + TScaledClock::SpeedText(FClock.SpeedIndex());
+                                  : QStringLiteral("  ") + TScaledClock::SpeedText(FPlayback.SpeedIndex());
     StatusPanels[1]->setText(QStringLiteral("%1 (%2)%3").arg(timeText, TimeDigits(eyedata.Duration()), speedText));
 }
 
@@ -1073,42 +991,29 @@ void TMainForm::UpdatePlayAction(const QString& state)
 
 void TMainForm::PlayActionExecute()
 {
-    if (Timer->Enabled()) {
-        UpdateCaption(PausedState);
-        UpdatePlayAction(PausedState);
-        PauseClock();
-        return;
-    }
-    UpdateCaption(RunningState);
-    UpdatePlayAction(RunningState);
-    if (FSession.RangeMode() && TimeRuler->CurrentTime() < FSession.RangeStart())
-        TimeRuler->SetCurrentTime(FSession.RangeStart());
-    Timer->SetEnabled(true);
-    // At the moment it starts, the timer reads the paused position.
-    FClock.Restart(Timer->PositionFromStart(), Timer->PositionFromStart());
+    FPlayback.PlayPause();
 }
 
 void TMainForm::StartActionExecute()
 {
-    TimeRuler->SetCurrentTime(StartTime());
+    FPlayback.SetCurrentTime(FPlayback.StartTime());
 }
 
 void TMainForm::EndActionExecute()
 {
-    TimeRuler->SetCurrentTime(EndTime());
+    FPlayback.SetCurrentTime(FPlayback.EndTime());
 }
 
 void TMainForm::ToolButton4MouseDown()
 {
-    TimeRuler->ScrollTime(TimeRuler, -int(TimeRuler->ScrollChangeKeyDown()));
+    FPlayback.ScrollTime(-FPlayback.SampleStep());
     FBtnDown = bdLeftUpper;
     StartButtonTimer();
 }
 
 void TMainForm::ToolButton5MouseDown()
 {
-    TimeRuler->ScrollTime(TimeRuler, int(TimeRuler->ScrollChangeKeyDown()));
-    TimeRuler->update();
+    FPlayback.ScrollTime(FPlayback.SampleStep());
     FBtnDown = bdRightUpper;
     StartButtonTimer();
 }
@@ -1142,9 +1047,8 @@ void TMainForm::ButtonTimerTimer()
         FTimer->SetInterval(1);
         return;
     }
-    const int step = int(TimeRuler->ScrollChangeKeyDown());
-    TimeRuler->ScrollTime(TimeRuler, FBtnDown == bdLeftUpper ? -step : step);
-    TimeRuler->update();
+    const int step = FPlayback.SampleStep();
+    FPlayback.ScrollTime(FBtnDown == bdLeftUpper ? -step : step);
     // An error box shown by the redraw lets the button be released, which frees the timer.
     if (!FTimer)
         return;
@@ -1160,7 +1064,7 @@ void TMainForm::StopButtonTimer()
 
 void TMainForm::Image32MouseMove(int x, int y)
 {
-    if (TimeRuler->isEnabled())
+    if (RecordingOpen())
         StatusPanels[2]->setText(QString::asprintf("(%d, %d)", x, y));
 }
 
@@ -1168,41 +1072,25 @@ void TMainForm::Image32MouseMove(int x, int y)
 
 void TMainForm::TimeRulerChange()
 {
-    if (Timer->Enabled() || !FSession.Eyedata().Active() || !RecordingOpen())
-        return;
-    Timer->SetPositionFromStart(TimeRuler->CurrentTime());
-    Redraw();
+    if (RecordingOpen())
+        Redraw();
 }
 
 void TMainForm::TimeRulerAviMove()
 {
-    // A running playback shows the video where it is being dragged to.
-    FSession.SetVideoOffset(TimeRuler->AviStart());
-    const int t = TimeRuler->EDTStart() - TimeRuler->AviStart();
+    // The eye data starts at 0.
+    const int t = -FPlayback.VideoOffset();
     StatusPanels[0]->setText((t < 0 ? QString() : QStringLiteral("-")) + TimeDigits(t));
 }
 
 void TMainForm::TimeRulerAviChange()
 {
-    FSession.SetVideoOffset(TimeRuler->AviStart());
     if (RecordingOpen())
         Redraw();
-}
-
-void TMainForm::TimeRulerRangeChange()
-{
-    FSession.SetRange(TimeRuler->RangeStart(), TimeRuler->RangeEnd());
 }
 
 void TMainForm::RangeSelectMenuItemClick()
 {
     // The item's checked state was flipped before this runs.
-    FSession.SetRangeMode(RangeSelectMenuItem->isChecked());
-    if (!FSession.RangeMode()) {
-        TimeRuler->SetShowRange(false);
-        return;
-    }
-    TimeRuler->SetRangeStart(TimeRuler->CurrentTime() + 2000);
-    TimeRuler->SetRangeEnd(TimeRuler->CurrentTime() + 6000);
-    TimeRuler->SetShowRange(true);
+    FPlayback.SetRangeMode(RangeSelectMenuItem->isChecked());
 }

@@ -2,8 +2,8 @@
 
 #include "core/TFrameComposer.h"
 #include "core/TMrudList.h"
+#include "core/TPlaybackController.h"
 #include "core/TRecordingSession.h"
-#include "core/TScaledClock.h"
 #include "menus/TBCImageList.h"
 #include "menus/THelpSystem.h"
 #include "player/TCalibrationMode.h"
@@ -61,8 +61,7 @@ public:
     QString SettingsPath() const { return FSettingsPath; }
     const TMrudList& Mruds() const { return FMruds; }
     QMenu* MRUDSubRoot() const { return FMRUDSubRoot; }
-    // The time the clock shows now.
-    int ClockTime() const;
+    const TPlaybackController& Playback() const { return FPlayback; }
 
     static const QString PausedState;
     static const QString RunningState;
@@ -100,7 +99,6 @@ public slots:
     void TimeRulerChange();
     void TimeRulerAviMove();
     void TimeRulerAviChange();
-    void TimeRulerRangeChange();
     void RangeSelectMenuItemClick();
 
 protected:
@@ -180,23 +178,14 @@ private:
     void SetRecordingControls(bool on);
     void CloseRecording();
     void LoadEyedat();
-    void OpenBackground();
     void SetupTimeRuler();
     void ShowPleaseWait(const QString& text);
     QImage CreatePlayerBitmap32() const;
     TCompositionInput CompositionInput() const;
     void DrawBackground(QImage& picture, int frame);
     void DrawEyedat(QImage& picture, int index, bool drawPupil);
-    // The running timer's own clock, in real time.
-    int TimerReading() const;
-    void PauseClock();
-    void SetSpeed(int index);
-    void ChangeSpeed(int steps);
-    // Goes to `time` whether playing or paused.
-    void SeekTo(int time);
-    void StepSamples(int steps);
-    int StartTime() const;
-    int EndTime() const;
+    void PlayStateChanged(bool running);
+    void ShowSpeed(int index);
     void StartButtonTimer();
     void StopButtonTimer();
     void UpdateStatusBar(int index, int time);
@@ -245,10 +234,10 @@ private:
     std::unique_ptr<TMenuManager> FMenuManager;
     std::unique_ptr<TWindowModeSwitcher> FWindowMode;
     TCalibrationMode FCalibrationMode;
-    TScaledClock FClock;              // while playing
     TExportEngine* FExport = nullptr; // while an export runs
 
     TRecordingSession FSession;
+    TPlaybackController FPlayback;
     TEnvironmentSettings FSettings;
     QString FSettingsPath;
     TMrudList FMruds;

@@ -1,7 +1,7 @@
 #include "dialogs/TFSave.h"
+#include "core/TPlaybackController.h"
 #include "DialogsTestSupport.h"
 #include "dialogs/TFilenameEdit.h"
-#include "timeline/TTimeRuler.h"
 #include "video/TAviWriter.h"
 
 #include <QApplication>
@@ -23,8 +23,8 @@ protected:
 
     TAviWriter Writer;
     TRecordingParameters Recording;
-    TTimeRuler Ruler;
-    TFSave Save{Writer, Recording, Ruler};
+    TPlaybackController Playback;
+    TFSave Save{Writer, Recording, Playback};
     SeamRecorder Seam;
 
     QStringList CompressorEntries() const
@@ -37,7 +37,7 @@ protected:
 };
 } // namespace
 
-TEST_F(TFSaveTest, FirstShowingListsTheCompressorsOnceAndPresetsTheFramesFromTheRuler)
+TEST_F(TFSaveTest, FirstShowingListsTheCompressorsOnceAndPresetsTheFramesFromTheRangeMode)
 {
     QStringList expected;
     Writer.GetCompressorList(expected);
@@ -54,7 +54,7 @@ TEST_F(TFSaveTest, FirstShowingListsTheCompressorsOnceAndPresetsTheFramesFromThe
         QTest::mouseClick(Save.BCancel, Qt::LeftButton);
     });
 
-    Ruler.SetShowRange(true);
+    Playback.SetRangeMode(true);
     ExecWith(Save, [&] {
         EXPECT_EQ(CompressorEntries(), expected);
         EXPECT_EQ(Save.CBCompression->currentText(), expected[1]);
@@ -143,7 +143,7 @@ TEST_F(TFSaveTest, SaveChecksTheEntriesInOrder)
         const char* Name;
         QString File;
         bool SelectedRange;
-        bool RulerShowsRange;
+        bool RangeMode;
         bool EmptyCompression;
         QString Message; // empty: closes with OK
     };
@@ -151,7 +151,7 @@ TEST_F(TFSaveTest, SaveChecksTheEntriesInOrder)
         {"file empty before any other fault", "", true, false, true, "The 'Avi file' field is mandatory."},
         {"file blanks only", "  ", false, false, false, "The 'Avi file' field is mandatory."},
         {"no compression entry", "out.avi", true, false, true, "The 'compression' field is mandatory."},
-        {"range chosen but none on the ruler", "out.avi", true, false, false, "A range is not selected."},
+        {"range chosen but none selected", "out.avi", true, false, false, "A range is not selected."},
         {"range chosen and shown", "out.avi", true, true, false, ""},
         {"all frames", "out", false, false, false, ""},
     };
@@ -161,7 +161,7 @@ TEST_F(TFSaveTest, SaveChecksTheEntriesInOrder)
         Save.AVIFilenameEdit->SetText(c.File);
         QWidget* focus = nullptr;
         const int result = ExecWith(Save, [&] {
-            Ruler.SetShowRange(c.RulerShowsRange);
+            Playback.SetRangeMode(c.RangeMode);
             (c.SelectedRange ? Save.RBSelectedRange : Save.RBAll)->setChecked(true);
             if (c.EmptyCompression)
                 Save.CBCompression->setCurrentIndex(-1);

@@ -22,7 +22,7 @@ struct TMainFormProbe
           RewindAction(form.RewindAction), ForwardAction(form.ForwardAction), EndAction(form.EndAction),
           FullscreenAction(form.FullscreenAction), SpeedComboBox(form.SpeedComboBox), SpeedActions(form.SpeedActions),
           SlowerAction(form.SlowerAction), FasterAction(form.FasterAction), SpeedRoot(form.FSpeedRoot),
-          ToolsShowFixationsAction(form.ToolsShowFixationsAction)
+          ToolsShowFixationsAction(form.ToolsShowFixationsAction), Playback(form.FPlayback)
     {
     }
 
@@ -67,6 +67,7 @@ struct TMainFormProbe
     QAction* FasterAction;
     QMenu* SpeedRoot;
     QAction* ToolsShowFixationsAction;
+    TPlaybackController& Playback;
 };
 
 inline TMainFormProbe Probe(TMainForm& form)
