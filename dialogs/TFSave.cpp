@@ -59,6 +59,13 @@ TFSave::TFSave(TAviWriter& aviWriter, const TRecordingParameters& recording, con
         CBCompQuality->addItem(QString::fromLatin1(quality.Text));
     CBCompQuality->setCurrentIndex(kStartQuality);
     BuildLayout();
+    TDialogLook::Name({
+        {AVIFilenameEdit, "AVIFilenameEdit"}, {CBCompression, "CBCompression"},
+        {CBCompQuality, "CBCompQuality"},     {CBTimecode, "CBTimecode"},
+        {RBAll, "RBAll"},                     {RBSelectedRange, "RBSelectedRange"},
+        {BSave, "BSave"},                     {BCancel, "BCancel"},
+        {BHelp, "BHelp"},
+    });
     TDialogLook::Apply(*this, QSize(426, 148));
 
     BSave->setDefault(true);

@@ -17,7 +17,7 @@ class TPlaybackController;
 // The Save dialog of the export: the video file to write, the compressor (set
 // on the writer as soon as it is picked), the quality, whether the time is
 // burned in and whether all frames or only the selected range are written.
-// Values stay between showings.
+// Values stay between showings. Controls are named as their fields, for tests.
 class TFSave : public QDialog
 {
     Q_OBJECT
@@ -29,30 +29,11 @@ public:
 
     static constexpr int HelpContext = 1001;
 
-    TFilenameEdit* AVIFilenameEdit;
-    QComboBox* CBCompression; // empty until first shown
-    QComboBox* CBCompQuality;
-    QCheckBox* CBTimecode;
-    QRadioButton* RBAll;
-    QRadioButton* RBSelectedRange;
-    QPushButton* BSave;
-    QPushButton* BCancel;
-    QPushButton* BHelp;
-
     QString getAVIFilename() const;
     bool SelectedRangeChosen() const;
     bool TimecodeChosen() const;
     // 0..10000, from the quality list.
     int32_t GetCompressionQuality() const { return FCompressionQuality; }
-
-    void FormShow();
-    void CBCompressionChange();
-    void CBCompQualityChange();
-    // Checks the entries in order; the first fault is shown, its field gets
-    // the focus and false is returned.
-    bool Validate();
-    void BSaveClick();
-    void BHelpClick();
 
 signals:
     void HelpRequested(int topic);
@@ -63,6 +44,24 @@ protected:
 private:
     void BuildLayout();
     bool Fail(const QString& message, QWidget* focus);
+    void FormShow();
+    void CBCompressionChange();
+    void CBCompQualityChange();
+    // Checks the entries in order; the first fault is shown, its field gets
+    // the focus and false is returned.
+    bool Validate();
+    void BSaveClick();
+    void BHelpClick();
+
+    TFilenameEdit* AVIFilenameEdit;
+    QComboBox* CBCompression; // empty until first shown
+    QComboBox* CBCompQuality;
+    QCheckBox* CBTimecode;
+    QRadioButton* RBAll;
+    QRadioButton* RBSelectedRange;
+    QPushButton* BSave;
+    QPushButton* BCancel;
+    QPushButton* BHelp;
 
     TAviWriter& FAviWriter;
     const TRecordingParameters& FRecording;

@@ -132,6 +132,17 @@ void TCommandLineOptions::ApplyTo(TRecordingJobOptions& job) const
     job.PlayerSize = PlayerSize.value_or(job.PlayerSize);
 }
 
+void TCommandLineOptions::ApplyTo(TRecordingParameters& recording) const
+{
+    recording.EyedatFilename = Recording;
+    recording.VideoChosen = Background == TBackground::Video;
+    recording.BitmapChosen = Background == TBackground::Picture;
+    if (Background != TBackground::None)
+        (recording.VideoChosen ? recording.AVIVideoFilename : recording.BitmapFilename) = BackgroundFile;
+    recording.EyedatSize = EyedatSize.value_or(recording.EyedatSize);
+    recording.PlayerSize = PlayerSize.value_or(recording.PlayerSize);
+}
+
 QString TCommandLineOptions::Usage()
 {
     return QStringLiteral("Usage: vistrel [RECORDING.eyd] [--video FILE | --picture FILE]\n"

@@ -2,6 +2,7 @@
 
 #include "core/TBackgroundKind.h"
 #include "core/TRecordingJobOptions.h"
+#include "core/TRecordingParameters.h"
 
 #include <QSize>
 #include <QString>
@@ -32,4 +33,7 @@ struct TCommandLineOptions
     // Gives a job the recording, background and sizes named here; sizes not
     // given keep the job's own.
     void ApplyTo(TRecordingJobOptions& job) const;
+    // Gives the window's recording the same; the file of a background kind not
+    // named here stays as it was.
+    void ApplyTo(TRecordingParameters& recording) const;
 };

@@ -9,7 +9,6 @@
 #include "dialogs/TFOpen.h"
 #include "dialogs/TFOptions.h"
 #include "dialogs/TFSave.h"
-#include "dialogs/TFilenameEdit.h"
 #include "eyedata/TEyedatContainer.h"
 #include "menus/TBCPopupMenu.h"
 #include "menus/TFAbout.h"
@@ -35,9 +34,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
-#include <QRadioButton>
 #include <QScreen>
-#include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -490,9 +487,9 @@ void TMainForm::ClearMruds()
 void TMainForm::MRUDActionExecute(QAction* sender)
 {
     const QString directory = sender->data().toString();
-    FOpen->EyedatFilenameEdit->SetText(directory);
-    FOpen->AVIFilenameEdit->SetText(directory);
-    FOpen->BitmapFilenameEdit->SetText(directory);
+    TRecordingParameters entries = FOpen->Parameters();
+    entries.EyedatFilename = entries.AVIVideoFilename = entries.BitmapFilename = directory;
+    FOpen->SetParameters(entries);
     FileOpenAction->trigger();
 }
 
@@ -696,23 +693,9 @@ void TMainForm::OpenFromCommandLine(const TCommandLineOptions& options)
     FormActivate();
     if (options.Speed)
         FPlayback.SetSpeedIndex(*TScaledClock::SpeedIndexOf(*options.Speed));
-    FOpen->EyedatFilenameEdit->SetText(options.Recording);
-    FOpen->UncheckBackground();
-    if (options.Background == TCommandLineOptions::TBackground::Video) {
-        FOpen->AVIVideoFileRadioButton->setChecked(true);
-        FOpen->AVIFilenameEdit->SetText(options.BackgroundFile);
-    } else if (options.Background == TCommandLineOptions::TBackground::Picture) {
-        FOpen->BitmapRadioButton->setChecked(true);
-        FOpen->BitmapFilenameEdit->SetText(options.BackgroundFile);
-    }
-    if (options.EyedatSize) {
-        FOpen->EDTEdWidth->setValue(options.EyedatSize->width());
-        FOpen->EDTEdHeight->setValue(options.EyedatSize->height());
-    }
-    if (options.PlayerSize) {
-        FOpen->JvIEdWidth->setValue(options.PlayerSize->width());
-        FOpen->JvIEdHeight->setValue(options.PlayerSize->height());
-    }
+    TRecordingParameters entries = FOpen->Parameters();
+    options.ApplyTo(entries);
+    FOpen->SetParameters(entries);
     if (FOpen->Validate())
         OpenRecording();
 }
@@ -733,7 +716,7 @@ void TMainForm::OpenRecording()
         } catch (const std::exception& e) {
             // The recording goes on without, and so does the next showing of the dialog.
             FSession.DropBackground();
-            FOpen->UncheckBackground();
+            FOpen->SetParameters(FSession.Parameters());
             TUserDialogs::ShowError(e);
         }
         SetRecordingControls(true);

@@ -7,10 +7,12 @@
 #include "dialogs/TFOptions.h"
 #include "dialogs/TFSave.h"
 #include "dialogs/TFilenameEdit.h"
+#include "dialogs/TFilenameEdit.h"
 #include "eyedata/TEyedatContainer.h"
 #include "player/TCommandLineOptions.h"
 #include "player/TImage32.h"
 #include "player/TMainForm.h"
+#include "tests/support/NamedControl.h"
 #include "tests/support/TGazeScript.h"
 #include "timeline/TThreadedTimer.h"
 #include "timeline/TTickCount.h"
@@ -26,7 +28,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -80,22 +81,18 @@ protected:
 
     // Fills the Open dialog and presses its Open button once it shows.
     void Open(const QString& eyd, QSize player = {640, 480}, QSize eyedat = {640, 480},
-              QRadioButton* background = nullptr, const QString& backgroundFile = {})
+              TBackgroundKind background = TBackgroundKind::None, const QString& backgroundFile = {})
     {
         TFOpen& dialog = *Probe(*Form).FOpen;
-        dialog.EyedatFilenameEdit->SetText(eyd);
-        dialog.EDTEdWidth->setValue(eyedat.width());
-        dialog.EDTEdHeight->setValue(eyedat.height());
-        dialog.JvIEdWidth->setValue(player.width());
-        dialog.JvIEdHeight->setValue(player.height());
-        for (QRadioButton* b : {dialog.AVIVideoFileRadioButton, dialog.BitmapRadioButton}) {
-            b->setAutoExclusive(false);
-            b->setChecked(b == background);
-            b->setAutoExclusive(true);
-        }
-        (background == dialog.BitmapRadioButton ? dialog.BitmapFilenameEdit : dialog.AVIFilenameEdit)
-            ->SetText(backgroundFile);
-        AnswerDialog(dialog, [&dialog] { dialog.BOpenClick(); });
+        TRecordingParameters entries = dialog.Parameters();
+        entries.EyedatFilename = eyd;
+        entries.EyedatSize = eyedat;
+        entries.PlayerSize = player;
+        entries.VideoChosen = background == TBackgroundKind::Video;
+        entries.BitmapChosen = background == TBackgroundKind::Picture;
+        (entries.BitmapChosen ? entries.BitmapFilename : entries.AVIVideoFilename) = backgroundFile;
+        dialog.SetParameters(entries);
+        AnswerDialog(dialog, [&dialog] { QTest::keyClick(&dialog, Qt::Key_Return); });
         Form->FileOpenActionExecute();
     }
 
@@ -125,8 +122,8 @@ protected:
     void SaveAs(const QString& typed) const
     {
         AnswerDialog(*Probe(*Form).FSave, [this, typed] {
-            Probe(*Form).FSave->AVIFilenameEdit->SetText(typed);
-            Probe(*Form).FSave->BSaveClick();
+            Control<TFilenameEdit>(*Probe(*Form).FSave, "AVIFilenameEdit")->SetText(typed);
+            QTest::keyClick(Probe(*Form).FSave, Qt::Key_Return);
         });
         Probe(*Form).FileSaveAsAction->trigger();
     }
@@ -248,13 +245,13 @@ TEST_F(MainFormTest, BackgroundThatFailsLeavesTheRecordingOpenWithout)
 {
     TMainForm& form = Start();
     const QString bad = WriteFile("bad.avi", "RIFF nonsense");
-    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, Probe(form).FOpen->AVIVideoFileRadioButton,
+    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, TBackgroundKind::Video,
          bad);
     ASSERT_EQ(Log.Messages.size(), 1);
     EXPECT_TRUE(Log.Messages[0].startsWith("Error: Cannot open")) << Log.Messages[0].toStdString();
     EXPECT_TRUE(Probe(form).PlayAction->isEnabled());
-    EXPECT_FALSE(Probe(form).FOpen->AVIVideoFileRadioButton->isChecked());
-    EXPECT_FALSE(Probe(form).FOpen->BitmapRadioButton->isChecked());
+    EXPECT_FALSE(Probe(form).FOpen->Parameters().VideoChosen);
+    EXPECT_FALSE(Probe(form).FOpen->Parameters().BitmapChosen);
     EXPECT_FALSE(Probe(form).Playback.Timeline().VideoEnabled);
     EXPECT_EQ(Shown(300, 300), qRgb(255, 255, 255));
 }
@@ -263,7 +260,7 @@ TEST_F(MainFormTest, StillPictureBackground)
 {
     TMainForm& form = Start();
     const QString png = BluePicture("still.png", 320, 240);
-    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, Probe(form).FOpen->BitmapRadioButton, png);
+    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, TBackgroundKind::Picture, png);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
     EXPECT_EQ(Shown(600, 400), qRgb(0, 0, 255));
 }
@@ -273,7 +270,7 @@ TEST_F(MainFormTest, VideoFollowsItsOffsetOnTheRuler)
     TMainForm& form = Start();
     const QString avi = WriteColourVideo(Dir.filePath("red.avi"), "red", 160, 120, 50, 25);
     Open(Recording("line.eyd", 60, LineSamples(600)), {640, 480}, {640, 480},
-         Probe(form).FOpen->AVIVideoFileRadioButton, avi);
+         TBackgroundKind::Video, avi);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
     EXPECT_TRUE(Probe(form).Playback.Timeline().VideoEnabled);
     EXPECT_EQ(Probe(form).Playback.Timeline().VideoLength, 2000);
@@ -512,7 +509,7 @@ TEST_F(MainFormTest, SaveAsOverTheVideoBeingShownIsRefused)
 {
     TMainForm& form = Start();
     const QString avi = WriteColourVideo(Dir.filePath("scene.avi"), "red", 160, 120, 25, 25);
-    Open(Recording("line.eyd", 60, LineSamples(60)), {160, 120}, {640, 480}, Probe(form).FOpen->AVIVideoFileRadioButton,
+    Open(Recording("line.eyd", 60, LineSamples(60)), {160, 120}, {640, 480}, TBackgroundKind::Video,
          avi);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
     QFile original(avi);
@@ -614,11 +611,11 @@ TEST_F(MainFormTest, MrudEntriesKeepTheirOrderAndReopenThroughTheDialog)
     EXPECT_EQ(shown, (QStringList{"/R&&D/", "/E/", "/D/", "/C/", "/B/"}));
 
     QString seen;
-    AnswerDialog(*Probe(form).FOpen, [&] { seen = Probe(form).FOpen->EyedatFilenameEdit->Text(); });
+    AnswerDialog(*Probe(form).FOpen, [&] { seen = Probe(form).FOpen->Parameters().EyedatFilename; });
     form.MRUDSubRoot()->actions()[0]->trigger();
     EXPECT_EQ(seen, "/R&D/");
-    EXPECT_EQ(Probe(form).FOpen->AVIFilenameEdit->Text(), "/R&D/");
-    EXPECT_EQ(Probe(form).FOpen->BitmapFilenameEdit->Text(), "/R&D/");
+    EXPECT_EQ(Probe(form).FOpen->Parameters().AVIVideoFilename, "/R&D/");
+    EXPECT_EQ(Probe(form).FOpen->Parameters().BitmapFilename, "/R&D/");
     EXPECT_FALSE(form.RecordingOpen());
 }
 
@@ -657,7 +654,7 @@ TEST_F(MainFormTest, CommandLineOpensAsTheDialogWould)
     form.OpenFromCommandLine(TCommandLineOptions::Parse({eyd, "--player-size", "800x600", "--eyedat-size", "260x240"}));
     EXPECT_EQ(form.windowTitle(), "Vistrel - " + eyd + "  [Paused]");
     EXPECT_EQ(Probe(form).Image32->size(), QSize(800, 600));
-    EXPECT_EQ(Probe(form).FOpen->EyedatWidth(), 260);
+    EXPECT_EQ(Probe(form).FOpen->Parameters().EyedatSize.width(), 260);
 
     form.OpenFromCommandLine(TCommandLineOptions::Parse({eyd, "--video", Dir.filePath("missing.avi")}));
     EXPECT_EQ(Log.Messages, QStringList{"File " + Dir.filePath("missing.avi") + " does not exist."});
@@ -779,7 +776,7 @@ TEST_F(MainFormTest, PastTheVideosEndItsLastPictureStays)
     TMainForm& form = Start();
     // Ten pictures at 25 per second: 400 ms, the last one blue.
     const QString avi = WriteVideoEndingIn(Dir.filePath("scene.avi"), "red", "blue", 160, 120, 10, 25);
-    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, Probe(form).FOpen->AVIVideoFileRadioButton,
+    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, TBackgroundKind::Video,
          avi);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
     auto isBlue = [](QRgb c) { return qBlue(c) > 200 && qRed(c) < 60; };
@@ -809,7 +806,7 @@ TEST_F(MainFormTest, CancelledOpenDialogLeavesTheOpenRecordingAsItWas)
     const QString png = BluePicture("still.png", 320, 240);
     const QString avi = WriteColourVideo(Dir.filePath("red.avi"), "red", 160, 120, 5, 25);
     const QString eyd = Recording("line.eyd", 60, LineSamples(600));
-    Open(eyd, {320, 240}, {640, 480}, Probe(form).FOpen->BitmapRadioButton, png);
+    Open(eyd, {320, 240}, {640, 480}, TBackgroundKind::Picture, png);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
     const TRecordingParameters opened = form.Session().Parameters();
     EXPECT_EQ(opened.EyedatFilename, eyd);
@@ -821,14 +818,15 @@ TEST_F(MainFormTest, CancelledOpenDialogLeavesTheOpenRecordingAsItWas)
 
     AnswerDialog(*Probe(form).FOpen, [&form, avi] {
         TFOpen& dialog = *Probe(form).FOpen;
-        dialog.EyedatFilenameEdit->SetText("/elsewhere/other.eyd");
-        dialog.EDTEdWidth->setValue(260);
-        dialog.EDTEdHeight->setValue(240);
-        dialog.JvIEdWidth->setValue(800);
-        dialog.JvIEdHeight->setValue(600);
-        dialog.AVIVideoFileRadioButton->setChecked(true);
-        dialog.AVIFilenameEdit->SetText(avi);
-        QTest::mouseClick(dialog.BCancel, Qt::LeftButton);
+        TRecordingParameters typed = dialog.Parameters();
+        typed.EyedatFilename = "/elsewhere/other.eyd";
+        typed.EyedatSize = QSize(260, 240);
+        typed.PlayerSize = QSize(800, 600);
+        typed.VideoChosen = true;
+        typed.BitmapChosen = false;
+        typed.AVIVideoFilename = avi;
+        dialog.SetParameters(typed);
+        QTest::mouseClick(Control<QPushButton>(dialog, "BCancel"), Qt::LeftButton);
     });
     Probe(form).FileOpenAction->trigger();
     EXPECT_EQ(form.Session().Parameters(), opened);
@@ -852,8 +850,8 @@ TEST_F(MainFormTest, CancelledOpenDialogLeavesTheOpenRecordingAsItWas)
     QSize shownPlayerSize;
     bool videoShown = false;
     AnswerDialog(*Probe(form).FOpen, [&] {
-        shownPlayerSize = QSize(Probe(form).FOpen->PlayerWidth(), Probe(form).FOpen->PlayerHeight());
-        videoShown = Probe(form).FOpen->VideoChosen();
+        shownPlayerSize = Probe(form).FOpen->Parameters().PlayerSize;
+        videoShown = Probe(form).FOpen->Parameters().VideoChosen;
     });
     Probe(form).FileOpenAction->trigger();
     EXPECT_EQ(shownPlayerSize, QSize(800, 600));
