@@ -4,18 +4,19 @@
 #include "core/TExportEngine.h"
 #include "core/THeatMapJob.h"
 #include "core/TSettingsFile.h"
-#include "core/TTimeText.h"
 #include "dialogs/TFHeatMap.h"
 #include "dialogs/TFOpen.h"
 #include "dialogs/TFOptions.h"
 #include "dialogs/TFSave.h"
 #include "eyedata/TEyedatContainer.h"
-#include "menus/TBCPopupMenu.h"
 #include "menus/TFAbout.h"
 #include "menus/TMenuManager.h"
 #include "menus/TUserDialogs.h"
 #include "player/TCommandLineOptions.h"
 #include "player/TImage32.h"
+#include "player/TPlaybackKeys.h"
+#include "player/TStatusPanels.h"
+#include "player/TTransportBar.h"
 #include "player/TWindowMode.h"
 #include "player/TWindowModeSwitcher.h"
 #include "resources/TCommandImages.h"
@@ -25,10 +26,8 @@
 #include "video/TAviReader.h"
 #include "video/TAviWriter.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,22 +36,13 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
-#include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <climits>
-#include <cmath>
 
 const QString TMainForm::PausedState = QStringLiteral("  [Paused]");
 const QString TMainForm::RunningState = QStringLiteral("  [Running]");
 
 namespace {
 const QString ProgramCaption = QStringLiteral("Vistrel");
-constexpr int PlayImage = TCommandImages::ciPlay;
-constexpr int PauseImage = TCommandImages::ciPause;
-constexpr int StatusPanelWidths[4] = {120, 160, 80, 80};
 
 QString FileNameOnly(const QString& path)
 {
@@ -61,9 +51,10 @@ QString FileNameOnly(const QString& path)
 } // namespace
 
 TMainForm::TMainForm(const QString& settingsDirectory, QWidget* parent)
-    : QMainWindow(parent), Timer(std::make_unique<TThreadedTimer>()), AviWriter(std::make_unique<TAviWriter>()),
+    : QMainWindow(parent),
       FSettingsPath(settingsDirectory.isEmpty() ? TSettingsFile::DefaultPath()
-                                                : TSettingsFile::PathIn(settingsDirectory))
+                                                : TSettingsFile::PathIn(settingsDirectory)),
+      Timer(std::make_unique<TThreadedTimer>()), AviWriter(std::make_unique<TAviWriter>())
 {
     setWindowTitle(ProgramCaption);
     setWindowIcon(TProgramIcon::Icon());
@@ -73,21 +64,16 @@ TMainForm::TMainForm(const QString& settingsDirectory, QWidget* parent)
     HelpSystem.SetHelpfile(THelpSystem::DefaultHelpfile());
     HelpSystem.SetActive(true);
     ImageList.AddImages(TCommandImages::Images());
-    CreateActions();
-    CreateSpeedActions();
+    CreateActions(this, ImageList, FPlayback);
+    CreateActionToolBar(this);
     CreateControls();
-    CreatePopupMenus();
-    // Installed on the application only: it sees the Rewind and Forward buttons'
-    // presses there too, and a second filter on them would step twice per press.
+    CreatePopupMenus(Image32, TimeRuler, [this](int tag) { SetScreenSizeClick(tag); });
     qApp->installEventFilter(this);
-    BuildMainMenu();
+    BuildMainMenu(this);
+    CreateWindowModeSwitcher();
+    ConnectHandlers();
 
     Timer->SetInterval(20);
-    connect(Timer.get(), &TThreadedTimer::Timer, this, &TMainForm::TimerTimer);
-    connect(&FPlayback, &TPlaybackController::FrameDue, this, &TMainForm::TimeRulerChange);
-    connect(&FPlayback, &TPlaybackController::RunningChanged, this, &TMainForm::PlayStateChanged);
-    connect(&FPlayback, &TPlaybackController::SpeedChanged, this, &TMainForm::ShowSpeed);
-
     resize(644, 620);
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
@@ -101,92 +87,42 @@ TMainForm::TMainForm(const QString& settingsDirectory, QWidget* parent)
 TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
-    StopButtonTimer();
     Timer->SetEnabled(false);
 }
 
 // ---------------------------------------------------------------- building
 
-QAction* TMainForm::MakeAction(const QString& caption, const QString& hint, int image, bool enabled,
-                               void (TMainForm::*handler)())
+void TMainForm::ConnectHandlers()
 {
-    auto* action = new QAction(caption, this);
-    action->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')).remove(QStringLiteral("...")) : hint);
-    action->setStatusTip(hint);
-    ImageList.Assign(action, image);
-    action->setEnabled(enabled);
-    if (handler)
-        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-    return action;
-}
-
-void TMainForm::CreateActions()
-{
-    FileOpenAction = MakeAction("&Open...", {}, TCommandImages::ciOpen, true, &TMainForm::FileOpenActionExecute);
-    FileSaveAsAction =
-        MakeAction("&Save As...", {}, TCommandImages::ciSaveAs, false, &TMainForm::FileSaveAsActionExecute);
-    FileCloseAction = MakeAction("&Close", {}, TCommandImages::ciClose, false, &TMainForm::FileCloseActionExecute);
-    FileMRUDsAction = MakeAction("MRUDs", {}, -1, true, nullptr);
-    FileExitAction = MakeAction("&Exit", {}, TCommandImages::ciExit, true, nullptr);
+    const std::pair<QAction*, void (TMainForm::*)()> handlers[] = {
+        {FileOpenAction, &TMainForm::FileOpenActionExecute},
+        {FileSaveAsAction, &TMainForm::FileSaveAsActionExecute},
+        {FileCloseAction, &TMainForm::FileCloseActionExecute},
+        {ToolsCalibrateEyedatAction, &TMainForm::ToolsCalibrateEyedatActionExecute},
+        {ToolsEnvironentOptionsAction, &TMainForm::ToolsEnvironentOptionsActionExecute},
+        {ToolsShowFixationsAction, &TMainForm::ToolsShowFixationsActionExecute},
+        {ToolsHeatMapAction, &TMainForm::ToolsHeatMapActionExecute},
+        {HelpTopicsAction, &TMainForm::HelpTopicsActionExecute},
+        {HelpAboutAction, &TMainForm::HelpAboutActionExecute},
+        {PlayAction, &TMainForm::PlayActionExecute},
+        {StartAction, &TMainForm::StartActionExecute},
+        {EndAction, &TMainForm::EndActionExecute},
+        {FullscreenAction, &TMainForm::FullscreenActionExecute},
+        {RangeSelectMenuItem, &TMainForm::RangeSelectMenuItemClick},
+    };
+    for (const auto& [action, handler] : handlers)
+        connect(action, &QAction::triggered, this, handler);
     connect(FileExitAction, &QAction::triggered, this, &QWidget::close);
-    ToolsCalibrateEyedatAction = MakeAction("&Calibrate Eyedat", {}, TCommandImages::ciCalibrate, false,
-                                            &TMainForm::ToolsCalibrateEyedatActionExecute);
-    ToolsCalibrateEyedatAction->setCheckable(true);
-    ToolsEnvironentOptionsAction = MakeAction("&Environment Options...", {}, TCommandImages::ciEnvironmentOptions, true,
-                                              &TMainForm::ToolsEnvironentOptionsActionExecute);
-    ToolsShowFixationsAction = MakeAction("Show &Fixations", {}, -1, true, &TMainForm::ToolsShowFixationsActionExecute);
-    ToolsShowFixationsAction->setCheckable(true);
-    ToolsHeatMapAction = MakeAction("&Heat Map...", {}, -1, false, &TMainForm::ToolsHeatMapActionExecute);
-    HelpTopicsAction =
-        MakeAction("&Help Topics...", {}, TCommandImages::ciHelpTopics, true, &TMainForm::HelpTopicsActionExecute);
-    HelpAboutAction =
-        MakeAction("&About Vistrel...", {}, TCommandImages::ciAbout, true, &TMainForm::HelpAboutActionExecute);
-    PlayAction = MakeAction("&Play", "Play/Pause", PlayImage, false, &TMainForm::PlayActionExecute);
-    StartAction = MakeAction("&Start", "Start", TCommandImages::ciStart, false, &TMainForm::StartActionExecute);
-    // Rewind and Forward work through their buttons' press and release.
-    RewindAction = MakeAction("&Rewind", "Rewind", TCommandImages::ciRewind, false, nullptr);
-    ForwardAction = MakeAction("&Forward", "Forward", TCommandImages::ciForward, false, nullptr);
-    EndAction = MakeAction("&End", "End", TCommandImages::ciEnd, false, &TMainForm::EndActionExecute);
-    FullscreenAction = MakeAction("&Fullscreen", "Fullscreen", TCommandImages::ciFullscreen, false,
-                                  &TMainForm::FullscreenActionExecute);
-    FullscreenAction->setCheckable(true);
-}
-
-void TMainForm::CreateSpeedActions()
-{
-    auto* group = new QActionGroup(this);
-    for (int i = 0; i < int(SpeedActions.size()); ++i) {
-        QAction* action = group->addAction(TScaledClock::SpeedText(i));
-        action->setCheckable(true);
-        connect(action, &QAction::triggered, this, [this, i] { FPlayback.SetSpeedIndex(i); });
-        SpeedActions[size_t(i)] = action;
-    }
-    SpeedActions[TScaledClock::NormalSpeed]->setChecked(true);
-    // The keys are the window's own, so the captions only name them.
-    SlowerAction = MakeAction("&Slower\t[", "Slower", -1, true, nullptr);
-    connect(SlowerAction, &QAction::triggered, this, [this] { FPlayback.ChangeSpeed(-1); });
-    FasterAction = MakeAction("&Faster\t]", "Faster", -1, true, nullptr);
-    connect(FasterAction, &QAction::triggered, this, [this] { FPlayback.ChangeSpeed(1); });
+    connect(Timer.get(), &TThreadedTimer::Timer, this, &TMainForm::TimerTimer);
+    connect(&FPlayback, &TPlaybackController::FrameDue, this, &TMainForm::TimeRulerChange);
+    connect(&FPlayback, &TPlaybackController::RunningChanged, this, &TMainForm::PlayStateChanged);
+    connect(TimeRuler, &TTimeRuler::AviMove, this, &TMainForm::TimeRulerAviMove);
+    connect(TimeRuler, &TTimeRuler::AviChange, this, &TMainForm::TimeRulerAviChange);
+    connect(JvToolBar1, &TTransportBar::Stepped, Image32, qOverload<>(&QWidget::repaint));
 }
 
 void TMainForm::CreateControls()
 {
-    ActionToolBar = new QToolBar(QStringLiteral("ActionToolBar"), this);
-    ActionToolBar->setMovable(false);
-    ActionToolBar->setFixedHeight(26);
-    ActionToolBar->setIconSize(QSize(16, 16));
-    ActionToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    ActionToolBar->addAction(FileOpenAction);
-    ActionToolBar->addSeparator();
-    ActionToolBar->addAction(FileSaveAsAction);
-    ActionToolBar->addAction(FileCloseAction);
-    ActionToolBar->addSeparator();
-    ActionToolBar->addAction(ToolsCalibrateEyedatAction);
-    ActionToolBar->addAction(ToolsEnvironentOptionsAction);
-    ActionToolBar->addSeparator();
-    ActionToolBar->addAction(HelpTopicsAction);
-    addToolBar(Qt::TopToolBarArea, ActionToolBar);
-
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -205,14 +141,13 @@ void TMainForm::CreateControls()
     Image32->setMinimumSize(1, 1);
     Image32->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     Image32->OnMouseMove = [this](int x, int y) { Image32MouseMove(x, y); };
-    Image32->setContextMenuPolicy(Qt::CustomContextMenu);
     screenLayout->addWidget(Image32);
     layout->addWidget(ScreenPanel, 1);
 
     ControlsPanel = CreateControlsPanel();
     layout->addWidget(ControlsPanel);
     setCentralWidget(central);
-    CreateStatusBar();
+    StatusBar = std::make_unique<TStatusPanels>(statusBar());
     CreatePleaseWait();
 }
 
@@ -233,66 +168,10 @@ QWidget* TMainForm::CreateControlsPanel()
     QFont rulerFont = TimeRuler->font();
     rulerFont.setPixelSize(11);
     TimeRuler->setFont(rulerFont);
-    connect(TimeRuler, &TTimeRuler::AviMove, this, &TMainForm::TimeRulerAviMove);
-    connect(TimeRuler, &TTimeRuler::AviChange, this, &TMainForm::TimeRulerAviChange);
     layout->addWidget(TimeRuler);
-
-    JvToolBar1 = new QToolBar(panel);
-    JvToolBar1->setFixedHeight(23);
-    JvToolBar1->setIconSize(QSize(16, 16));
-    auto button = [this](QAction* action) {
-        JvToolBar1->addAction(action);
-        auto* b = qobject_cast<QToolButton*>(JvToolBar1->widgetForAction(action));
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-    ToolButton1 = button(PlayAction);
-    JvToolBar1->addSeparator();
-    ToolButton3 = button(StartAction);
-    ToolButton4 = button(RewindAction);
-    ToolButton5 = button(ForwardAction);
-    ToolButton6 = button(EndAction);
-    JvToolBar1->addSeparator();
-    SpeedComboBox = CreateSpeedComboBox();
-    JvToolBar1->addWidget(SpeedComboBox);
-    JvToolBar1->addSeparator();
-    ToolButton8 = button(FullscreenAction);
-    JvToolBar1->addSeparator();
-    DiameterImage32 = new TImage32(JvToolBar1);
-    DiameterImage32->setFixedSize(22, 22);
-    FDiameterBmp = QImage(22, 22, QImage::Format_RGB32);
-    JvToolBar1->addWidget(DiameterImage32);
+    JvToolBar1 = new TTransportBar(*this, FPlayback, panel);
     layout->addWidget(JvToolBar1);
     return panel;
-}
-
-QComboBox* TMainForm::CreateSpeedComboBox()
-{
-    auto* box = new QComboBox(JvToolBar1);
-    // As the buttons beside it: the ruler keeps the keyboard.
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setToolTip(QStringLiteral("Playback speed"));
-    box->setStatusTip(box->toolTip());
-    for (int i = 0; i < int(TScaledClock::Speeds.size()); ++i)
-        box->addItem(TScaledClock::SpeedText(i));
-    box->setCurrentIndex(TScaledClock::NormalSpeed);
-    connect(box, &QComboBox::currentIndexChanged, &FPlayback, &TPlaybackController::SetSpeedIndex);
-    return box;
-}
-
-void TMainForm::CreateStatusBar()
-{
-    QFont font = statusBar()->font();
-    font.setPixelSize(11);
-    statusBar()->setFont(font);
-    for (int i = 0; i < 4; ++i) {
-        StatusPanels[i] = new QLabel(this);
-        // At least the panel's width; wider when the system font needs it.
-        StatusPanels[i]->setMinimumWidth(StatusPanelWidths[i]);
-        StatusPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        // The last panel takes the rest of the bar and shows the hints.
-        statusBar()->addWidget(StatusPanels[i], i == 3 ? 1 : 0);
-    }
 }
 
 void TMainForm::CreatePleaseWait()
@@ -313,37 +192,6 @@ void TMainForm::CreatePleaseWait()
     PPleaseWait->hide();
 }
 
-void TMainForm::CreatePopupMenus()
-{
-    PopupMenu = new TBCPopupMenu(this);
-    PopupMenu->addAction(PlayAction);
-    PopupMenu->addSeparator();
-    PopupMenu->addAction(StartAction);
-    PopupMenu->addAction(EndAction);
-    PopupMenu->addSeparator();
-    // Its own item, so that its caption can tell what the command does next.
-    MIFullscreen = PopupMenu->addAction(FullscreenAction->icon(), FullscreenAction->text());
-    connect(MIFullscreen, &QAction::triggered, FullscreenAction, &QAction::trigger);
-    connect(FullscreenAction, &QAction::changed, MIFullscreen,
-            [this] { MIFullscreen->setEnabled(FullscreenAction->isEnabled()); });
-    PopupMenu->addSeparator();
-    MIResolution = PopupMenu->addMenu(QStringLiteral("&Resolution"));
-    for (int tag = 0; tag < int(TWindowMode::Resolutions().size()); ++tag) {
-        QAction* item = MIResolution->addAction(QString::fromLatin1(TWindowMode::Resolutions()[size_t(tag)].Caption));
-        connect(item, &QAction::triggered, this, [this, tag] { SetScreenSizeClick(tag); });
-    }
-    connect(Image32, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu->Popup(Image32->mapToGlobal(pos)); });
-
-    TimeRulerPopupMenu = new TBCPopupMenu(this);
-    RangeSelectMenuItem = TimeRulerPopupMenu->addAction(QStringLiteral("&Range select"));
-    RangeSelectMenuItem->setCheckable(true);
-    connect(RangeSelectMenuItem, &QAction::triggered, this, [this] { RangeSelectMenuItemClick(); });
-    TimeRuler->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(TimeRuler, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { TimeRulerPopupMenu->Popup(TimeRuler->mapToGlobal(pos)); });
-}
-
 void TMainForm::CreateDialogs()
 {
     const auto openHelp = [this](int topic) { HelpSystem.Open(topic); };
@@ -357,31 +205,8 @@ void TMainForm::CreateDialogs()
     connect(FSave, &TFSave::HelpRequested, this, openHelp);
 }
 
-void TMainForm::BuildMainMenu()
+void TMainForm::CreateWindowModeSwitcher()
 {
-    FMenuManager = std::make_unique<TMenuManager>(this);
-    FMenuManager->SetImageList(&ImageList);
-    TMenuManager& m = *FMenuManager;
-    FFileRoot = m.AddRootItem(nullptr, 0, QStringLiteral("&File"), true);
-    m.AddMenuItem(FFileRoot, 0, FileOpenAction);
-    m.AddSeparatorItem(FFileRoot, 1);
-    m.AddMenuItem(FFileRoot, 2, FileSaveAsAction);
-    m.AddMenuItem(FFileRoot, 3, FileCloseAction);
-    m.AddSeparatorItem(FFileRoot, 4);
-    FMRUDSubRoot = m.AddRootItem(FFileRoot, 5, QStringLiteral("&MRUDs"), true);
-    m.AddSeparatorItem(FFileRoot, 6);
-    m.AddMenuItem(FFileRoot, 7, FileExitAction);
-    FToolsRoot = m.AddRootItem(nullptr, 1, QStringLiteral("&Tools"), true);
-    m.AddMenuItem(FToolsRoot, 0, ToolsCalibrateEyedatAction);
-    m.AddMenuItem(FToolsRoot, 1, ToolsEnvironentOptionsAction);
-    m.AddMenuItem(FToolsRoot, 2, ToolsShowFixationsAction);
-    m.AddMenuItem(FToolsRoot, 3, ToolsHeatMapAction);
-    BuildSpeedMenu();
-    FHelpRoot = m.AddRootItem(nullptr, 2, QStringLiteral("&Help"), true);
-    m.AddMenuItem(FHelpRoot, 0, HelpTopicsAction);
-    m.AddSeparatorItem(FHelpRoot, 1);
-    m.AddMenuItem(FHelpRoot, 2, HelpAboutAction);
-
     TWindowModeSwitcher::TControls controls;
     controls.Window = this;
     controls.MenuManager = FMenuManager.get();
@@ -393,18 +218,6 @@ void TMainForm::BuildMainMenu()
     controls.ControlsPanel = ControlsPanel;
     controls.MIFullscreen = MIFullscreen;
     FWindowMode = std::make_unique<TWindowModeSwitcher>(controls);
-}
-
-void TMainForm::BuildSpeedMenu()
-{
-    TMenuManager& m = *FMenuManager;
-    m.AddSeparatorItem(FToolsRoot, -1);
-    FSpeedRoot = m.AddRootItem(FToolsRoot, -1, QStringLiteral("Playback &Speed"), true);
-    for (QAction* action : SpeedActions)
-        m.AddMenuItem(FSpeedRoot, -1, action);
-    m.AddSeparatorItem(FSpeedRoot, -1);
-    m.AddMenuItem(FSpeedRoot, -1, SlowerAction);
-    m.AddMenuItem(FSpeedRoot, -1, FasterAction);
 }
 
 // ---------------------------------------------------------------- settings
@@ -452,24 +265,9 @@ void TMainForm::SaveSettings()
     }
 }
 
-QAction* TMainForm::CreateMRUDAction(const QString& directory)
-{
-    // Captions show "&" doubled so the directory reads as it is; the directory
-    // itself travels as the action's data.
-    auto* action = new QAction(QString(directory).replace(QLatin1Char('&'), QStringLiteral("&&")), FileMRUDsAction);
-    action->setData(directory);
-    connect(action, &QAction::triggered, this, [this, action] { MRUDActionExecute(action); });
-    return action;
-}
-
 void TMainForm::RebuildMRUDMenu()
 {
-    const QList<QAction*> old = FMRUDSubRoot->actions();
-    FMenuManager->ClearItems(FMRUDSubRoot);
-    qDeleteAll(old);
-    int position = 0;
-    for (const QString& directory : FMruds.Directories())
-        FMenuManager->AddMenuItem(FMRUDSubRoot, position++, CreateMRUDAction(directory));
+    TPlayerActions::RebuildMRUDMenu(FMruds, [this](QAction* entry) { MRUDActionExecute(entry); });
 }
 
 void TMainForm::AddMRUD(const QString& directory)
@@ -522,32 +320,26 @@ void TMainForm::HelpAboutActionExecute()
 
 void TMainForm::SetRecordingControls(bool on)
 {
-    for (QAction* action : {FileSaveAsAction, FileCloseAction, ToolsCalibrateEyedatAction, PlayAction, StartAction,
-                            RewindAction, ForwardAction, EndAction, FullscreenAction})
-        action->setEnabled(on);
-    ToolsEnvironentOptionsAction->setEnabled(on);
-    ToolsHeatMapAction->setEnabled(on);
+    SetRecordingCommands(on);
     TimeRuler->setEnabled(on);
-    MIResolution->setEnabled(on);
     Image32->setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
     if (on)
         return;
     UpdatePlayAction(PausedState);
     setWindowTitle(ProgramCaption);
     Image32->Fill(QColor(127, 127, 127));
-    for (int i = 0; i < 3; ++i)
-        StatusPanels[i]->clear();
+    StatusBar->Clear();
     FDiameterBmp.fill(palette().color(QPalette::Button));
     ShowDiameterImage();
 }
+
+// ---------------------------------------------------------------- calibration
 
 bool TMainForm::MoveCalibration(int key)
 {
     TCalibration calibration = FSession.Calibration();
     return FCalibrationMode.MoveCalibration(key, calibration);
 }
-
-// ---------------------------------------------------------------- calibration
 
 void TMainForm::SetupCalibrationMode()
 {
@@ -583,79 +375,44 @@ void TMainForm::ToolsCalibrateEyedatActionExecute()
     Redraw();
 }
 
+// ---------------------------------------------------------------- keys and events
+
 bool TMainForm::AppMessage(QKeyEvent* event)
 {
+    const bool active = QApplication::activeWindow() == this;
     switch (event->key()) {
     case Qt::Key_Escape:
         if (FullscreenAction->isChecked())
             FullscreenAction->trigger();
         return false;
     case Qt::Key_Space:
-        if (QApplication::activeWindow() == this && RecordingOpen())
+        if (active && RecordingOpen())
             PlayAction->trigger();
         return false;
     case Qt::Key_Left:
     case Qt::Key_Up:
     case Qt::Key_Right:
     case Qt::Key_Down: return MoveCalibration(event->key());
-    case Qt::Key_BracketLeft:
-    case Qt::Key_BracketRight:
-    case Qt::Key_Comma:
-    case Qt::Key_Period:
-    case Qt::Key_Home:
-    case Qt::Key_End: return PlaybackKey(event->key());
-    default: return false;
+    default:
+        // Calibration mode fits the overlay onto one still moment.
+        return active && TPlaybackKeys::IsPlaybackKey(event->key()) &&
+               TPlaybackKeys::Press(event->key(), FPlayback,
+                                    RecordingOpen() && !ToolsCalibrateEyedatAction->isChecked());
     }
-}
-
-bool TMainForm::PlaybackKey(int key)
-{
-    if (QApplication::activeWindow() != this)
-        return false;
-    if (key == Qt::Key_BracketLeft || key == Qt::Key_BracketRight) {
-        FPlayback.ChangeSpeed(key == Qt::Key_BracketLeft ? -1 : 1);
-        return true;
-    }
-    // Calibration mode fits the overlay onto one still moment.
-    if (!RecordingOpen() || ToolsCalibrateEyedatAction->isChecked())
-        return false;
-    switch (key) {
-    case Qt::Key_Comma: FPlayback.StepSamples(-1); break;
-    case Qt::Key_Period: FPlayback.StepSamples(1); break;
-    case Qt::Key_Home: FPlayback.GoTo(FPlayback.StartTime()); break;
-    default: FPlayback.GoTo(FPlayback.EndTime()); break;
-    }
-    return true;
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        // Every key reaches a window first, before it is dispatched to the focused control.
-        return watched->isWindowType() && AppMessage(static_cast<QKeyEvent*>(event));
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: // the second press of a quick double click
-        if (watched == ToolButton4 && ToolButton4->isEnabled())
-            ToolButton4MouseDown();
-        else if (watched == ToolButton5 && ToolButton5->isEnabled())
-            ToolButton5MouseDown();
-        return false;
-    case QEvent::MouseButtonRelease:
-        if (watched == ToolButton4)
-            ToolButton4MouseUp();
-        else if (watched == ToolButton5)
-            ToolButton5MouseUp();
-        return false;
-    default: return false;
-    }
+    // Every key reaches a window first, before it is dispatched to the focused control.
+    return event->type() == QEvent::KeyPress && watched->isWindowType() &&
+           AppMessage(static_cast<QKeyEvent*>(event));
 }
 
 bool TMainForm::event(QEvent* event)
 {
     // The status bar's own message would hide all four panels while a hint shows.
     if (event->type() == QEvent::StatusTip) {
-        StatusPanels[3]->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        StatusBar->ShowHint(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
     return QMainWindow::event(event);
@@ -904,17 +661,10 @@ void TMainForm::DrawEyedat(QImage& picture, int index, bool drawPupil)
 
 void TMainForm::ShowDiameterImage()
 {
-    DiameterImage32->SetBitmap(FDiameterBmp);
+    JvToolBar1->DiameterImage32->SetBitmap(FDiameterBmp);
 }
 
 // ---------------------------------------------------------------- playback
-
-void TMainForm::ShowSpeed(int index)
-{
-    const QSignalBlocker blocker(SpeedComboBox);
-    SpeedComboBox->setCurrentIndex(index);
-    SpeedActions[size_t(index)]->setChecked(true);
-}
 
 void TMainForm::PlayStateChanged(bool running)
 {
@@ -949,13 +699,7 @@ void TMainForm::Redraw()
 void TMainForm::UpdateStatusBar(int index, int time)
 {
     const TEyedatContainer& eyedata = FSession.Eyedata();
-    StatusPanels[0]->setText(QString::asprintf("Frame %d (%d)", index, eyedata.Count() - 1));
-    const QString timeText =
-        QStringLiteral("Time %1%2").arg(time < 0 ? QStringLiteral("-") : QString(), TimeDigits(time));
-    const QString speedText = FPlayback.SpeedIndex() == TScaledClock::NormalSpeed
-                                  ? QString()
-                                  : QStringLiteral("  ") + TScaledClock::SpeedText(FPlayback.SpeedIndex());
-    StatusPanels[1]->setText(QStringLiteral("%1 (%2)%3").arg(timeText, TimeDigits(eyedata.Duration()), speedText));
+    StatusBar->ShowFrameAndTime(index, eyedata.Count(), time, eyedata.Duration(), FPlayback.SpeedIndex());
 }
 
 void TMainForm::UpdateCaption(const QString& state)
@@ -965,11 +709,7 @@ void TMainForm::UpdateCaption(const QString& state)
 
 void TMainForm::UpdatePlayAction(const QString& state)
 {
-    const bool paused = state == PausedState;
-    PlayAction->setToolTip(paused ? QStringLiteral("Play") : QStringLiteral("Pause"));
-    PlayAction->setStatusTip(PlayAction->toolTip());
-    PlayAction->setText(paused ? QStringLiteral("&Play") : QStringLiteral("&Pause"));
-    ImageList.Assign(PlayAction, paused ? PlayImage : PauseImage);
+    ShowPlayCommand(state == PausedState);
 }
 
 void TMainForm::PlayActionExecute()
@@ -987,68 +727,10 @@ void TMainForm::EndActionExecute()
     FPlayback.SetCurrentTime(FPlayback.EndTime());
 }
 
-void TMainForm::ToolButton4MouseDown()
-{
-    FPlayback.ScrollTime(-FPlayback.SampleStep());
-    FBtnDown = bdLeftUpper;
-    StartButtonTimer();
-}
-
-void TMainForm::ToolButton5MouseDown()
-{
-    FPlayback.ScrollTime(FPlayback.SampleStep());
-    FBtnDown = bdRightUpper;
-    StartButtonTimer();
-}
-
-void TMainForm::ToolButton4MouseUp()
-{
-    FBtnDown = bdNone;
-    StopButtonTimer();
-}
-
-void TMainForm::ToolButton5MouseUp()
-{
-    FBtnDown = bdNone;
-    StopButtonTimer();
-}
-
-void TMainForm::StartButtonTimer()
-{
-    if (!FTimer) {
-        FTimer = std::make_unique<TThreadedTimer>();
-        connect(FTimer.get(), &TThreadedTimer::Timer, this, &TMainForm::ButtonTimerTimer);
-        FTimer->SetInterval(1);
-    }
-    FTimer->SetEnabled(true);
-}
-
-void TMainForm::ButtonTimerTimer()
-{
-    FTimer->SetEnabled(false);
-    if (FBtnDown == bdNone) {
-        FTimer->SetInterval(1);
-        return;
-    }
-    const int step = FPlayback.SampleStep();
-    FPlayback.ScrollTime(FBtnDown == bdLeftUpper ? -step : step);
-    // An error box shown by the redraw lets the button be released, which frees the timer.
-    if (!FTimer)
-        return;
-    FTimer->SetInterval(1);
-    FTimer->SetEnabled(true);
-    Image32->repaint();
-}
-
-void TMainForm::StopButtonTimer()
-{
-    FTimer.reset();
-}
-
 void TMainForm::Image32MouseMove(int x, int y)
 {
     if (RecordingOpen())
-        StatusPanels[2]->setText(QString::asprintf("(%d, %d)", x, y));
+        StatusBar->ShowPointer(x, y);
 }
 
 // ---------------------------------------------------------------- ruler events
@@ -1061,9 +743,7 @@ void TMainForm::TimeRulerChange()
 
 void TMainForm::TimeRulerAviMove()
 {
-    // The eye data starts at 0.
-    const int t = -FPlayback.VideoOffset();
-    StatusPanels[0]->setText((t < 0 ? QString() : QStringLiteral("-")) + TimeDigits(t));
+    StatusBar->ShowVideoOffset(FPlayback.VideoOffset());
 }
 
 void TMainForm::TimeRulerAviChange()

@@ -7,25 +7,18 @@
 #include "menus/TBCImageList.h"
 #include "menus/THelpSystem.h"
 #include "player/TCalibrationMode.h"
-#include "timeline/TCustomTimeRuler.h"
+#include "player/TPlayerActions.h"
 
 #include <QImage>
 #include <QMainWindow>
 
-#include <array>
 #include <functional>
 #include <memory>
 
-class QAction;
-class QComboBox;
 class QFrame;
 class QLabel;
-class QMenu;
 class QProgressBar;
-class QToolBar;
-class QToolButton;
 class TAviWriter;
-class TBCPopupMenu;
 class TFAbout;
 class TFHeatMap;
 class TFOpen;
@@ -33,15 +26,17 @@ class TFOptions;
 class TFSave;
 class TExportEngine;
 class TImage32;
-class TMenuManager;
+class TStatusPanels;
 class TThreadedTimer;
 class TTimeRuler;
+class TTransportBar;
 class TWindowModeSwitcher;
 struct TCommandLineOptions;
 
-// The player's main window: opens one recording at a time, composes its frames
-// over the chosen background and plays them in real time on the time ruler.
-class TMainForm : public QMainWindow
+// The player's main window: opens one recording at a time and shows it as its
+// playback controller goes, composing each frame over the chosen background.
+// Its commands are its own members (TPlayerActions); their handlers are here.
+class TMainForm : public QMainWindow, private TPlayerActions
 {
     Q_OBJECT
 public:
@@ -55,13 +50,13 @@ public:
 
     // The open recording, its files and sizes as they were when it was opened.
     const TRecordingSession& Session() const { return FSession; }
+    const TPlaybackController& Playback() const { return FPlayback; }
     bool RecordingOpen() const;
     // The drawing and export settings in force.
     const TEnvironmentSettings& Settings() const { return FSettings; }
     QString SettingsPath() const { return FSettingsPath; }
     const TMrudList& Mruds() const { return FMruds; }
     QMenu* MRUDSubRoot() const { return FMRUDSubRoot; }
-    const TPlaybackController& Playback() const { return FPlayback; }
 
     static const QString PausedState;
     static const QString RunningState;
@@ -88,11 +83,6 @@ public slots:
     void PlayActionExecute();
     void StartActionExecute();
     void EndActionExecute();
-    void ToolButton4MouseDown();
-    void ToolButton4MouseUp();
-    void ToolButton5MouseDown();
-    void ToolButton5MouseUp();
-    void ButtonTimerTimer();
     void Image32MouseMove(int x, int y);
 
     // Time ruler events.
@@ -112,6 +102,52 @@ private:
     // Tests reach the controls through it, as a person would through the screen.
     friend struct TMainFormProbe;
 
+    void ConnectHandlers();
+    void CreateControls();
+    QWidget* CreateControlsPanel();
+    void CreatePleaseWait();
+    void CreateDialogs();
+    void CreateWindowModeSwitcher();
+    void LoadSettings();
+    void SaveSettings();
+    void RebuildMRUDMenu();
+    void SetRecordingControls(bool on);
+    void OpenRecording();
+    void LoadEyedat();
+    void SetupTimeRuler();
+    void CloseRecording();
+    void ShowPleaseWait(const QString& text);
+    QImage CreatePlayerBitmap32() const;
+    TCompositionInput CompositionInput() const;
+    void DrawBackground(QImage& picture, int frame);
+    void DrawEyedat(QImage& picture, int index, bool drawPupil);
+    void ShowDiameterImage();
+    // Runs a redraw outside the playback timer, showing what fails.
+    void Redraw();
+    void PlayStateChanged(bool running);
+    void UpdateStatusBar(int index, int time);
+    void UpdateCaption(const QString& state);
+    void UpdatePlayAction(const QString& state);
+    bool AppMessage(QKeyEvent* event);
+    void SetScreenSizeClick(int tag);
+    void FullscreenActionExecute();
+    void ToolsCalibrateEyedatActionExecute();
+    void SetupCalibrationMode();
+    void ComposeCalibration(QImage& picture);
+    void FileSaveAsActionExecute();
+    void SetCommandsForExport(bool running);
+    void HelpTopicsActionExecute();
+    void HelpAboutActionExecute();
+    void ToolsHeatMapActionExecute();
+    QImage ComposeHeatMap(bool samples) const;
+
+    // The recording and its playback first: the controls show them.
+    TRecordingSession FSession;
+    TPlaybackController FPlayback;
+    TEnvironmentSettings FSettings;
+    QString FSettingsPath;
+    TMrudList FMruds;
+
     // Owned components.
     std::unique_ptr<TThreadedTimer> Timer;
     std::unique_ptr<TAviWriter> AviWriter;
@@ -126,122 +162,21 @@ private:
     TFHeatMap* FHeatMap = nullptr; // created at its first showing
 
     // Controls.
-    QToolBar* ActionToolBar = nullptr;
     QFrame* ScreenPanel = nullptr;
     TImage32* Image32 = nullptr;
     QWidget* ControlsPanel = nullptr;
     TTimeRuler* TimeRuler = nullptr;
-    QToolBar* JvToolBar1 = nullptr;
-    QToolButton* ToolButton1 = nullptr; // Play
-    QToolButton* ToolButton3 = nullptr; // Start
-    QToolButton* ToolButton4 = nullptr; // Rewind
-    QToolButton* ToolButton5 = nullptr; // Forward
-    QToolButton* ToolButton6 = nullptr; // End
-    QComboBox* SpeedComboBox = nullptr;
-    QToolButton* ToolButton8 = nullptr; // Fullscreen
-    TImage32* DiameterImage32 = nullptr;
+    TTransportBar* JvToolBar1 = nullptr;
+    std::unique_ptr<TStatusPanels> StatusBar;
     QFrame* PPleaseWait = nullptr;
     QLabel* LPleaseWait = nullptr;
     QProgressBar* ProgressBar = nullptr;
-    QLabel* StatusPanels[4] = {};
-    TBCPopupMenu* PopupMenu = nullptr;
-    QAction* MIFullscreen = nullptr;
-    QMenu* MIResolution = nullptr;
-    TBCPopupMenu* TimeRulerPopupMenu = nullptr;
-    QAction* RangeSelectMenuItem = nullptr;
-
-    // Commands.
-    QAction* FileOpenAction = nullptr;
-    QAction* FileSaveAsAction = nullptr;
-    QAction* FileCloseAction = nullptr;
-    QAction* FileMRUDsAction = nullptr;
-    QAction* FileExitAction = nullptr;
-    QAction* ToolsCalibrateEyedatAction = nullptr;
-    QAction* ToolsEnvironentOptionsAction = nullptr;
-    QAction* ToolsShowFixationsAction = nullptr; // the scan path, in the player and Save As
-    QAction* ToolsHeatMapAction = nullptr;
-    QAction* HelpTopicsAction = nullptr;
-    QAction* HelpAboutAction = nullptr;
-    QAction* PlayAction = nullptr;
-    QAction* StartAction = nullptr;
-    QAction* RewindAction = nullptr;
-    QAction* ForwardAction = nullptr;
-    QAction* EndAction = nullptr;
-    QAction* FullscreenAction = nullptr;
-    std::array<QAction*, TScaledClock::Speeds.size()> SpeedActions = {};
-    QAction* SlowerAction = nullptr;
-    QAction* FasterAction = nullptr;
-
-    void LoadSettings();
-    void SaveSettings();
-    QAction* CreateMRUDAction(const QString& directory);
-    void SetRecordingControls(bool on);
-    void CloseRecording();
-    void LoadEyedat();
-    void SetupTimeRuler();
-    void ShowPleaseWait(const QString& text);
-    QImage CreatePlayerBitmap32() const;
-    TCompositionInput CompositionInput() const;
-    void DrawBackground(QImage& picture, int frame);
-    void DrawEyedat(QImage& picture, int index, bool drawPupil);
-    void PlayStateChanged(bool running);
-    void ShowSpeed(int index);
-    void StartButtonTimer();
-    void StopButtonTimer();
-    void UpdateStatusBar(int index, int time);
-    void UpdateCaption(const QString& state);
-    void UpdatePlayAction(const QString& state);
-    QAction* MakeAction(const QString& caption, const QString& hint, int image, bool enabled,
-                        void (TMainForm::*handler)());
-    void CreateActions();
-    void CreateSpeedActions();
-    QComboBox* CreateSpeedComboBox();
-    void BuildSpeedMenu();
-    void CreateControls();
-    QWidget* CreateControlsPanel();
-    void CreateStatusBar();
-    void CreatePleaseWait();
-    void CreatePopupMenus();
-    void CreateDialogs();
-    void BuildMainMenu();
-    void RebuildMRUDMenu();
-    bool AppMessage(QKeyEvent* event);
-    bool PlaybackKey(int key);
-    // Runs a redraw outside the playback timer, showing what fails.
-    void Redraw();
-    void ShowDiameterImage();
-    void OpenRecording();
-    void SetScreenSizeClick(int tag);
-    void FullscreenActionExecute();
-    void ToolsCalibrateEyedatActionExecute();
-    void FileSaveAsActionExecute();
-    void SetCommandsForExport(bool running);
-    void SetupCalibrationMode();
-    void ComposeCalibration(QImage& picture);
-    void HelpTopicsActionExecute();
-    void HelpAboutActionExecute();
-    void ToolsHeatMapActionExecute();
-    QImage ComposeHeatMap(bool samples) const;
 
     std::unique_ptr<QImage> FTmpBmp;
-    TBtnDown FBtnDown = bdNone;
-    std::unique_ptr<TThreadedTimer> FTimer;
-    QMenu* FFileRoot = nullptr;
-    QMenu* FToolsRoot = nullptr;
-    QMenu* FHelpRoot = nullptr;
-    QMenu* FMRUDSubRoot = nullptr;
-    QMenu* FSpeedRoot = nullptr;
-    std::unique_ptr<TMenuManager> FMenuManager;
     std::unique_ptr<TWindowModeSwitcher> FWindowMode;
     TCalibrationMode FCalibrationMode;
     TExportEngine* FExport = nullptr; // while an export runs
-
-    TRecordingSession FSession;
-    TPlaybackController FPlayback;
-    TEnvironmentSettings FSettings;
-    QString FSettingsPath;
-    TMrudList FMruds;
     TFrameComposer FComposer;
-    QImage FDiameterBmp;
+    QImage FDiameterBmp{22, 22, QImage::Format_RGB32};
     bool FActivated = false;
 };
