@@ -13,8 +13,9 @@
 #include "menus/TMenuManager.h"
 #include "menus/TUserDialogs.h"
 #include "player/TCommandLineOptions.h"
+#include "player/TControlsPanel.h"
 #include "player/TImage32.h"
-#include "player/TPlaybackKeys.h"
+#include "player/TPlayerKeys.h"
 #include "player/TStatusPanels.h"
 #include "player/TTransportBar.h"
 #include "player/TWindowMode.h"
@@ -28,13 +29,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
-#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -43,11 +41,6 @@ const QString TMainForm::RunningState = QStringLiteral("  [Running]");
 
 namespace {
 const QString ProgramCaption = QStringLiteral("Vistrel");
-
-QString FileNameOnly(const QString& path)
-{
-    return QFileInfo(path).fileName();
-}
 } // namespace
 
 TMainForm::TMainForm(const QString& settingsDirectory, QWidget* parent)
@@ -66,11 +59,14 @@ TMainForm::TMainForm(const QString& settingsDirectory, QWidget* parent)
     ImageList.AddImages(TCommandImages::Images());
     CreateActions(this, ImageList, FPlayback);
     CreateActionToolBar(this);
-    CreateControls();
+    CreateControls(this, *this, FPlayback);
+    Image32->OnMouseMove = [this](int x, int y) { Image32MouseMove(x, y); };
+    CreatePleaseWait();
     CreatePopupMenus(Image32, TimeRuler, [this](int tag) { SetScreenSizeClick(tag); });
-    qApp->installEventFilter(this);
+    const TPlayerActions& actions = *this;
+    FKeys = std::make_unique<TPlayerKeys>(this, actions, FPlayback, [this](int key) { return MoveCalibration(key); });
     BuildMainMenu(this);
-    CreateWindowModeSwitcher();
+    CreateWindowModeSwitcher(this, *this);
     ConnectHandlers();
 
     Timer->SetInterval(20);
@@ -86,7 +82,7 @@ TMainForm::TMainForm(const QString& settingsDirectory, QWidget* parent)
 
 TMainForm::~TMainForm()
 {
-    qApp->removeEventFilter(this);
+    FKeys.reset();
     Timer->SetEnabled(false);
 }
 
@@ -121,59 +117,6 @@ void TMainForm::ConnectHandlers()
     connect(JvToolBar1, &TTransportBar::Stepped, Image32, qOverload<>(&QWidget::repaint));
 }
 
-void TMainForm::CreateControls()
-{
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    ScreenPanel = new QFrame(central);
-    ScreenPanel->setFrameStyle(QFrame::Box | QFrame::Plain);
-    ScreenPanel->setLineWidth(1);
-    ScreenPanel->setAutoFillBackground(true);
-    QPalette grey = ScreenPanel->palette();
-    grey.setColor(QPalette::Window, QColor(128, 128, 128));
-    ScreenPanel->setPalette(grey);
-    auto* screenLayout = new QVBoxLayout(ScreenPanel);
-    screenLayout->setContentsMargins(1, 1, 1, 1);
-    Image32 = new TImage32(ScreenPanel);
-    Image32->setMinimumSize(1, 1);
-    Image32->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    Image32->OnMouseMove = [this](int x, int y) { Image32MouseMove(x, y); };
-    screenLayout->addWidget(Image32);
-    layout->addWidget(ScreenPanel, 1);
-
-    ControlsPanel = CreateControlsPanel();
-    layout->addWidget(ControlsPanel);
-    setCentralWidget(central);
-    StatusBar = std::make_unique<TStatusPanels>(statusBar());
-    CreatePleaseWait();
-}
-
-QWidget* TMainForm::CreateControlsPanel()
-{
-    auto* panel = new QWidget(this);
-    panel->setFixedHeight(86);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-
-    TimeRuler = new TTimeRuler(FPlayback, panel);
-    TimeRuler->setFixedHeight(61);
-    TimeRuler->setEnabled(false);
-    TimeRuler->SetScrollChangeButtons(250);
-    TimeRuler->SetScrollChangeKeyDown(0);
-    TimeRuler->SetShowCurrentArrow(true);
-    QFont rulerFont = TimeRuler->font();
-    rulerFont.setPixelSize(11);
-    TimeRuler->setFont(rulerFont);
-    layout->addWidget(TimeRuler);
-    JvToolBar1 = new TTransportBar(*this, FPlayback, panel);
-    layout->addWidget(JvToolBar1);
-    return panel;
-}
-
 void TMainForm::CreatePleaseWait()
 {
     PPleaseWait = new QFrame(Image32);
@@ -203,21 +146,6 @@ void TMainForm::CreateDialogs()
     FAbout = new TFAbout(this);
     FSave = new TFSave(*AviWriter, FSession.Parameters(), FPlayback, this);
     connect(FSave, &TFSave::HelpRequested, this, openHelp);
-}
-
-void TMainForm::CreateWindowModeSwitcher()
-{
-    TWindowModeSwitcher::TControls controls;
-    controls.Window = this;
-    controls.MenuManager = FMenuManager.get();
-    controls.MenuRoots = {FFileRoot, FToolsRoot, FHelpRoot};
-    controls.ScreenPanel = ScreenPanel;
-    controls.PictureControl = Image32;
-    controls.ActionToolBar = ActionToolBar;
-    controls.StatusBar = statusBar();
-    controls.ControlsPanel = ControlsPanel;
-    controls.MIFullscreen = MIFullscreen;
-    FWindowMode = std::make_unique<TWindowModeSwitcher>(controls);
 }
 
 // ---------------------------------------------------------------- settings
@@ -375,38 +303,7 @@ void TMainForm::ToolsCalibrateEyedatActionExecute()
     Redraw();
 }
 
-// ---------------------------------------------------------------- keys and events
-
-bool TMainForm::AppMessage(QKeyEvent* event)
-{
-    const bool active = QApplication::activeWindow() == this;
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        if (FullscreenAction->isChecked())
-            FullscreenAction->trigger();
-        return false;
-    case Qt::Key_Space:
-        if (active && RecordingOpen())
-            PlayAction->trigger();
-        return false;
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down: return MoveCalibration(event->key());
-    default:
-        // Calibration mode fits the overlay onto one still moment.
-        return active && TPlaybackKeys::IsPlaybackKey(event->key()) &&
-               TPlaybackKeys::Press(event->key(), FPlayback,
-                                    RecordingOpen() && !ToolsCalibrateEyedatAction->isChecked());
-    }
-}
-
-bool TMainForm::eventFilter(QObject* watched, QEvent* event)
-{
-    // Every key reaches a window first, before it is dispatched to the focused control.
-    return event->type() == QEvent::KeyPress && watched->isWindowType() &&
-           AppMessage(static_cast<QKeyEvent*>(event));
-}
+// ---------------------------------------------------------------- events
 
 bool TMainForm::event(QEvent* event)
 {
@@ -503,12 +400,8 @@ void TMainForm::LoadEyedat()
 
 void TMainForm::SetupTimeRuler()
 {
-    const TRecordingParameters& recording = FSession.Parameters();
-    TimeRuler->SetEyedatFilename(FileNameOnly(recording.EyedatFilename).toUpper());
-    if (recording.VideoChosen)
-        TimeRuler->SetAviFilename(FileNameOnly(recording.AVIVideoFilename).toUpper());
     FPlayback.Load(TPlaybackController::TimelineOf(FSession));
-    TimeRuler->SetScrollChangeKeyDown(FPlayback.SampleStep());
+    ControlsPanel->ShowRecording(FSession.Parameters());
 }
 
 void TMainForm::CloseRecording()

@@ -7,6 +7,7 @@
 #include "menus/TBCImageList.h"
 #include "menus/THelpSystem.h"
 #include "player/TCalibrationMode.h"
+#include "player/TMainFormControls.h"
 #include "player/TPlayerActions.h"
 
 #include <QImage>
@@ -25,18 +26,15 @@ class TFOpen;
 class TFOptions;
 class TFSave;
 class TExportEngine;
-class TImage32;
-class TStatusPanels;
+class TPlayerKeys;
 class TThreadedTimer;
-class TTimeRuler;
-class TTransportBar;
-class TWindowModeSwitcher;
 struct TCommandLineOptions;
 
 // The player's main window: opens one recording at a time and shows it as its
 // playback controller goes, composing each frame over the chosen background.
-// Its commands are its own members (TPlayerActions); their handlers are here.
-class TMainForm : public QMainWindow, private TPlayerActions
+// Its commands and controls are its own members (TPlayerActions,
+// TMainFormControls); their handlers are here.
+class TMainForm : public QMainWindow, private TPlayerActions, private TMainFormControls
 {
     Q_OBJECT
 public:
@@ -93,7 +91,6 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -103,11 +100,8 @@ private:
     friend struct TMainFormProbe;
 
     void ConnectHandlers();
-    void CreateControls();
-    QWidget* CreateControlsPanel();
     void CreatePleaseWait();
     void CreateDialogs();
-    void CreateWindowModeSwitcher();
     void LoadSettings();
     void SaveSettings();
     void RebuildMRUDMenu();
@@ -128,7 +122,6 @@ private:
     void UpdateStatusBar(int index, int time);
     void UpdateCaption(const QString& state);
     void UpdatePlayAction(const QString& state);
-    bool AppMessage(QKeyEvent* event);
     void SetScreenSizeClick(int tag);
     void FullscreenActionExecute();
     void ToolsCalibrateEyedatActionExecute();
@@ -161,19 +154,13 @@ private:
     TFSave* FSave = nullptr;
     TFHeatMap* FHeatMap = nullptr; // created at its first showing
 
-    // Controls.
-    QFrame* ScreenPanel = nullptr;
-    TImage32* Image32 = nullptr;
-    QWidget* ControlsPanel = nullptr;
-    TTimeRuler* TimeRuler = nullptr;
-    TTransportBar* JvToolBar1 = nullptr;
-    std::unique_ptr<TStatusPanels> StatusBar;
+    // The wait panel over the picture.
     QFrame* PPleaseWait = nullptr;
     QLabel* LPleaseWait = nullptr;
     QProgressBar* ProgressBar = nullptr;
 
     std::unique_ptr<QImage> FTmpBmp;
-    std::unique_ptr<TWindowModeSwitcher> FWindowMode;
+    std::unique_ptr<TPlayerKeys> FKeys;
     TCalibrationMode FCalibrationMode;
     TExportEngine* FExport = nullptr; // while an export runs
     TFrameComposer FComposer;

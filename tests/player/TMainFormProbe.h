@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/TMainForm.h"
+#include "player/TControlsPanel.h"
 #include "player/TStatusPanels.h"
 #include "player/TTransportBar.h"
 
