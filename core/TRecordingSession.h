@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/TCalibration.h"
-#include "core/TExportPlan.h"
 #include "core/TCompositionInput.h"
+#include "core/TExportPlan.h"
 #include "core/TRecordingJobOptions.h"
 #include "core/TRecordingParameters.h"
 

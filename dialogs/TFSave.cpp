@@ -49,8 +49,7 @@ TFSave::TFSave(TAviWriter& aviWriter, const TRecordingParameters& recording, con
       RBAll(new QRadioButton(QStringLiteral("All"))),
       RBSelectedRange(new QRadioButton(QStringLiteral("Selected range"))),
       BSave(new QPushButton(QStringLiteral("&Save"))), BCancel(new QPushButton(QStringLiteral("&Cancel"))),
-      BHelp(new QPushButton(QStringLiteral("&Help"))), FAviWriter(aviWriter), FRecording(recording),
-      FPlayback(playback)
+      BHelp(new QPushButton(QStringLiteral("&Help"))), FAviWriter(aviWriter), FRecording(recording), FPlayback(playback)
 {
     setWindowTitle(QStringLiteral("Save"));
     AVIFilenameEdit->setToolTip(QStringLiteral("Enter AVI filename"));
@@ -60,10 +59,14 @@ TFSave::TFSave(TAviWriter& aviWriter, const TRecordingParameters& recording, con
     CBCompQuality->setCurrentIndex(kStartQuality);
     BuildLayout();
     TDialogLook::Name({
-        {AVIFilenameEdit, "AVIFilenameEdit"}, {CBCompression, "CBCompression"},
-        {CBCompQuality, "CBCompQuality"},     {CBTimecode, "CBTimecode"},
-        {RBAll, "RBAll"},                     {RBSelectedRange, "RBSelectedRange"},
-        {BSave, "BSave"},                     {BCancel, "BCancel"},
+        {AVIFilenameEdit, "AVIFilenameEdit"},
+        {CBCompression, "CBCompression"},
+        {CBCompQuality, "CBCompQuality"},
+        {CBTimecode, "CBTimecode"},
+        {RBAll, "RBAll"},
+        {RBSelectedRange, "RBSelectedRange"},
+        {BSave, "BSave"},
+        {BCancel, "BCancel"},
         {BHelp, "BHelp"},
     });
     TDialogLook::Apply(*this, QSize(426, 148));

@@ -44,9 +44,8 @@ const QString ProgramCaption = QStringLiteral("Vistrel");
 } // namespace
 
 TMainForm::TMainForm(const QString& settingsDirectory, QWidget* parent)
-    : QMainWindow(parent),
-      FSettingsPath(settingsDirectory.isEmpty() ? TSettingsFile::DefaultPath()
-                                                : TSettingsFile::PathIn(settingsDirectory)),
+    : QMainWindow(parent), FSettingsPath(settingsDirectory.isEmpty() ? TSettingsFile::DefaultPath()
+                                                                     : TSettingsFile::PathIn(settingsDirectory)),
       Timer(std::make_unique<TThreadedTimer>()), AviWriter(std::make_unique<TAviWriter>())
 {
     setWindowTitle(ProgramCaption);

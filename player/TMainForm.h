@@ -134,7 +134,6 @@ private:
     void ToolsHeatMapActionExecute();
     QImage ComposeHeatMap(bool samples) const;
 
-    // The recording and its playback first: the controls show them.
     TRecordingSession FSession;
     TPlaybackController FPlayback;
     TEnvironmentSettings FSettings;

@@ -79,8 +79,9 @@ void TPlayerActions::CreateActionToolBar(QMainWindow* window)
     ActionToolBar->setFixedHeight(26);
     ActionToolBar->setIconSize(QSize(16, 16));
     ActionToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (QAction* action : std::initializer_list<QAction*>{FileOpenAction, nullptr, FileSaveAsAction, FileCloseAction, nullptr,
-                            ToolsCalibrateEyedatAction, ToolsEnvironentOptionsAction, nullptr, HelpTopicsAction}) {
+    for (QAction* action : std::initializer_list<QAction*>{FileOpenAction, nullptr, FileSaveAsAction, FileCloseAction,
+                                                           nullptr, ToolsCalibrateEyedatAction,
+                                                           ToolsEnvironentOptionsAction, nullptr, HelpTopicsAction}) {
         if (action)
             ActionToolBar->addAction(action);
         else
@@ -181,9 +182,9 @@ QAction* TPlayerActions::CreateMRUDAction(const QString& directory, const std::f
 
 void TPlayerActions::SetRecordingCommands(bool on)
 {
-    for (QAction* action : {FileSaveAsAction, FileCloseAction, ToolsCalibrateEyedatAction, PlayAction, StartAction,
-                            RewindAction, ForwardAction, EndAction, FullscreenAction, ToolsEnvironentOptionsAction,
-                            ToolsHeatMapAction})
+    for (QAction* action :
+         {FileSaveAsAction, FileCloseAction, ToolsCalibrateEyedatAction, PlayAction, StartAction, RewindAction,
+          ForwardAction, EndAction, FullscreenAction, ToolsEnvironentOptionsAction, ToolsHeatMapAction})
         action->setEnabled(on);
     MIResolution->setEnabled(on);
 }

@@ -22,8 +22,7 @@ TPlayerKeys::~TPlayerKeys()
 bool TPlayerKeys::eventFilter(QObject* watched, QEvent* event)
 {
     // Every key reaches a window first, before it is dispatched to the focused control.
-    return event->type() == QEvent::KeyPress && watched->isWindowType() &&
-           AppMessage(static_cast<QKeyEvent*>(event));
+    return event->type() == QEvent::KeyPress && watched->isWindowType() && AppMessage(static_cast<QKeyEvent*>(event));
 }
 
 bool TPlayerKeys::AppMessage(QKeyEvent* event)

@@ -30,8 +30,9 @@ void TStatusPanels::ShowFrameAndTime(int index, int count, int time, int duratio
     StatusPanels[0]->setText(QString::asprintf("Frame %d (%d)", index, count - 1));
     const QString timeText =
         QStringLiteral("Time %1%2").arg(time < 0 ? QStringLiteral("-") : QString(), TimeDigits(time));
-    const QString speedText =
-        speedIndex == TScaledClock::NormalSpeed ? QString() : QStringLiteral("  ") + TScaledClock::SpeedText(speedIndex);
+    const QString speedText = speedIndex == TScaledClock::NormalSpeed
+                                  ? QString()
+                                  : QStringLiteral("  ") + TScaledClock::SpeedText(speedIndex);
     StatusPanels[1]->setText(QStringLiteral("%1 (%2)%3").arg(timeText, TimeDigits(duration), speedText));
 }
 

@@ -263,7 +263,8 @@ bool TCustomTimeRuler::GrabObject(int32_t x, int32_t y)
         FHit = x - onScreen.Left;
         return true;
     };
-    if (FPlayback.RangeMode() && (grab(FLeftRangeRect, FDraggingLeftRange) || grab(FRightRangeRect, FDraggingRightRange)))
+    if (FPlayback.RangeMode() &&
+        (grab(FLeftRangeRect, FDraggingLeftRange) || grab(FRightRangeRect, FDraggingRightRange)))
         return true;
     return FPlayback.Timeline().VideoEnabled && grab(FAviRect, FDraggingAvi);
 }

@@ -27,7 +27,7 @@ enum TScrollDirection { sdLeft, sdRight, sdNotScrolling };
 //
 // Width() is the outer width including the 2-pixel border; mouse positions in the
 // handlers below are client coordinates (widget coordinates less the border).
-// Writes of colours and texts only store: repaint with update() afterwards.
+// Writes of texts and the video bar's colour only store: repaint with update() afterwards.
 class TCustomTimeRuler : public QFrame
 {
     Q_OBJECT
@@ -44,7 +44,6 @@ public:
     void SetScrollChangeButtons(uint16_t value) { FScrollChangeButtons = value; }
     uint16_t ScrollChangeKeyDown() const { return FScrollChangeKeyDown; }
     void SetScrollChangeKeyDown(uint16_t value) { FScrollChangeKeyDown = value; }
-    uint16_t ScrollChangeButtonsMore() const { return FScrollChangeButtonsMore; }
     // Pixels per 2000 ms of scale.
     int32_t TimeWidth() const { return FTimeWidth; }
 
@@ -56,35 +55,21 @@ public:
     void SetShowCurrentArrow(bool value) { FShowCurrentArrow = value; }
 
     QColor Background1() const { return FBackground1; }
-    void SetBackground1(const QColor& value) { FBackground1 = value; }
     QColor Background2() const { return FBackground2; }
-    void SetBackground2(const QColor& value) { FBackground2 = value; }
     QColor EyedatBackground() const { return FEyedatBackground; }
-    void SetEyedatBackground(const QColor& value) { FEyedatBackground = value; }
     QColor AviBackground() const { return FAviBackground; }
     void SetAviBackground(const QColor& value) { FAviBackground = value; }
     QColor RangeSelectLeft() const { return FRangeSelectLeft; }
-    void SetRangeSelectLeft(const QColor& value) { FRangeSelectLeft = value; }
     QColor RangeSelectRight() const { return FRangeSelectRight; }
-    void SetRangeSelectRight(const QColor& value) { FRangeSelectRight = value; }
     QColor RangeSelect() const { return FRangeSelect; }
-    void SetRangeSelect(const QColor& value) { FRangeSelect = value; }
     QColor EyedatText() const { return FEyedatText; }
-    void SetEyedatText(const QColor& value) { FEyedatText = value; }
     QColor AviText() const { return FAviText; }
-    void SetAviText(const QColor& value) { FAviText = value; }
     QColor TimelineText() const { return FTimelineText; }
-    void SetTimelineText(const QColor& value) { FTimelineText = value; }
     QColor CurrentArrow() const { return FCurrentArrow; }
-    void SetCurrentArrow(const QColor& value) { FCurrentArrow = value; }
     QColor EyedatBorders() const { return FEyedatBorders; }
-    void SetEyedatBorders(const QColor& value) { FEyedatBorders = value; }
     QColor AviBorders() const { return FAviBorders; }
-    void SetAviBorders(const QColor& value) { FAviBorders = value; }
     QColor RulerLines() const { return FRulerLines; }
-    void SetRulerLines(const QColor& value) { FRulerLines = value; }
     QColor DisabledBackground() const { return FDisabledBackground; }
-    void SetDisabledBackground(const QColor& value) { FDisabledBackground = value; }
 
     // The font size in points that the band geometry follows (8 for an 11-pixel font).
     int32_t FontSize() const;

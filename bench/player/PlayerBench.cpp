@@ -219,8 +219,9 @@ void PrintLag(const QTemporaryDir& dir, const QString& demoDir)
     const TMainFormProbe probe(form);
     std::vector<int> lags;
     // Runs after the form's own tick handler, which was connected first.
-    QObject::connect(probe.Timer, &TThreadedTimer::Timer, &form,
-                     [&form, &probe, &lags] { lags.push_back(form.Playback().ClockTime() - probe.Playback.CurrentTime()); });
+    QObject::connect(probe.Timer, &TThreadedTimer::Timer, &form, [&form, &probe, &lags] {
+        lags.push_back(form.Playback().ClockTime() - probe.Playback.CurrentTime());
+    });
     probe.PlayAction->trigger();
     QElapsedTimer clock;
     clock.start();

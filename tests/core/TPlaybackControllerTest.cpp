@@ -21,8 +21,7 @@ protected:
         QObject::connect(&Playback, &TPlaybackController::RunningChanged,
                          [this](bool running) { RunningChanges.push_back(running); });
         QObject::connect(&Playback, &TPlaybackController::RangeChanged, [this] { ++RangeChanges; });
-        QObject::connect(&Playback, &TPlaybackController::SpeedChanged,
-                         [this](int index) { Speeds.push_back(index); });
+        QObject::connect(&Playback, &TPlaybackController::SpeedChanged, [this](int index) { Speeds.push_back(index); });
         QObject::connect(&Playback, &TPlaybackController::VideoOffsetChanged, [this] { ++OffsetChanges; });
     }
 

@@ -1,6 +1,6 @@
 #include "dialogs/TFSave.h"
-#include "core/TPlaybackController.h"
 #include "DialogsTestSupport.h"
+#include "core/TPlaybackController.h"
 #include "dialogs/TFilenameEdit.h"
 #include "tests/support/NamedControl.h"
 #include "video/TAviWriter.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "player/TMainForm.h"
 #include "player/TControlsPanel.h"
+#include "player/TMainForm.h"
 #include "player/TStatusPanels.h"
 #include "player/TTransportBar.h"
 
@@ -16,17 +16,17 @@ struct TMainFormProbe
           Image32(form.Image32), ControlsPanel(form.ControlsPanel), TimeRuler(form.TimeRuler),
           ToolButton1(form.JvToolBar1->ToolButton1), ToolButton4(form.JvToolBar1->ToolButton4),
           ToolButton5(form.JvToolBar1->ToolButton5), ToolButton8(form.JvToolBar1->ToolButton8),
-          PPleaseWait(form.PPleaseWait), StatusPanels(form.StatusBar->StatusPanels),
-          MIFullscreen(form.MIFullscreen), MIResolution(form.MIResolution),
-          RangeSelectMenuItem(form.RangeSelectMenuItem), FileOpenAction(form.FileOpenAction),
-          FileSaveAsAction(form.FileSaveAsAction), FileCloseAction(form.FileCloseAction),
-          FileExitAction(form.FileExitAction), ToolsCalibrateEyedatAction(form.ToolsCalibrateEyedatAction),
+          PPleaseWait(form.PPleaseWait), StatusPanels(form.StatusBar->StatusPanels), MIFullscreen(form.MIFullscreen),
+          MIResolution(form.MIResolution), RangeSelectMenuItem(form.RangeSelectMenuItem),
+          FileOpenAction(form.FileOpenAction), FileSaveAsAction(form.FileSaveAsAction),
+          FileCloseAction(form.FileCloseAction), FileExitAction(form.FileExitAction),
+          ToolsCalibrateEyedatAction(form.ToolsCalibrateEyedatAction),
           ToolsEnvironentOptionsAction(form.ToolsEnvironentOptionsAction), HelpTopicsAction(form.HelpTopicsAction),
           HelpAboutAction(form.HelpAboutAction), PlayAction(form.PlayAction), StartAction(form.StartAction),
           RewindAction(form.RewindAction), ForwardAction(form.ForwardAction), EndAction(form.EndAction),
-          FullscreenAction(form.FullscreenAction), SpeedComboBox(form.JvToolBar1->SpeedComboBox), SpeedActions(form.SpeedActions),
-          SlowerAction(form.SlowerAction), FasterAction(form.FasterAction), SpeedRoot(form.FSpeedRoot),
-          ToolsShowFixationsAction(form.ToolsShowFixationsAction), Playback(form.FPlayback)
+          FullscreenAction(form.FullscreenAction), SpeedComboBox(form.JvToolBar1->SpeedComboBox),
+          SpeedActions(form.SpeedActions), SlowerAction(form.SlowerAction), FasterAction(form.FasterAction),
+          SpeedRoot(form.FSpeedRoot), ToolsShowFixationsAction(form.ToolsShowFixationsAction), Playback(form.FPlayback)
     {
     }
 

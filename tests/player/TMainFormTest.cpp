@@ -7,7 +7,6 @@
 #include "dialogs/TFOptions.h"
 #include "dialogs/TFSave.h"
 #include "dialogs/TFilenameEdit.h"
-#include "dialogs/TFilenameEdit.h"
 #include "eyedata/TEyedatContainer.h"
 #include "player/TCommandLineOptions.h"
 #include "player/TImage32.h"
@@ -245,8 +244,7 @@ TEST_F(MainFormTest, BackgroundThatFailsLeavesTheRecordingOpenWithout)
 {
     TMainForm& form = Start();
     const QString bad = WriteFile("bad.avi", "RIFF nonsense");
-    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, TBackgroundKind::Video,
-         bad);
+    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, TBackgroundKind::Video, bad);
     ASSERT_EQ(Log.Messages.size(), 1);
     EXPECT_TRUE(Log.Messages[0].startsWith("Error: Cannot open")) << Log.Messages[0].toStdString();
     EXPECT_TRUE(Probe(form).PlayAction->isEnabled());
@@ -258,7 +256,7 @@ TEST_F(MainFormTest, BackgroundThatFailsLeavesTheRecordingOpenWithout)
 
 TEST_F(MainFormTest, StillPictureBackground)
 {
-    TMainForm& form = Start();
+    Start();
     const QString png = BluePicture("still.png", 320, 240);
     Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, TBackgroundKind::Picture, png);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
@@ -269,8 +267,7 @@ TEST_F(MainFormTest, VideoFollowsItsOffsetOnTheRuler)
 {
     TMainForm& form = Start();
     const QString avi = WriteColourVideo(Dir.filePath("red.avi"), "red", 160, 120, 50, 25);
-    Open(Recording("line.eyd", 60, LineSamples(600)), {640, 480}, {640, 480},
-         TBackgroundKind::Video, avi);
+    Open(Recording("line.eyd", 60, LineSamples(600)), {640, 480}, {640, 480}, TBackgroundKind::Video, avi);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
     EXPECT_TRUE(Probe(form).Playback.Timeline().VideoEnabled);
     EXPECT_EQ(Probe(form).Playback.Timeline().VideoLength, 2000);
@@ -507,10 +504,9 @@ TEST_F(MainFormTest, SaveAsWritesTheComposedPlaybackAndLeavesThePlayerAsItWas)
 // without ".avi") is refused before anything is written, and the video stays.
 TEST_F(MainFormTest, SaveAsOverTheVideoBeingShownIsRefused)
 {
-    TMainForm& form = Start();
+    Start();
     const QString avi = WriteColourVideo(Dir.filePath("scene.avi"), "red", 160, 120, 25, 25);
-    Open(Recording("line.eyd", 60, LineSamples(60)), {160, 120}, {640, 480}, TBackgroundKind::Video,
-         avi);
+    Open(Recording("line.eyd", 60, LineSamples(60)), {160, 120}, {640, 480}, TBackgroundKind::Video, avi);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
     QFile original(avi);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
@@ -776,8 +772,7 @@ TEST_F(MainFormTest, PastTheVideosEndItsLastPictureStays)
     TMainForm& form = Start();
     // Ten pictures at 25 per second: 400 ms, the last one blue.
     const QString avi = WriteVideoEndingIn(Dir.filePath("scene.avi"), "red", "blue", 160, 120, 10, 25);
-    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, TBackgroundKind::Video,
-         avi);
+    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, TBackgroundKind::Video, avi);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
     auto isBlue = [](QRgb c) { return qBlue(c) > 200 && qRed(c) < 60; };
     auto isRed = [](QRgb c) { return qRed(c) > 200 && qBlue(c) < 60; };

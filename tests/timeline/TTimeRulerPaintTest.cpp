@@ -277,11 +277,13 @@ TEST_F(TimeRulerPaint, RepaintedRulerShowsWhatAFreshOneShows)
         [](TTimeRuler&, TPlaybackController& p) { p.SetCurrentTime(2100); }, // the scale moves on
         [](TTimeRuler&, TPlaybackController& p) { p.SetVideoOffset(800); },  // a dragged video bar
         [](TTimeRuler&, TPlaybackController& p) { p.SetRangeEnd(9000); },    // a dragged range handle
-        [](TTimeRuler&, TPlaybackController& p) { // another recording
+        [](TTimeRuler&, TPlaybackController& p) {                            // another recording
             p.Load(TTimeline{3000, 20.0, 150, true, 30000});
         },
         [](TTimeRuler& r, TPlaybackController&) { r.SetAviBackground(Qt::darkGreen); },
-        [](TTimeRuler&, TPlaybackController& p) { p.Load(TTimeline{3000, 20.0, 150, false, 0}); },
+        [](TTimeRuler&, TPlaybackController& p) {
+            p.Load(TTimeline{3000, 20.0, 150, false, 0});
+        },
         [](TTimeRuler& r, TPlaybackController&) { r.setEnabled(false); },
         [](TTimeRuler&, TPlaybackController& p) { p.SetCurrentTime(-3100); },
     };
