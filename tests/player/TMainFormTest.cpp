@@ -295,6 +295,37 @@ TEST_F(MainFormTest, VideoFollowsItsOffsetOnTheRuler)
     EXPECT_EQ(form.Session().VideoFrameAt(1080, form.Playback().VideoOffset()), 2);
 }
 
+// What a person does on the ruler reaches the playback and shows in the picture at once.
+TEST_F(MainFormTest, ClicksAndDragsOnTheRulerShowInThePicture)
+{
+    TMainForm& form = Start();
+    const QString avi = WriteColourVideo(Dir.filePath("red.avi"), "red", 160, 120, 50, 25);
+    Open(Recording("line.eyd", 60, LineSamples(600)), {640, 480}, {640, 480}, TBackgroundKind::Video, avi);
+    ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
+    TTimeRuler& ruler = *Probe(form).TimeRuler;
+    const auto at = [&ruler](int x, int y) { return ruler.contentsRect().topLeft() + QPoint(x, y); };
+    constexpr int marker = 56; // the current time's column, with the player's 8-point font
+    constexpr int scale = 5;
+    constexpr int videoBand = 48;
+
+    QTest::mouseClick(&ruler, Qt::LeftButton, {}, at(marker + 100, scale));
+    EXPECT_EQ(Probe(form).Playback.CurrentTime(), 2500);
+    EXPECT_EQ(Panel(0), "Frame 150 (599)");
+    EXPECT_EQ(Panel(1), "Time 0:00:02.50 (0:00:10.00)");
+    EXPECT_EQ(Shown(150, 50), PointRed);
+
+    // The video bar spans 0 to 2 s, here 100 pixels left of the marker on: dragged
+    // 40 pixels to the right, the video starts 1 s later.
+    ruler.repaint();
+    QTest::mousePress(&ruler, Qt::LeftButton, {}, at(20, videoBand));
+    QTest::mouseMove(&ruler, at(60, videoBand));
+    EXPECT_EQ(Probe(form).Playback.VideoOffset(), 1000);
+    EXPECT_EQ(Panel(0), "0:00:01.00");
+    QTest::mouseRelease(&ruler, Qt::LeftButton, {}, at(60, videoBand));
+    EXPECT_EQ(Panel(0), "Frame 150 (599)");
+    EXPECT_EQ(form.Session().VideoFrameAt(2500, Probe(form).Playback.VideoOffset()), 37);
+}
+
 TEST_F(MainFormTest, SeekingWhilePausedShowsThatMoment)
 {
     TMainForm& form = Start();
