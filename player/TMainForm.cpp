@@ -3,7 +3,6 @@
 #include "core/TCalibrationRules.h"
 #include "core/TExportEngine.h"
 #include "core/THeatMapJob.h"
-#include "core/TSettingsFile.h"
 #include "dialogs/TFHeatMap.h"
 #include "dialogs/TFOpen.h"
 #include "dialogs/TFOptions.h"
@@ -36,17 +35,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-const QString TMainForm::PausedState = QStringLiteral("  [Paused]");
-const QString TMainForm::RunningState = QStringLiteral("  [Running]");
-
 namespace {
 const QString ProgramCaption = QStringLiteral("Vistrel");
+const QString PausedState = QStringLiteral("  [Paused]");
+const QString RunningState = QStringLiteral("  [Running]");
 } // namespace
 
 TMainForm::TMainForm(const QString& settingsDirectory, QWidget* parent)
-    : QMainWindow(parent), FSettingsPath(settingsDirectory.isEmpty() ? TSettingsFile::DefaultPath()
-                                                                     : TSettingsFile::PathIn(settingsDirectory)),
-      Timer(std::make_unique<TThreadedTimer>()), AviWriter(std::make_unique<TAviWriter>())
+    : QMainWindow(parent), TPlayerSettings(settingsDirectory), Timer(std::make_unique<TThreadedTimer>()),
+      AviWriter(std::make_unique<TAviWriter>())
 {
     setWindowTitle(ProgramCaption);
     setWindowIcon(TProgramIcon::Icon());
@@ -155,6 +152,7 @@ void TMainForm::FormActivate()
         return;
     FActivated = true;
     LoadSettings();
+    RebuildMRUDMenu();
 }
 
 void TMainForm::changeEvent(QEvent* event)
@@ -169,27 +167,6 @@ void TMainForm::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     // Where no window manager activates windows, the first showing counts.
     QTimer::singleShot(0, this, [this] { FormActivate(); });
-}
-
-void TMainForm::LoadSettings()
-{
-    try {
-        TSettingsFile(FSettingsPath).Read(FSettings, FMruds);
-    } catch (const std::exception& e) {
-        RebuildMRUDMenu();
-        TUserDialogs::ShowError(e);
-        return;
-    }
-    RebuildMRUDMenu();
-}
-
-void TMainForm::SaveSettings()
-{
-    try {
-        TSettingsFile(FSettingsPath).Write(FSettings, FMruds);
-    } catch (const std::exception& e) {
-        TUserDialogs::ShowError(e);
-    }
 }
 
 void TMainForm::RebuildMRUDMenu()
@@ -303,16 +280,6 @@ void TMainForm::ToolsCalibrateEyedatActionExecute()
 }
 
 // ---------------------------------------------------------------- events
-
-bool TMainForm::event(QEvent* event)
-{
-    // The status bar's own message would hide all four panels while a hint shows.
-    if (event->type() == QEvent::StatusTip) {
-        StatusBar->ShowHint(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
-    }
-    return QMainWindow::event(event);
-}
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {

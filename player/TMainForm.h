@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/TFrameComposer.h"
-#include "core/TMrudList.h"
 #include "core/TPlaybackController.h"
 #include "core/TRecordingSession.h"
 #include "menus/TBCImageList.h"
@@ -9,6 +8,7 @@
 #include "player/TCalibrationMode.h"
 #include "player/TMainFormControls.h"
 #include "player/TPlayerActions.h"
+#include "player/TPlayerSettings.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -32,9 +32,9 @@ struct TCommandLineOptions;
 
 // The player's main window: opens one recording at a time and shows it as its
 // playback controller goes, composing each frame over the chosen background.
-// Its commands and controls are its own members (TPlayerActions,
-// TMainFormControls); their handlers are here.
-class TMainForm : public QMainWindow, private TPlayerActions, private TMainFormControls
+// Its commands, controls and settings are its own members (TPlayerActions,
+// TMainFormControls, TPlayerSettings); their handlers are here.
+class TMainForm : public QMainWindow, private TPlayerActions, private TMainFormControls, private TPlayerSettings
 {
     Q_OBJECT
 public:
@@ -50,14 +50,11 @@ public:
     const TRecordingSession& Session() const { return FSession; }
     const TPlaybackController& Playback() const { return FPlayback; }
     bool RecordingOpen() const;
-    // The drawing and export settings in force.
-    const TEnvironmentSettings& Settings() const { return FSettings; }
-    QString SettingsPath() const { return FSettingsPath; }
-    const TMrudList& Mruds() const { return FMruds; }
+    // The drawing and export settings in force, their file and the recent directories.
+    using TPlayerSettings::Mruds;
+    using TPlayerSettings::Settings;
+    using TPlayerSettings::SettingsPath;
     QMenu* MRUDSubRoot() const { return FMRUDSubRoot; }
-
-    static const QString PausedState;
-    static const QString RunningState;
 
 public slots:
     // Start-up and settings.
@@ -90,7 +87,6 @@ public slots:
     void RangeSelectMenuItemClick();
 
 protected:
-    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -102,8 +98,6 @@ private:
     void ConnectHandlers();
     void CreatePleaseWait();
     void CreateDialogs();
-    void LoadSettings();
-    void SaveSettings();
     void RebuildMRUDMenu();
     void SetRecordingControls(bool on);
     void OpenRecording();
@@ -136,9 +130,6 @@ private:
 
     TRecordingSession FSession;
     TPlaybackController FPlayback;
-    TEnvironmentSettings FSettings;
-    QString FSettingsPath;
-    TMrudList FMruds;
 
     // Owned components.
     std::unique_ptr<TThreadedTimer> Timer;

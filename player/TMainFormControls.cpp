@@ -31,7 +31,7 @@ void TMainFormControls::CreateControls(QMainWindow* window, const TPlayerActions
     JvToolBar1 = ControlsPanel->JvToolBar1;
     layout->addWidget(ControlsPanel);
     window->setCentralWidget(central);
-    StatusBar = std::make_unique<TStatusPanels>(window->statusBar());
+    StatusBar = new TStatusPanels(window);
 }
 
 void TMainFormControls::CreateWindowModeSwitcher(QMainWindow* window, const TPlayerActions& actions)

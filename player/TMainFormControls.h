@@ -33,6 +33,6 @@ public:
     TControlsPanel* ControlsPanel = nullptr;
     TTimeRuler* TimeRuler = nullptr;
     TTransportBar* JvToolBar1 = nullptr;
-    std::unique_ptr<TStatusPanels> StatusBar;
+    TStatusPanels* StatusBar = nullptr;
     std::unique_ptr<TWindowModeSwitcher> FWindowMode;
 };

@@ -4,14 +4,17 @@
 #include "core/TTimeText.h"
 
 #include <QLabel>
+#include <QMainWindow>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 
 namespace {
 constexpr int StatusPanelWidths[4] = {120, 160, 80, 80};
 }
 
-TStatusPanels::TStatusPanels(QStatusBar* bar)
+TStatusPanels::TStatusPanels(QMainWindow* window) : QObject(window)
 {
+    QStatusBar* bar = window->statusBar();
     QFont font = bar->font();
     font.setPixelSize(11);
     bar->setFont(font);
@@ -23,6 +26,7 @@ TStatusPanels::TStatusPanels(QStatusBar* bar)
         // The last panel takes the rest of the bar and shows the hints.
         bar->addWidget(StatusPanels[i], i == 3 ? 1 : 0);
     }
+    window->installEventFilter(this);
 }
 
 void TStatusPanels::ShowFrameAndTime(int index, int count, int time, int duration, int speedIndex)
@@ -51,6 +55,14 @@ void TStatusPanels::ShowPointer(int x, int y)
 void TStatusPanels::ShowHint(const QString& hint)
 {
     StatusPanels[3]->setText(hint);
+}
+
+bool TStatusPanels::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::StatusTip)
+        return QObject::eventFilter(watched, event);
+    ShowHint(static_cast<QStatusTipEvent*>(event)->tip());
+    return true;
 }
 
 void TStatusPanels::Clear()
