@@ -137,8 +137,17 @@ THeatMapJob::THeatMapJob(const THeatMapOptions& options, const TEnvironmentSetti
     FSession.SetParameters(TRecordingSession::Parameters(options));
 }
 
-THeatMapJob::TResult THeatMapJob::Run()
+void THeatMapJob::Run(TJobReporter& reporter)
 {
+    constexpr int Steps = 3; // read, compose, write
+    const auto stopBefore = [this, &reporter](int step) {
+        reporter.Progress(step, Steps);
+        FResult.Cancelled = reporter.Stopping();
+        return FResult.Cancelled;
+    };
+    FResult = {};
+    if (stopBefore(0))
+        return;
     FSession.OpenEyedata();
     FSession.OpenBackground();
     CheckRange();
@@ -149,10 +158,14 @@ THeatMapJob::TResult THeatMapJob::Run()
     request.VideoFrame = BackgroundFrame();
     request.Sigma = FOptions.Sigma;
     request.Samples = FOptions.Samples;
+    if (stopBefore(1))
+        return;
     TResult result = Compose(FSession, FSettings, request);
+    if (stopBefore(2))
+        return;
+    Save(result.Picture, FOptions.Output, FSession.Parameters().Files() << FSettingsPath);
     result.FileName = FOptions.Output;
-    Save(result.Picture, result.FileName, FSession.Parameters().Files() << FSettingsPath);
-    return result;
+    FResult = result;
 }
 
 void THeatMapJob::CheckRange() const

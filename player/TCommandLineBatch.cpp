@@ -265,10 +265,11 @@ int TCommandLineBatch::Run(const QStringList& arguments, const QString& settings
         done += outcome.Error.isEmpty() && !outcome.Result.Cancelled ? 1 : 0;
         progress.Print(out, OutcomeLine(outcome));
     };
-    const auto onProgress = [&](qint64 frames, qint64 total) { progress.Show(frames, total); };
-    TExportBatchRunner(settings, parsed.Jobs).Run(rows, onFinished, onProgress, [] {
-        return TInterruptSignals::Received() != 0;
-    });
+    TExportBatchRunner batch(settings, parsed.Jobs, rows);
+    batch.OnFinished = onFinished;
+    TJobReporter reporter([&](qint64 frames, qint64 total) { progress.Show(frames, total); },
+                          [] { return TInterruptSignals::Received() != 0; });
+    batch.Run(reporter);
     progress.End();
     const int interrupted = TInterruptSignals::Received();
     std::fprintf(out, "%d of %zu exports done, %d failed%s.\n", done, rows.size(), failed,

@@ -173,9 +173,10 @@ int TCommandLineExport::Run(const QStringList& arguments, const QString& setting
         TMrudList mruds;
         TSettingsFile(settingsPath).Read(settings, mruds);
         TCommandLineExportJob job(options, settings);
-        const TExportEngine::TResult result =
-            job.Run([&progress](int frame, int count) { progress.Show(frame, count); },
-                    [] { return TInterruptSignals::Received() != 0; });
+        TJobReporter reporter([&progress](qint64 frame, qint64 count) { progress.Show(int(frame), int(count)); },
+                              [] { return TInterruptSignals::Received() != 0; });
+        job.Run(reporter);
+        const TExportEngine::TResult& result = job.Result();
         if (result.Cancelled) {
             progress.Abandon();
             std::fprintf(err, "Interrupted after %d frames.\n", result.FramesWritten);

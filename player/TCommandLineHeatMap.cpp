@@ -6,6 +6,7 @@
 #include "eyedata/ErrorLine.h"
 #include "eyedata/TFixationDetector.h"
 #include "player/TCommandLineOptions.h"
+#include "player/TInterruptSignals.h"
 #include "player/TOptionWords.h"
 
 #include <QGuiApplication>
@@ -144,7 +145,13 @@ int TCommandLineHeatMap::Run(const QStringList& arguments, const QString& settin
         TMrudList mruds;
         TSettingsFile(settingsPath).Read(settings, mruds);
         THeatMapJob job(options, settings, settingsPath);
-        const THeatMapJob::TResult result = job.Run();
+        TJobReporter reporter({}, [] { return TInterruptSignals::Received() != 0; });
+        job.Run(reporter);
+        const THeatMapJob::TResult& result = job.Result();
+        if (result.Cancelled) {
+            std::fprintf(err, "Interrupted; no heat map written.\n");
+            return 128 + TInterruptSignals::Received();
+        }
         if (result.Points == 0)
             std::fprintf(err, "Note: no valid gaze in the recording or range; the heat map shows the background "
                               "alone.\n");
@@ -163,5 +170,6 @@ int TCommandLineHeatMap::Main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    TInterruptSignals::Install();
     return Run(QGuiApplication::arguments().mid(1), TSettingsFile::DefaultPath(), stdout, stderr);
 }

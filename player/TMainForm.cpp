@@ -1,9 +1,7 @@
 #include "player/TMainForm.h"
 
 #include "core/TCalibrationRules.h"
-#include "core/TExportEngine.h"
-#include "core/THeatMapJob.h"
-#include "dialogs/TFHeatMap.h"
+#include "core/TExportJob.h"
 #include "dialogs/TFOpen.h"
 #include "dialogs/TFOptions.h"
 #include "dialogs/TFSave.h"
@@ -13,8 +11,11 @@
 #include "menus/TUserDialogs.h"
 #include "player/TCommandLineOptions.h"
 #include "player/TControlsPanel.h"
+#include "player/THeatMapCommand.h"
 #include "player/TImage32.h"
 #include "player/TPlayerKeys.h"
+#include "player/TPleaseWaitPanel.h"
+#include "player/TSaveAsRunner.h"
 #include "player/TStatusPanels.h"
 #include "player/TTransportBar.h"
 #include "player/TWindowMode.h"
@@ -30,7 +31,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -115,20 +115,9 @@ void TMainForm::ConnectHandlers()
 
 void TMainForm::CreatePleaseWait()
 {
-    PPleaseWait = new QFrame(Image32);
-    PPleaseWait->setFixedSize(186, 65);
-    PPleaseWait->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    PPleaseWait->setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(PPleaseWait);
-    LPleaseWait = new QLabel(PPleaseWait);
-    LPleaseWait->setAlignment(Qt::AlignCenter);
-    LPleaseWait->setWordWrap(true);
-    ProgressBar = new QProgressBar(PPleaseWait);
-    ProgressBar->setTextVisible(false);
-    ProgressBar->setFixedHeight(14);
-    layout->addWidget(LPleaseWait);
-    layout->addWidget(ProgressBar);
-    PPleaseWait->hide();
+    PPleaseWait = new TPleaseWaitPanel(Image32);
+    FSaveAs = std::make_unique<TSaveAsRunner>(*PPleaseWait);
+    connect(FSaveAs.get(), &TSaveAsRunner::RunningChanged, this, &TMainForm::SetCommandsForExport);
 }
 
 void TMainForm::CreateDialogs()
@@ -142,6 +131,7 @@ void TMainForm::CreateDialogs()
     FAbout = new TFAbout(this);
     FSave = new TFSave(*AviWriter, FSession.Parameters(), FPlayback, this);
     connect(FSave, &TFSave::HelpRequested, this, openHelp);
+    FHeatMap = std::make_unique<THeatMapCommand>(*this, FSession, FPlayback, FSettings, FSettingsPath);
 }
 
 // ---------------------------------------------------------------- settings
@@ -283,12 +273,8 @@ void TMainForm::ToolsCalibrateEyedatActionExecute()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    if (FExport) {
-        // The export stops after its current frame; closing waits for that.
-        FExport->Cancel();
-        event->ignore();
-        return;
-    }
+    // A running Save As stops after its current frame and removes what it wrote.
+    FSaveAs->CancelAndWait();
     HelpSystem.SetActive(false);
     CloseRecording();
     QMainWindow::closeEvent(event);
@@ -378,8 +364,7 @@ void TMainForm::CloseRecording()
     FTmpBmp.reset();
     FSession.Close();
     SetRecordingControls(false);
-    if (FHeatMap)
-        FHeatMap->hide();
+    FHeatMap->Close();
 }
 
 void TMainForm::FileCloseActionExecute()
@@ -389,10 +374,7 @@ void TMainForm::FileCloseActionExecute()
 
 void TMainForm::ShowPleaseWait(const QString& text)
 {
-    LPleaseWait->setText(text);
-    PPleaseWait->move((Image32->width() - PPleaseWait->width()) / 2, (Image32->height() - PPleaseWait->height()) / 2);
-    PPleaseWait->show();
-    PPleaseWait->raise();
+    PPleaseWait->ShowPleaseWait(text);
 }
 
 void TMainForm::SetPlayerSize(int Width, int Height)
@@ -419,77 +401,30 @@ void TMainForm::FileSaveAsActionExecute()
 {
     if (FSave->exec() != QDialog::Accepted)
         return;
-    TExportEngine::TJob job;
-    job.FileName = FSave->getAVIFilename();
-    job.PlayerSize = FSession.Parameters().PlayerSize;
-    job.Quality = FSave->GetCompressionQuality();
-    job.Plan = FSession.ExportPlan(FSettings.FrameRate, FSave->SelectedRangeChosen(), FPlayback.RangeStart(),
-                                   FPlayback.RangeEnd(), FPlayback.VideoOffset());
-    job.Inputs = FSession.Parameters().Files();
-    job.Timecode = FSave->TimecodeChosen();
-
-    TExportEngine engine;
-    TFrameComposer composer; // the export's own, beside the playback's
-    engine.Compose = [this, &composer](QImage& picture, int index, int videoFrame) {
-        TExportEngine::ComposeFrame(composer, picture, index, videoFrame, CompositionInput(), &FDiameterBmp);
-        ShowDiameterImage();
-    };
-    connect(&engine, &TExportEngine::Started, this, [this] {
-        ShowPleaseWait(QStringLiteral("Writing AVI video, please wait."));
-        QCoreApplication::processEvents();
-    });
-    connect(&engine, &TExportEngine::ProgressRange, this, [this](int first, int last) {
-        ProgressBar->setMaximum(last);
-        ProgressBar->setMinimum(first);
-        ProgressBar->setValue(first);
-    });
-    connect(&engine, &TExportEngine::Progress, this, [this](int index, int, int) {
-        ProgressBar->setValue(index);
-        QCoreApplication::processEvents();
-    });
-    connect(&engine, &TExportEngine::Finished, this, [this] { PPleaseWait->hide(); });
-
-    FExport = &engine;
-    SetCommandsForExport(true);
-    try {
-        engine.Run(*AviWriter, job);
-    } catch (const std::exception& e) {
-        TUserDialogs::ShowError(e);
-    }
-    SetCommandsForExport(false);
-    FExport = nullptr;
+    // The export draws the recording as the player shows it now, whatever
+    // happens in the window while it runs.
+    TExportJob::TRequest request = TExportJob::RequestFor(FSession, FPlayback);
+    request.Settings = FSettings;
+    request.ScanPath = ToolsShowFixationsAction->isChecked();
+    request.FileName = FSave->getAVIFilename();
+    request.SelectedRange = FSave->SelectedRangeChosen();
+    request.Codec = AviWriter->FourCC();
+    request.Quality = FSave->GetCompressionQuality();
+    request.Timecode = FSave->TimecodeChosen();
+    FSaveAs->Start(FSession, request);
 }
 
 // ---------------------------------------------------------------- heat map
 
 void TMainForm::ToolsHeatMapActionExecute()
 {
-    if (!FHeatMap) {
-        FHeatMap = new TFHeatMap(this);
-        FHeatMap->OnCompose = [this](bool samples) { return ComposeHeatMap(samples); };
-    }
-    FHeatMap->Inputs = FSession.Parameters().Files() << FSettingsPath;
-    FHeatMap->Refresh();
-    FHeatMap->show();
-    FHeatMap->raise();
-}
-
-// Over the range while range mode is on, else the whole recording; over the
-// frame the ruler's time shows.
-QImage TMainForm::ComposeHeatMap(bool samples) const
-{
-    THeatMapJob::TRequest request;
-    request.SelectedRange = FPlayback.RangeMode();
-    request.RangeStart = FPlayback.RangeStart();
-    request.RangeEnd = FPlayback.RangeEnd();
-    request.VideoFrame = FSession.VideoFrameAt(FPlayback.CurrentTime(), FPlayback.VideoOffset());
-    request.Samples = samples;
-    return THeatMapJob::Compose(FSession, FSettings, request).Picture;
+    FHeatMap->Execute();
 }
 
 void TMainForm::SetCommandsForExport(bool running)
 {
-    // Commands that would free what the export composes from wait for it to end.
+    // Commands that would change the recording or its calibration under a
+    // running export, or start a second one, wait for it to end.
     for (QAction* action : {FileOpenAction, FileCloseAction, FileSaveAsAction, ToolsCalibrateEyedatAction})
         action->setEnabled(!running);
     FMRUDSubRoot->setEnabled(!running);

@@ -16,16 +16,14 @@
 #include <functional>
 #include <memory>
 
-class QFrame;
-class QLabel;
-class QProgressBar;
 class TAviWriter;
 class TFAbout;
-class TFHeatMap;
 class TFOpen;
 class TFOptions;
 class TFSave;
-class TExportEngine;
+class THeatMapCommand;
+class TPleaseWaitPanel;
+class TSaveAsRunner;
 class TPlayerKeys;
 class TThreadedTimer;
 struct TCommandLineOptions;
@@ -126,7 +124,6 @@ private:
     void HelpTopicsActionExecute();
     void HelpAboutActionExecute();
     void ToolsHeatMapActionExecute();
-    QImage ComposeHeatMap(bool samples) const;
 
     TRecordingSession FSession;
     TPlaybackController FPlayback;
@@ -142,17 +139,14 @@ private:
     TFOpen* FOpen = nullptr;
     TFAbout* FAbout = nullptr;
     TFSave* FSave = nullptr;
-    TFHeatMap* FHeatMap = nullptr; // created at its first showing
+    std::unique_ptr<THeatMapCommand> FHeatMap;
 
-    // The wait panel over the picture.
-    QFrame* PPleaseWait = nullptr;
-    QLabel* LPleaseWait = nullptr;
-    QProgressBar* ProgressBar = nullptr;
+    TPleaseWaitPanel* PPleaseWait = nullptr; // with LPleaseWait and ProgressBar
+    std::unique_ptr<TSaveAsRunner> FSaveAs;
 
     std::unique_ptr<QImage> FTmpBmp;
     std::unique_ptr<TPlayerKeys> FKeys;
     TCalibrationMode FCalibrationMode;
-    TExportEngine* FExport = nullptr; // while an export runs
     TFrameComposer FComposer;
     QImage FDiameterBmp{22, 22, QImage::Format_RGB32};
     bool FActivated = false;

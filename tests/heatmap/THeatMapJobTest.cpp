@@ -5,6 +5,9 @@
 #include "core/THeatMapPainter.h"
 #include "core/TRecordingSession.h"
 #include "tests/heatmap/HeatMapFixtures.h"
+#include "tests/support/FileChecks.h"
+
+#include <QFile>
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -160,4 +163,56 @@ TEST_F(HeatMapJobTest, FixationsWeighTheirDurationAtTheirPlaceAndSaccadesCountOn
     EXPECT_EQ(part.Points, 2);
     EXPECT_TRUE(shows(part, {250, 180}, {255}));
     EXPECT_TRUE(shows(part, {80, 120}, {127, 128}));
+}
+
+// The heat map as a job: three steps reported, and a stop before any of them
+// leaves the earlier picture of that name and no temporary file.
+TEST(HeatMapJobRunTest, ReportsItsStepsAndAStopLeavesTheEarlierPicture)
+{
+    HeatMapFixtures fixtures;
+    THeatMapOptions options;
+    options.Output = fixtures.Path("map.png");
+    options.Recording = fixtures.Recording("gaze.eyd", Dwell(100, 80, 120));
+    options.Background = TBackgroundKind::Picture;
+    options.BackgroundFile = fixtures.Picture("scene.png", Player);
+    options.EyedatSize = options.PlayerSize = Player;
+    options.Samples = true;
+    const QByteArray earlier = "an earlier map";
+    struct Case
+    {
+        int stopAt; // -1: never
+        std::vector<QString> reported;
+    };
+    const Case cases[] = {
+        {-1, {"0/3", "1/3", "2/3"}},
+        {0, {"0/3"}},
+        {1, {"0/3", "1/3"}},
+        {2, {"0/3", "1/3", "2/3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stopAt);
+        {
+            QFile file(options.Output);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(earlier);
+        }
+        std::vector<QString> reported;
+        TJobReporter reporter([&](qint64 done, qint64 total) {
+            reported.push_back(QString("%1/%2").arg(done).arg(total));
+            if (done == c.stopAt)
+                reporter.Cancel();
+        });
+        THeatMapJob job(options, TEnvironmentSettings(), fixtures.SettingsPath());
+        job.Run(reporter);
+        EXPECT_EQ(reported, c.reported);
+        EXPECT_EQ(job.Result().Cancelled, c.stopAt >= 0);
+        if (c.stopAt >= 0) {
+            EXPECT_EQ(FileContents(options.Output), earlier);
+        } else {
+            EXPECT_EQ(job.Result().Points, 120);
+            EXPECT_EQ(job.Result().FileName, options.Output);
+            EXPECT_EQ(QImage(options.Output).size(), job.Result().Picture.size());
+        }
+        EXPECT_EQ(PartFilesIn(fixtures.Path("")), QStringList());
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "player/TControlsPanel.h"
 #include "player/TMainForm.h"
+#include "player/TPleaseWaitPanel.h"
+#include "player/TSaveAsRunner.h"
 #include "player/TStatusPanels.h"
 #include "player/TTransportBar.h"
 
@@ -33,6 +35,7 @@ struct TMainFormProbe
     const TCalibrationMode& CalibrationMode() const { return Form.FCalibrationMode; }
     // The timer that repeats a held Rewind or Forward button.
     bool ButtonTimerExists() const { return Form.JvToolBar1->Repeating(); }
+    const TSaveAsRunner& SaveAs() const { return *Form.FSaveAs; }
 
     TMainForm& Form;
     TThreadedTimer* Timer;
