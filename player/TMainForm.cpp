@@ -1,6 +1,5 @@
 #include "player/TMainForm.h"
 
-#include "core/TCalibrationRules.h"
 #include "core/TExportJob.h"
 #include "dialogs/TFOpen.h"
 #include "dialogs/TFOptions.h"
@@ -9,6 +8,7 @@
 #include "menus/TFAbout.h"
 #include "menus/TMenuManager.h"
 #include "menus/TUserDialogs.h"
+#include "player/TCalibrationCommand.h"
 #include "player/TCommandLineOptions.h"
 #include "player/TControlsPanel.h"
 #include "player/THeatMapCommand.h"
@@ -24,16 +24,13 @@
 #include "resources/TProgramIcon.h"
 #include "timeline/TThreadedTimer.h"
 #include "timeline/TTimeRuler.h"
-#include "video/TAviReader.h"
 #include "video/TAviWriter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 const QString ProgramCaption = QStringLiteral("Vistrel");
@@ -70,7 +67,11 @@ TMainForm::TMainForm(const QString& settingsDirectory, QWidget* parent)
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
     CreateDialogs();
-    SetupCalibrationMode();
+    FCalibration = std::make_unique<TCalibrationCommand>(*Image32, FSession, FPlayback,
+                                                         [this](QImage& picture, int frame, int index) {
+                                                             DrawBackground(picture, frame);
+                                                             DrawEyedat(picture, index, true);
+                                                         });
     SetRecordingControls(false);
     // Options are available at start-up, but no longer once a recording has been closed.
     ToolsEnvironentOptionsAction->setEnabled(true);
@@ -231,42 +232,15 @@ void TMainForm::SetRecordingControls(bool on)
 
 bool TMainForm::MoveCalibration(int key)
 {
-    TCalibration calibration = FSession.Calibration();
-    return FCalibrationMode.MoveCalibration(key, calibration);
-}
-
-void TMainForm::SetupCalibrationMode()
-{
-    FCalibrationMode.OnRescale = [this](const TCalibration& calibration) { FSession.SetCalibration(calibration); };
-    FCalibrationMode.OnCompose = [this](QImage& picture) { ComposeCalibration(picture); };
-    FCalibrationMode.OnShow = [this](const QImage& picture) { Image32->SetBitmap(picture); };
-}
-
-void TMainForm::ComposeCalibration(QImage& picture)
-{
-    const int t = FPlayback.CurrentTime();
-    const TEyedatContainer& eyedata = FSession.Eyedata();
-    const TAviReader& video = FSession.Video();
-    const int index =
-        TCalibrationRules::SampleIndexAt(t, eyedata.FrameRate(), eyedata.Count(), FPlayback.Timeline().Length);
-    const int frame = FSession.VideoShown() ? TCalibrationRules::VideoFrameAt(t, FPlayback.VideoOffset(),
-                                                                              video.FrameRate(), video.FrameCount())
-                                            : -1;
-    DrawBackground(picture, frame);
-    DrawEyedat(picture, index, true);
+    return FCalibration->MoveCalibration(key);
 }
 
 void TMainForm::ToolsCalibrateEyedatActionExecute()
 {
     // The action has already switched its checked state.
-    if (ToolsCalibrateEyedatAction->isChecked()) {
-        FCalibrationMode.Start(Image32, FSession.Parameters().PlayerSize, FSession.Calibration());
-        Image32->setCursor(Qt::PointingHandCursor);
-        return;
-    }
-    FCalibrationMode.Stop();
-    Image32->setCursor(Qt::CrossCursor);
-    Redraw();
+    FCalibration->Switch(ToolsCalibrateEyedatAction->isChecked());
+    if (!ToolsCalibrateEyedatAction->isChecked())
+        Redraw();
 }
 
 // ---------------------------------------------------------------- events
@@ -339,7 +313,7 @@ void TMainForm::LoadEyedat()
 {
     const QSize playerSize = FSession.Parameters().PlayerSize;
     SetPlayerSize(playerSize.width(), playerSize.height());
-    ShowPleaseWait(QStringLiteral("Reading Eyedat file, please wait."));
+    PPleaseWait->ShowPleaseWait(QStringLiteral("Reading Eyedat file, please wait."));
     QCoreApplication::processEvents();
     try {
         FSession.OpenEyedata();
@@ -370,11 +344,6 @@ void TMainForm::CloseRecording()
 void TMainForm::FileCloseActionExecute()
 {
     CloseRecording();
-}
-
-void TMainForm::ShowPleaseWait(const QString& text)
-{
-    PPleaseWait->ShowPleaseWait(text);
 }
 
 void TMainForm::SetPlayerSize(int Width, int Height)
@@ -472,7 +441,7 @@ void TMainForm::TimerTimer()
     const TPlaybackController::TTick tick = FPlayback.Tick();
     if (ToolsCalibrateEyedatAction->isChecked()) {
         // The calibration picture is composed for the time shown instead.
-        FCalibrationMode.CalibrationLayerPaint();
+        FCalibration->Paint();
     } else {
         DrawBackground(*FTmpBmp, FSession.VideoFrameAt(tick.Time, FPlayback.VideoOffset()));
         DrawEyedat(*FTmpBmp, tick.SampleIndex, true);

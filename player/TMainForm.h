@@ -5,7 +5,6 @@
 #include "core/TRecordingSession.h"
 #include "menus/TBCImageList.h"
 #include "menus/THelpSystem.h"
-#include "player/TCalibrationMode.h"
 #include "player/TMainFormControls.h"
 #include "player/TPlayerActions.h"
 #include "player/TPlayerSettings.h"
@@ -17,6 +16,7 @@
 #include <memory>
 
 class TAviWriter;
+class TCalibrationCommand;
 class TFAbout;
 class TFOpen;
 class TFOptions;
@@ -102,7 +102,6 @@ private:
     void LoadEyedat();
     void SetupTimeRuler();
     void CloseRecording();
-    void ShowPleaseWait(const QString& text);
     QImage CreatePlayerBitmap32() const;
     TCompositionInput CompositionInput() const;
     void DrawBackground(QImage& picture, int frame);
@@ -117,8 +116,6 @@ private:
     void SetScreenSizeClick(int tag);
     void FullscreenActionExecute();
     void ToolsCalibrateEyedatActionExecute();
-    void SetupCalibrationMode();
-    void ComposeCalibration(QImage& picture);
     void FileSaveAsActionExecute();
     void SetCommandsForExport(bool running);
     void HelpTopicsActionExecute();
@@ -146,7 +143,7 @@ private:
 
     std::unique_ptr<QImage> FTmpBmp;
     std::unique_ptr<TPlayerKeys> FKeys;
-    TCalibrationMode FCalibrationMode;
+    std::unique_ptr<TCalibrationCommand> FCalibration;
     TFrameComposer FComposer;
     QImage FDiameterBmp{22, 22, QImage::Format_RGB32};
     bool FActivated = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/TCalibrationCommand.h"
 #include "player/TControlsPanel.h"
 #include "player/TMainForm.h"
 #include "player/TPleaseWaitPanel.h"
@@ -32,7 +33,7 @@ struct TMainFormProbe
     {
     }
 
-    const TCalibrationMode& CalibrationMode() const { return Form.FCalibrationMode; }
+    const TCalibrationMode& CalibrationMode() const { return Form.FCalibration->Mode(); }
     // The timer that repeats a held Rewind or Forward button.
     bool ButtonTimerExists() const { return Form.JvToolBar1->Repeating(); }
     const TSaveAsRunner& SaveAs() const { return *Form.FSaveAs; }
