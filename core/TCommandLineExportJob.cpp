@@ -10,7 +10,7 @@ TCommandLineExportJob::TCommandLineExportJob(const TExportOptions& options, cons
 TExportJob::TRequest TCommandLineExportJob::Request(const TExportOptions& options, const TEnvironmentSettings& settings)
 {
     TRequest request;
-    request.Recording = TRecordingSession::Parameters(options);
+    request.Recording = options.Recording;
     request.SelectedRange = options.SelectedRange;
     request.RangeStart = options.RangeStart;
     request.RangeEnd = options.RangeEnd;

@@ -134,7 +134,7 @@ THeatMapJob::THeatMapJob(const THeatMapOptions& options, const TEnvironmentSetti
 {
     FSettings.FixationDispersion = options.Dispersion.value_or(settings.FixationDispersion);
     FSettings.FixationMinDuration = options.MinDuration.value_or(settings.FixationMinDuration);
-    FSession.SetParameters(TRecordingSession::Parameters(options));
+    FSession.SetParameters(options.Recording);
 }
 
 void THeatMapJob::Run(TJobReporter& reporter)

@@ -3,7 +3,6 @@
 #include "core/TCalibration.h"
 #include "core/TCompositionInput.h"
 #include "core/TExportPlan.h"
-#include "core/TRecordingJobOptions.h"
 #include "core/TRecordingParameters.h"
 
 #include <QImage>
@@ -56,9 +55,6 @@ public:
     // when `selectedRange`, with the video starting `videoOffset` ms into the eye data.
     TExportPlan::TInput ExportPlan(int frameRate, bool selectedRange, int rangeStart, int rangeEnd,
                                    int videoOffset = 0) const;
-
-    // An export's recording as the Open dialog would hold it.
-    static TRecordingParameters Parameters(const TRecordingJobOptions& options);
 
 private:
     TRecordingParameters FParameters;

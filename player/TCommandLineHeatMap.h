@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdio>
+#include <vector>
 
 // `vistrel --heatmap OUT.png RECORDING.eyd [--picture FILE | --video FILE --at MS]
 // [--range START-END] [--sigma PX] [--player-size WxH] [--samples] [--dispersion D]
@@ -18,6 +19,8 @@ public:
     // message for the person at the terminal.
     static THeatMapOptions Parse(const QStringList& arguments);
     static QString Usage();
+    // The heat map's options, and the window's that it refuses.
+    static const std::vector<TOption<THeatMapOptions>>& Options();
 
     // Makes the heat map that the arguments ask for with the settings file at
     // `settingsPath`: notes and "Error: %s" go to `err`, what was written to

@@ -36,6 +36,20 @@ namespace {
 const QString ProgramCaption = QStringLiteral("Vistrel");
 const QString PausedState = QStringLiteral("  [Paused]");
 const QString RunningState = QStringLiteral("  [Running]");
+
+// The Open dialog's entries with the command line's recording in their place;
+// the file of a background kind it does not name keeps its text.
+TRecordingParameters WithCommandLine(TRecordingParameters entries, const TRecordingParameters& named)
+{
+    const QString video = entries.AVIVideoFilename;
+    const QString picture = entries.BitmapFilename;
+    entries = named;
+    if (!named.VideoChosen)
+        entries.AVIVideoFilename = video;
+    if (!named.BitmapChosen)
+        entries.BitmapFilename = picture;
+    return entries;
+}
 } // namespace
 
 TMainForm::TMainForm(const QString& settingsDirectory, QWidget* parent)
@@ -273,9 +287,7 @@ void TMainForm::OpenFromCommandLine(const TCommandLineOptions& options)
     FormActivate();
     if (options.Speed)
         FPlayback.SetSpeedIndex(*TScaledClock::SpeedIndexOf(*options.Speed));
-    TRecordingParameters entries = FOpen->Parameters();
-    options.ApplyTo(entries);
-    FOpen->SetParameters(entries);
+    FOpen->SetParameters(WithCommandLine(FOpen->Parameters(), options.Recording));
     if (FOpen->Validate())
         OpenRecording();
 }

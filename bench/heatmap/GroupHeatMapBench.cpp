@@ -8,12 +8,12 @@
 // Usage: group_heatmap_bench [PARTICIPANTS]
 #include "bench/support/BenchClock.h"
 #include "bench/support/HourOfGaze.h"
-#include "core/TExportOptions.h"
 #include "core/TFrameComposer.h"
 #include "core/TGroupHeatMap.h"
 #include "core/THeatMapGaze.h"
 #include "core/THeatMapJob.h"
 #include "core/THeatMapPainter.h"
+#include "core/TRecordingParameters.h"
 #include "core/TRecordingSession.h"
 
 #include <QGuiApplication>
@@ -33,9 +33,9 @@ constexpr int Recordings = 5;
 
 void Open(TRecordingSession& session, const QString& recording)
 {
-    TExportOptions options;
-    options.Recording = recording;
-    session.SetParameters(TRecordingSession::Parameters(options));
+    TRecordingParameters parameters;
+    parameters.EyedatFilename = recording;
+    session.SetParameters(parameters);
     session.OpenEyedata();
 }
 
@@ -50,7 +50,7 @@ QImage SingleMap(const QString& recording, const TEnvironmentSettings& settings,
 
 QImage GroupMap(const std::vector<QString>& recordings, const TEnvironmentSettings& settings, bool samples)
 {
-    const QSize size = TExportOptions().PlayerSize;
+    const QSize size = TRecordingParameters().PlayerSize;
     const double sigma = THeatMap::DefaultSigma(size.width());
     TGroupHeatMap group(size, sigma, TGroupHeatMap::TWeighting::Equal);
     for (const QString& recording : recordings) {

@@ -5,7 +5,6 @@
 // Usage: heatmap_bench
 #include "bench/support/BenchTools.h"
 #include "bench/support/HourOfGaze.h"
-#include "core/TExportOptions.h"
 #include "core/TFrameComposer.h"
 #include "core/THeatMap.h"
 #include "core/THeatMapJob.h"
@@ -59,13 +58,13 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     QTemporaryDir dir;
-    TExportOptions options;
-    options.Recording = HourOfGaze::Write(dir.filePath("hour.eyd"));
+    TRecordingParameters recording;
+    recording.EyedatFilename = HourOfGaze::Write(dir.filePath("hour.eyd"));
     TRecordingSession session;
-    session.SetParameters(TRecordingSession::Parameters(options));
+    session.SetParameters(recording);
     session.OpenEyedata();
     const TEnvironmentSettings settings;
-    const QSize size = options.PlayerSize;
+    const QSize size = recording.PlayerSize;
     const double sigma = THeatMap::DefaultSigma(size.width());
 
     // The floor first, so both heat map rows are read against it as they are printed.

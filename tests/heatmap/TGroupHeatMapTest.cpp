@@ -1,11 +1,11 @@
 #include "core/TGroupHeatMap.h"
 #include "core/TDifferenceHeatMap.h"
-#include "core/TExportOptions.h"
 #include "core/TFrameComposer.h"
 #include "core/THeatMap.h"
 #include "core/THeatMapGaze.h"
 #include "core/THeatMapJob.h"
 #include "core/THeatMapPainter.h"
+#include "core/TRecordingParameters.h"
 #include "core/TRecordingSession.h"
 #include "eyedata/TEyedatContainer.h"
 #include "tests/heatmap/HeatMapFixtures.h"
@@ -28,11 +28,11 @@ protected:
     // The participant's gaze added to a map of the group's size, not spread.
     std::unique_ptr<THeatMap> Participant(const std::vector<TGaze>& samples)
     {
-        TExportOptions options;
-        options.Recording = FFixtures.Recording(QStringLiteral("p%1.eyd").arg(++FCount), samples);
-        options.EyedatSize = options.PlayerSize = Player;
+        TRecordingParameters recording;
+        recording.EyedatFilename = FFixtures.Recording(QStringLiteral("p%1.eyd").arg(++FCount), samples);
+        recording.EyedatSize = recording.PlayerSize = Player;
         TRecordingSession session;
-        session.SetParameters(TRecordingSession::Parameters(options));
+        session.SetParameters(recording);
         session.OpenEyedata();
         auto map = std::make_unique<THeatMap>(Player, Sigma);
         THeatMapGaze::AddRecording(*map, session, FSettings, false);
@@ -156,14 +156,14 @@ TEST_F(GroupHeatMapTest, OneParticipantsGazeLandsWhereTheSingleHeatMapPutsIt)
 {
     // The window's heat map of one recording, with a calibration that shifts
     // and scales the gaze, over the gradient picture.
-    TExportOptions options;
-    options.Recording = FFixtures.Recording("one.eyd", Then(Dwell(40, 30, 90), Dwell(100, 90, 30)));
-    options.Background = TBackgroundKind::Picture;
-    options.BackgroundFile = FFixtures.Picture("scene.png", Player);
-    options.EyedatSize = QSize(160, 120);
-    options.PlayerSize = Player;
+    TRecordingParameters recording;
+    recording.EyedatFilename = FFixtures.Recording("one.eyd", Then(Dwell(40, 30, 90), Dwell(100, 90, 30)));
+    recording.BitmapChosen = true;
+    recording.BitmapFilename = FFixtures.Picture("scene.png", Player);
+    recording.EyedatSize = QSize(160, 120);
+    recording.PlayerSize = Player;
     TRecordingSession session;
-    session.SetParameters(TRecordingSession::Parameters(options));
+    session.SetParameters(recording);
     session.OpenEyedata();
     session.OpenBackground();
     session.SetCalibration({10, 20, 280, 200});

@@ -1,8 +1,8 @@
 #include "core/THeatMapJob.h"
 #include "core/TCalibration.h"
-#include "core/TExportOptions.h"
 #include "core/THeatMap.h"
 #include "core/THeatMapPainter.h"
+#include "core/TRecordingParameters.h"
 #include "core/TRecordingSession.h"
 #include "tests/heatmap/HeatMapFixtures.h"
 #include "tests/support/FileChecks.h"
@@ -21,12 +21,12 @@ protected:
     // Opens `samples` over the gradient picture, the eye data's space the player's own.
     void Open(const std::vector<TGaze>& samples)
     {
-        TExportOptions options;
-        options.Recording = FFixtures.Recording("gaze.eyd", samples);
-        options.Background = TBackgroundKind::Picture;
-        options.BackgroundFile = FFixtures.Picture("scene.png", Player);
-        options.EyedatSize = options.PlayerSize = Player;
-        FSession.SetParameters(TRecordingSession::Parameters(options));
+        TRecordingParameters recording;
+        recording.EyedatFilename = FFixtures.Recording("gaze.eyd", samples);
+        recording.BitmapChosen = true;
+        recording.BitmapFilename = FFixtures.Picture("scene.png", Player);
+        recording.EyedatSize = recording.PlayerSize = Player;
+        FSession.SetParameters(recording);
         FSession.OpenEyedata();
         FSession.OpenBackground();
     }
@@ -172,10 +172,10 @@ TEST(HeatMapJobRunTest, ReportsItsStepsAndAStopLeavesTheEarlierPicture)
     HeatMapFixtures fixtures;
     THeatMapOptions options;
     options.Output = fixtures.Path("map.png");
-    options.Recording = fixtures.Recording("gaze.eyd", Dwell(100, 80, 120));
-    options.Background = TBackgroundKind::Picture;
-    options.BackgroundFile = fixtures.Picture("scene.png", Player);
-    options.EyedatSize = options.PlayerSize = Player;
+    options.Recording.EyedatFilename = fixtures.Recording("gaze.eyd", Dwell(100, 80, 120));
+    options.Recording.BitmapChosen = true;
+    options.Recording.BitmapFilename = fixtures.Picture("scene.png", Player);
+    options.Recording.EyedatSize = options.Recording.PlayerSize = Player;
     options.Samples = true;
     const QByteArray earlier = "an earlier map";
     struct Case

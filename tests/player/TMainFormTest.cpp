@@ -41,6 +41,9 @@
 namespace {
 constexpr QRgb PointRed = qRgb(255, 0, 0);
 
+// What the Open dialog shows behind the gaze.
+enum class Background { None, Video, Picture };
+
 // Changes one setting in the open Options dialog, as its control would.
 template <typename T> void SetInDialog(TFOptions& dialog, T TEnvironmentSettings::*field, T value)
 {
@@ -82,15 +85,15 @@ protected:
 
     // Fills the Open dialog and presses its Open button once it shows.
     void Open(const QString& eyd, QSize player = {640, 480}, QSize eyedat = {640, 480},
-              TBackgroundKind background = TBackgroundKind::None, const QString& backgroundFile = {})
+              Background background = Background::None, const QString& backgroundFile = {})
     {
         TFOpen& dialog = *Probe(*Form).FOpen;
         TRecordingParameters entries = dialog.Parameters();
         entries.EyedatFilename = eyd;
         entries.EyedatSize = eyedat;
         entries.PlayerSize = player;
-        entries.VideoChosen = background == TBackgroundKind::Video;
-        entries.BitmapChosen = background == TBackgroundKind::Picture;
+        entries.VideoChosen = background == Background::Video;
+        entries.BitmapChosen = background == Background::Picture;
         (entries.BitmapChosen ? entries.BitmapFilename : entries.AVIVideoFilename) = backgroundFile;
         dialog.SetParameters(entries);
         AnswerDialog(dialog, [&dialog] { QTest::keyClick(&dialog, Qt::Key_Return); });
@@ -253,7 +256,7 @@ TEST_F(MainFormTest, BackgroundThatFailsLeavesTheRecordingOpenWithout)
 {
     TMainForm& form = Start();
     const QString bad = WriteFile("bad.avi", "RIFF nonsense");
-    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, TBackgroundKind::Video, bad);
+    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, Background::Video, bad);
     ASSERT_EQ(Log.Messages.size(), 1);
     EXPECT_TRUE(Log.Messages[0].startsWith("Error: Cannot open")) << Log.Messages[0].toStdString();
     EXPECT_TRUE(Probe(form).PlayAction->isEnabled());
@@ -267,7 +270,7 @@ TEST_F(MainFormTest, StillPictureBackground)
 {
     Start();
     const QString png = BluePicture("still.png", 320, 240);
-    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, TBackgroundKind::Picture, png);
+    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, Background::Picture, png);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
     EXPECT_EQ(Shown(600, 400), qRgb(0, 0, 255));
 }
@@ -276,7 +279,7 @@ TEST_F(MainFormTest, VideoFollowsItsOffsetOnTheRuler)
 {
     TMainForm& form = Start();
     const QString avi = WriteColourVideo(Dir.filePath("red.avi"), "red", 160, 120, 50, 25);
-    Open(Recording("line.eyd", 60, LineSamples(600)), {640, 480}, {640, 480}, TBackgroundKind::Video, avi);
+    Open(Recording("line.eyd", 60, LineSamples(600)), {640, 480}, {640, 480}, Background::Video, avi);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
     EXPECT_TRUE(Probe(form).Playback.Timeline().VideoEnabled);
     EXPECT_EQ(Probe(form).Playback.Timeline().VideoLength, 2000);
@@ -309,7 +312,7 @@ TEST_F(MainFormTest, ClicksAndDragsOnTheRulerShowInThePicture)
 {
     TMainForm& form = Start();
     const QString avi = WriteColourVideo(Dir.filePath("red.avi"), "red", 160, 120, 50, 25);
-    Open(Recording("line.eyd", 60, LineSamples(600)), {640, 480}, {640, 480}, TBackgroundKind::Video, avi);
+    Open(Recording("line.eyd", 60, LineSamples(600)), {640, 480}, {640, 480}, Background::Video, avi);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
     TTimeRuler& ruler = *Probe(form).TimeRuler;
     const auto at = [&ruler](int x, int y) { return ruler.contentsRect().topLeft() + QPoint(x, y); };
@@ -546,7 +549,7 @@ TEST_F(MainFormTest, SaveAsOverTheVideoBeingShownIsRefused)
 {
     Start();
     const QString avi = WriteColourVideo(Dir.filePath("scene.avi"), "red", 160, 120, 25, 25);
-    Open(Recording("line.eyd", 60, LineSamples(60)), {160, 120}, {640, 480}, TBackgroundKind::Video, avi);
+    Open(Recording("line.eyd", 60, LineSamples(60)), {160, 120}, {640, 480}, Background::Video, avi);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
     QFile original(avi);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
@@ -812,7 +815,7 @@ TEST_F(MainFormTest, PastTheVideosEndItsLastPictureStays)
     TMainForm& form = Start();
     // Ten pictures at 25 per second: 400 ms, the last one blue.
     const QString avi = WriteVideoEndingIn(Dir.filePath("scene.avi"), "red", "blue", 160, 120, 10, 25);
-    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, TBackgroundKind::Video, avi);
+    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, Background::Video, avi);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
     auto isBlue = [](QRgb c) { return qBlue(c) > 200 && qRed(c) < 60; };
     auto isRed = [](QRgb c) { return qRed(c) > 200 && qBlue(c) < 60; };
@@ -841,7 +844,7 @@ TEST_F(MainFormTest, CancelledOpenDialogLeavesTheOpenRecordingAsItWas)
     const QString png = BluePicture("still.png", 320, 240);
     const QString avi = WriteColourVideo(Dir.filePath("red.avi"), "red", 160, 120, 5, 25);
     const QString eyd = Recording("line.eyd", 60, LineSamples(600));
-    Open(eyd, {320, 240}, {640, 480}, TBackgroundKind::Picture, png);
+    Open(eyd, {320, 240}, {640, 480}, Background::Picture, png);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
     const TRecordingParameters opened = form.Session().Parameters();
     EXPECT_EQ(opened.EyedatFilename, eyd);
@@ -1253,7 +1256,7 @@ TEST_F(MainFormTest, SaveAsDrawsTheRecordingAsShownWhenItStarted)
 {
     TMainForm& form = Start();
     const QString avi = WriteColourVideo(Dir.filePath("red.avi"), "red", 160, 120, 50, 25);
-    Open(Recording("line.eyd", 60, LineSamples(600)), {160, 120}, {640, 480}, TBackgroundKind::Video, avi);
+    Open(Recording("line.eyd", 60, LineSamples(600)), {160, 120}, {640, 480}, Background::Video, avi);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
     Probe(form).ToolsCalibrateEyedatAction->trigger();
     ASSERT_TRUE(Activate());
