@@ -695,8 +695,16 @@ TEST_F(MainFormTest, CommandLineOpensAsTheDialogWould)
     EXPECT_EQ(Probe(form).Image32->size(), QSize(800, 600));
     EXPECT_EQ(Probe(form).FOpen->Parameters().EyedatSize.width(), 260);
 
+    // The picture named last time stays in its field while a video is chosen.
+    const QString png = BluePicture("still.png", 32, 24);
+    form.OpenFromCommandLine(TCommandLineOptions::Parse({eyd, "--picture", png}));
     form.OpenFromCommandLine(TCommandLineOptions::Parse({eyd, "--video", Dir.filePath("missing.avi")}));
     EXPECT_EQ(Log.Messages, QStringList{"File " + Dir.filePath("missing.avi") + " does not exist."});
+    const TRecordingParameters shown = Probe(form).FOpen->Parameters();
+    EXPECT_TRUE(shown.VideoChosen);
+    EXPECT_FALSE(shown.BitmapChosen);
+    EXPECT_EQ(shown.AVIVideoFilename, Dir.filePath("missing.avi"));
+    EXPECT_EQ(shown.BitmapFilename, png);
 }
 TEST_F(MainFormTest, EachPressOnRewindOrForwardStepsOneSample)
 {
