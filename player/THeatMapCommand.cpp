@@ -3,15 +3,13 @@
 #include "core/TGroupHeatMapJob.h"
 #include "core/THeatMapJob.h"
 #include "core/THeatMapOptions.h"
+#include "core/TPlaybackController.h"
 #include "core/TRecordingSession.h"
 #include "menus/TUserDialogs.h"
 
-#include <utility>
-
-THeatMapCommand::THeatMapCommand(QWidget& owner, const TRecordingSession& session, const TEnvironmentSettings& settings,
-                                 const QString& settingsPath, std::function<int()> currentTime)
-    : FOwner(owner), FSession(session), FSettings(settings), FSettingsPath(settingsPath),
-      FCurrentTime(std::move(currentTime))
+THeatMapCommand::THeatMapCommand(QWidget& owner, const TRecordingSession& session, const TPlaybackController& playback,
+                                 const TEnvironmentSettings& settings, const QString& settingsPath)
+    : FOwner(owner), FSession(session), FPlayback(playback), FSettings(settings), FSettingsPath(settingsPath)
 {
     QObject::connect(&FThread, &TJobThread::Progress, &FThread, [this](qint64 done, qint64 total) {
         if (FJobWanted)
@@ -56,12 +54,12 @@ void THeatMapCommand::Compose(const TFHeatMap::TChoices& choices)
     FJobWanted = false;
     FThread.Cancel();
     const QSize size = THeatMapOptions::Proportional(FSession.Parameters().PlayerSize, choices.Width);
-    const int frame = FSession.VideoFrameAt(FCurrentTime());
+    const int frame = FSession.VideoFrameAt(FPlayback.CurrentTime(), FPlayback.VideoOffset());
     if (choices.List.isEmpty()) {
         THeatMapJob::TRequest request;
-        request.SelectedRange = FSession.RangeMode();
-        request.RangeStart = FSession.RangeStart();
-        request.RangeEnd = FSession.RangeEnd();
+        request.SelectedRange = FPlayback.RangeMode();
+        request.RangeStart = FPlayback.RangeStart();
+        request.RangeEnd = FPlayback.RangeEnd();
         request.VideoFrame = frame;
         request.Sigma = choices.Sigma;
         request.Samples = choices.Samples;
@@ -73,9 +71,9 @@ void THeatMapCommand::Compose(const TFHeatMap::TChoices& choices)
     }
     THeatMapOptions options;
     options.Recording = FSession.Parameters();
-    options.SelectedRange = FSession.RangeMode();
-    options.RangeStart = FSession.RangeStart();
-    options.RangeEnd = FSession.RangeEnd();
+    options.SelectedRange = FPlayback.RangeMode();
+    options.RangeStart = FPlayback.RangeStart();
+    options.RangeEnd = FPlayback.RangeEnd();
     options.Sigma = choices.Sigma;
     options.Samples = choices.Samples;
     options.Size = size;

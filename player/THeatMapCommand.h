@@ -5,12 +5,12 @@
 
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class QWidget;
 struct TEnvironmentSettings;
 class TGroupHeatMapJob;
+class TPlaybackController;
 class TRecordingSession;
 
 // Tools > Heat Map...: the heat map window over the open recording, made at
@@ -21,8 +21,8 @@ class THeatMapCommand
 {
 public:
     // `settingsPath` names the settings file, which the window never writes over.
-    THeatMapCommand(QWidget& owner, const TRecordingSession& session, const TEnvironmentSettings& settings,
-                    const QString& settingsPath, std::function<int()> currentTime);
+    THeatMapCommand(QWidget& owner, const TRecordingSession& session, const TPlaybackController& playback,
+                    const TEnvironmentSettings& settings, const QString& settingsPath);
     ~THeatMapCommand();
 
     void Execute();
@@ -36,9 +36,9 @@ private:
 
     QWidget& FOwner;
     const TRecordingSession& FSession;
+    const TPlaybackController& FPlayback;
     const TEnvironmentSettings& FSettings;
     QString FSettingsPath;
-    std::function<int()> FCurrentTime;
     TFHeatMap* FWindow = nullptr;
     // The job outlives the thread that runs it. A choice made while it runs
     // stops it and waits, without an event loop of its own, as the next job.
