@@ -10,6 +10,7 @@
 #include "tests/support/FileChecks.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -168,6 +169,33 @@ TEST_F(HeatMapJobTest, FixationsWeighTheirDurationAtTheirPlaceAndSaccadesCountOn
     EXPECT_TRUE(shows(part, {80, 120}, {127, 128}));
 }
 
+namespace {
+// Runs `job` over an earlier file at `output`, asking it to stop once it
+// reports step `stopAt` (-1: never), and returns the steps it reported. A
+// stopped job leaves the earlier file; none leaves a temporary file.
+std::vector<QString> RunStoppingAt(TJob& job, int stopAt, const QString& output)
+{
+    const QByteArray earlier = "an earlier map";
+    {
+        QFile file(output);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    std::vector<QString> reported;
+    TJobReporter reporter([&](qint64 done, qint64 total) {
+        reported.push_back(QString("%1/%2").arg(done).arg(total));
+        if (done == stopAt)
+            reporter.Cancel();
+    });
+    job.Run(reporter);
+    if (stopAt >= 0) {
+        EXPECT_EQ(FileContents(output), earlier);
+    }
+    EXPECT_EQ(PartFilesIn(QFileInfo(output).path()), QStringList());
+    return reported;
+}
+} // namespace
+
 // The heat map as a job: three steps reported, and a stop before any of them
 // leaves the earlier picture of that name and no temporary file.
 TEST(HeatMapJobRunTest, ReportsItsStepsAndAStopLeavesTheEarlierPicture)
@@ -180,7 +208,6 @@ TEST(HeatMapJobRunTest, ReportsItsStepsAndAStopLeavesTheEarlierPicture)
     options.Recording.BitmapFilename = fixtures.Picture("scene.png", Player);
     options.Recording.EyedatSize = options.Recording.PlayerSize = Player;
     options.Samples = true;
-    const QByteArray earlier = "an earlier map";
     struct Case
     {
         int stopAt; // -1: never
@@ -194,29 +221,14 @@ TEST(HeatMapJobRunTest, ReportsItsStepsAndAStopLeavesTheEarlierPicture)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stopAt);
-        {
-            QFile file(options.Output);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(earlier);
-        }
-        std::vector<QString> reported;
-        TJobReporter reporter([&](qint64 done, qint64 total) {
-            reported.push_back(QString("%1/%2").arg(done).arg(total));
-            if (done == c.stopAt)
-                reporter.Cancel();
-        });
         THeatMapJob job(options, TEnvironmentSettings(), fixtures.SettingsPath());
-        job.Run(reporter);
-        EXPECT_EQ(reported, c.reported);
+        EXPECT_EQ(RunStoppingAt(job, c.stopAt, options.Output), c.reported);
         EXPECT_EQ(job.Result().Cancelled, c.stopAt >= 0);
-        if (c.stopAt >= 0) {
-            EXPECT_EQ(FileContents(options.Output), earlier);
-        } else {
+        if (c.stopAt < 0) {
             EXPECT_EQ(job.Result().Points, 120);
             EXPECT_EQ(job.Result().FileName, options.Output);
             EXPECT_EQ(QImage(options.Output).size(), job.Result().Picture.size());
         }
-        EXPECT_EQ(PartFilesIn(fixtures.Path("")), QStringList());
     }
 }
 
@@ -232,7 +244,6 @@ TEST(GroupHeatMapJobRunTest, ReportsAStepForEachParticipantAndAStopLeavesTheEarl
     options.Samples = true;
     for (int k = 0; k < 3; ++k)
         options.AddRecording(fixtures.Recording(QString("p%1.eyd").arg(k), Dwell(60 + 80 * k, 100, 120)));
-    const QByteArray earlier = "an earlier map";
     struct Case
     {
         int stopAt; // -1: never
@@ -249,31 +260,16 @@ TEST(GroupHeatMapJobRunTest, ReportsAStepForEachParticipantAndAStopLeavesTheEarl
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stop at " << c.stopAt << ", threads " << c.threads);
-        {
-            QFile file(options.Output);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(earlier);
-        }
-        std::vector<QString> reported;
-        TJobReporter reporter([&](qint64 done, qint64 total) {
-            reported.push_back(QString("%1/%2").arg(done).arg(total));
-            if (done == c.stopAt)
-                reporter.Cancel();
-        });
         options.Jobs = c.threads;
         TGroupHeatMapJob job(options, TEnvironmentSettings(), fixtures.SettingsPath());
-        job.Run(reporter);
-        EXPECT_EQ(reported, c.reported);
+        EXPECT_EQ(RunStoppingAt(job, c.stopAt, options.Output), c.reported);
         EXPECT_EQ(job.Result().Cancelled, c.stopAt >= 0);
-        if (c.stopAt >= 0) {
-            EXPECT_EQ(FileContents(options.Output), earlier);
-        } else {
+        if (c.stopAt < 0) {
             EXPECT_EQ(job.Result().Participants, 3);
             EXPECT_EQ(job.Result().Points, 360);
             EXPECT_EQ(job.Result().FileName, options.Output);
             EXPECT_EQ(QImage(options.Output), job.Result().Picture.convertToFormat(QImage(options.Output).format()));
         }
-        EXPECT_EQ(PartFilesIn(fixtures.Path("")), QStringList());
     }
 }
 
