@@ -55,7 +55,8 @@ TEST(CommandLineBatchProcessTest, TheProgramTakesTheBatchForm)
 {
     const TFinished help = RunProgram({"--help"});
     EXPECT_EQ(help.ExitCode, 0);
-    EXPECT_TRUE(help.Out.contains("Usage: vistrel --export-batch LIST.csv [-j N] [--rows K-M]\n"));
+    EXPECT_TRUE(help.Out.contains("Usage: vistrel --export-batch LIST.csv [-j N] [--rows K-M] [--summary OUT.csv]\n"
+                                  "               [--skip-done]\n"));
     EXPECT_TRUE(help.Out.contains("Relative paths in the list are read from\nthe list's folder."));
 
     BatchFixtures study;
@@ -66,7 +67,9 @@ TEST(CommandLineBatchProcessTest, TheProgramTakesTheBatchForm)
         << qPrintable(unknown.Err);
 }
 
-TEST(CommandLineBatchProcessTest, InterruptionFinishesTheRunningFilesAndStartsNoMore)
+// A stopped row leaves no video under its name, so that a file there always
+// marks a finished one.
+TEST(CommandLineBatchProcessTest, InterruptionStopsTheRunningRowsWithoutAFileAndStartsNoMore)
 {
     BatchFixtures study;
     // An hour of data each: far more frames than are written before the signal.
@@ -86,17 +89,14 @@ TEST(CommandLineBatchProcessTest, InterruptionFinishesTheRunningFilesAndStartsNo
 
     const QStringList lines = run.Out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3) << qPrintable(run.Out);
-    static const QRegularExpression interrupted("^Row ([12]) interrupted after (\\d+) frames: (.*)$");
+    static const QRegularExpression interrupted("^Row [12] interrupted after (\\d+) frames: no file written$");
     for (const QString& line : lines.mid(0, 2)) {
         const QRegularExpressionMatch match = interrupted.match(line);
         ASSERT_TRUE(match.hasMatch()) << qPrintable(line);
-        const QString file = study.Path(match.captured(1) == "1" ? "one.avi" : "two.avi");
-        EXPECT_EQ(match.captured(3), file);
-        EXPECT_GE(match.captured(2).toInt(), 30);
-        EXPECT_EQ(AviFixtures::ProbeVideo(file).Frames, match.captured(2).toInt());
+        EXPECT_GE(match.captured(1).toInt(), 30);
     }
     EXPECT_EQ(lines[2], "0 of 3 exports done, 0 failed, the rest stopped.");
-    EXPECT_EQ(study.AviFiles(), (QStringList{"one.avi", "two.avi"}));
+    EXPECT_TRUE(study.AviFiles().isEmpty());
     EXPECT_TRUE(PartFilesIn(study.Path("")).isEmpty());
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/TOption.h"
+
+#include <QString>
+
+#include <vector>
+
+// The columns of a study's list beside the export's options: the participant's
+// name, and the analyses a row writes besides its video, or instead of it.
+// They are columns only, named on no command line; each is declared once
+// here, and the list, its refusals and the usage are made from the declarations.
+struct TStudyColumns
+{
+    QString Name; // empty: the recording's file name
+    QString FixationsCsv;
+    QString EventsCsv;
+    QString QualityCsv;
+    QString Heatmap;
+    // The measures of areas of interest (aoi_metrics) join the outputs here
+    // once a row can name its areas.
+
+    struct TOutput
+    {
+        QString Column;
+        QString File;
+    };
+    // The analyses' files, in the order of the columns; those not asked for are left out.
+    std::vector<TOutput> Outputs() const;
+
+    static const std::vector<TOption<TStudyColumns>>& Options();
+
+    bool operator==(const TStudyColumns&) const = default;
+};
