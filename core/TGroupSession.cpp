@@ -3,6 +3,7 @@
 #include "core/TPlaybackClock.h"
 #include "core/TRecordingSession.h"
 #include "core/TSwarmColours.h"
+#include "eyedata/ErrorLine.h"
 #include "eyedata/TEyedatContainer.h"
 #include "video/TAviReader.h"
 
@@ -30,7 +31,7 @@ void TGroupSession::Open(const std::vector<TExportBatchList::TRow>& rows, const 
         } catch (const std::exception& e) {
             throw std::runtime_error(QStringLiteral("Row %1 (%2): %3")
                                          .arg(row.Number)
-                                         .arg(member.Name, QString::fromUtf8(e.what()))
+                                         .arg(member.Name, QString::fromStdString(std::string(WithoutErrorPrefix(e.what()))))
                                          .toStdString());
         }
         FMembers.push_back(std::move(member));

@@ -196,13 +196,6 @@ private:
     QString FLast;
 };
 
-// Some of the recording reader's messages start with "Error: " themselves.
-QString WithoutErrorPrefix(const QString& message)
-{
-    const QLatin1String prefix("Error: ");
-    return message.startsWith(prefix) ? message.mid(prefix.size()) : message;
-}
-
 // "a, b and c".
 QString Listed(const QStringList& items)
 {
@@ -215,7 +208,8 @@ QString OutcomeLine(const TExportBatchRunner::TOutcome& outcome)
     const TStudyRowJob::TResult& study = outcome.Study;
     const TExportEngine::TResult& video = outcome.Result;
     if (!outcome.Error.isEmpty())
-        return QStringLiteral("%1 failed: %2").arg(row, WithoutErrorPrefix(outcome.Error));
+        return QStringLiteral("%1 failed: %2")
+            .arg(row, QString::fromStdString(std::string(WithoutErrorPrefix(outcome.Error.toStdString()))));
     if (video.Cancelled)
         return QStringLiteral("%1 interrupted after %2 frames: %3")
             .arg(row)
