@@ -1,12 +1,9 @@
 // A study in one command: the analyses each row of the list names, the
 // summary of them all, and a run that goes on from where another stopped.
-#include "core/TSettingsFile.h"
-#include "player/TCommandLineBatch.h"
 #include "player/TCommandLineHeatMap.h"
-#include "tests/batch/BatchFixtures.h"
+#include "tests/batch/BatchCommandTest.h"
 #include "tests/support/FileChecks.h"
-#include "tests/support/TCapturedStream.h"
-#include "tests/support/TGazeScript.h"
+#include "tests/support/StudyScripts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,49 +14,18 @@
 
 namespace {
 
-struct TRun
-{
-    int ExitCode = -1;
-    QStringList Out; // one entry a line
-    QString Err;
-};
-
-class StudyBatchTest : public ::testing::Test
+class StudyBatchTest : public BatchCommandTest
 {
 protected:
     void SetUp() override
     {
-        FSettingsPath = FStudy.Path("Vistrel.ini");
-        TSettingsFile(FSettingsPath).Write(TEnvironmentSettings(), TMrudList());
-        // At 500 Hz, as in the tests of the quality and the events: invalid
-        // runs at both ends and a blink between fixations of 120 and 100 ms ...
-        TGazeScript().Blink(30).Fixate(100, 100, 60).Blink(30).Fixate(200, 200, 50).Blink(40).Save(
-            FStudy.Path("gaze.eyd").toStdString(), 500);
-        // ... and three fixations of 120 ms, a saccade from (100, 104) to
-        // (250, 100) between the first two, a blink of 60 ms before the third.
-        TGazeScript()
-            .Fixate(100, 100, 60)
-            .Look(150, 100)
-            .Look(200, 100)
-            .Fixate(250, 100, 60)
-            .Blink(30)
-            .Fixate(250, 100, 60)
-            .Save(FStudy.Path("events.eyd").toStdString(), 500);
+        BatchCommandTest::SetUp();
+        StudyScripts::Quality().Save(FStudy.Path("gaze.eyd").toStdString(), 500);
+        StudyScripts::Events().Save(FStudy.Path("events.eyd").toStdString(), 500);
         QImage scene(64, 48, QImage::Format_RGB32);
         scene.fill(Qt::darkGray);
         ASSERT_TRUE(scene.save(FStudy.Path("scene.png")));
         ASSERT_TRUE(QDir(FStudy.Path("")).mkpath("out"));
-    }
-
-    TRun Run(const QStringList& arguments) const
-    {
-        const TCapturedStream out;
-        const TCapturedStream err;
-        TRun run;
-        run.ExitCode = TCommandLineBatch::Run(arguments, FSettingsPath, out.File(), err.File());
-        run.Out = out.Text().split('\n', Qt::SkipEmptyParts);
-        run.Err = err.Text();
-        return run;
     }
 
     // What `vistrel-eyd` writes to standard output for these arguments.
@@ -92,8 +58,6 @@ protected:
                            "events.eyd,Eve,out/eve-f.csv,out/eve-e.csv,out/eve-q.csv,out/eve.png,scene.png,64x48\n");
     }
 
-    BatchFixtures FStudy;
-    QString FSettingsPath;
 };
 
 // Each table is what the verb of vistrel-eyd writes for the recording as the

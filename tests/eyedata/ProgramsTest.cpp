@@ -14,6 +14,7 @@
 
 #include "eyedata/TEyedatContainer.h"
 #include "tests/eyedata/EyedatFixtures.h"
+#include "tests/support/StudyScripts.h"
 #include "tests/support/TEyedatWriter.h"
 #include "tests/support/TGazeScript.h"
 #include "tools/TTargetPath.h"
@@ -206,10 +207,7 @@ TEST_F(EydProgram, FixationLimitsOutOfRangeAreRefused)
 // fixation figures; one that cannot be read is told of and the rest still listed.
 TEST_F(EydProgram, QualityWritesALinePerRecording)
 {
-    // As in the quality's own test: invalid runs at both ends and a blink
-    // between two fixations of 120 and 100 ms, at 500 Hz.
-    TGazeScript().Blink(30).Fixate(100, 100, 60).Blink(30).Fixate(300, 200, 50).Blink(40).Save(
-        Dir.File("gaze.eyd"), 500);
+    StudyScripts::Quality().Save(Dir.File("gaze.eyd"), 500);
     TGazeScript().Blink(100).Save(Dir.File("lost.eyd"), 500);
     const std::string gaze = Dir.File("gaze.eyd");
     const std::string lost = Dir.File("lost.eyd");
@@ -231,21 +229,12 @@ TEST_F(EydProgram, QualityWritesALinePerRecording)
     EXPECT_EQ(refused.out, "");
 }
 
-// At 500 Hz: a fixation, a saccade over two samples to the next, a blink of
-// 60 ms, and a fixation after it with no saccade across the invalid samples.
+// A fixation, a saccade over two samples to the next, a blink of 60 ms, and a
+// fixation after it with no saccade across the invalid samples.
 TEST_F(EydProgram, EventsListsFixationsSaccadesAndBlinksInTimeOrder)
 {
-    TGazeScript()
-        .Fixate(100, 100, 60)
-        .Look(150, 100)
-        .Look(200, 100)
-        .Fixate(250, 100, 60)
-        .Blink(30)
-        .Fixate(250, 100, 60)
-        .Save(Dir.File("events.eyd"), 500);
+    StudyScripts::Events().Save(Dir.File("events.eyd"), 500);
     const std::string header = "type,start_ms,end_ms,duration_ms,x,y,end_x,end_y,amplitude,peak_velocity\n";
-    // The saccade leaves (100, 104) and lands on (250, 100): sqrt(150² + 4²)
-    // = 150.05; its longest step, sqrt(50² + 4²) units in 2 ms, is 25079.9 units/s.
     const std::string events = header + "fixation,0.000,120.000,120.000,103.00,102.00,,,,\n"
                                         "saccade,120.000,124.000,4.000,100.00,104.00,250.00,100.00,150.05,25079.9\n"
                                         "fixation,124.000,244.000,120.000,253.00,102.00,,,,\n"
