@@ -103,7 +103,7 @@ QHash<QString, int> ReadBy(const std::vector<TRow>& rows)
 {
     QHash<QString, int> readBy;
     for (const TRow& row : rows) {
-        for (const QString& input : row.Options.Recording.Files())
+        for (const QString& input : row.Inputs())
             readBy.insert(FileKey(input), readBy.value(FileKey(input), row.Line));
     }
     return readBy;
@@ -159,12 +159,7 @@ QStringList TExportBatchList::Columns()
 
 QStringList TExportBatchList::OutputColumns()
 {
-    QStringList columns{TExportOptions::OutputColumn};
-    for (const TOption<TStudyColumns>& option : TStudyColumns::Options()) {
-        if (option.Kind == TOptionDeclaration::File)
-            columns << option.Column;
-    }
-    return columns;
+    return QStringList{TExportOptions::OutputColumn} + TStudyColumns::OutputColumns();
 }
 
 const std::vector<TOption<TExportBatchList::TRow>>& TExportBatchList::Options()
@@ -176,6 +171,14 @@ const std::vector<TOption<TExportBatchList::TRow>>& TExportBatchList::Options()
 QString TExportBatchList::TRow::Name() const
 {
     return Study.Name.isEmpty() ? QFileInfo(Options.Recording.EyedatFilename).completeBaseName() : Study.Name;
+}
+
+QStringList TExportBatchList::TRow::Inputs() const
+{
+    QStringList inputs = Options.Recording.Files();
+    if (!Study.Aois.isEmpty())
+        inputs << Study.Aois;
+    return inputs;
 }
 
 std::vector<TStudyColumns::TOutput> TExportBatchList::TRow::Outputs() const

@@ -29,6 +29,8 @@ public:
 
         // The name column, else the recording's file name without its ending.
         QString Name() const;
+        // Every file the row reads: the recording's, and its areas named in the list.
+        QStringList Inputs() const;
         // Every file the row writes, with its column: its video as written, then its analyses.
         std::vector<TStudyColumns::TOutput> Outputs() const;
         bool operator==(const TRow&) const = default;

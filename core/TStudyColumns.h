@@ -3,6 +3,7 @@
 #include "core/TOption.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -17,8 +18,12 @@ struct TStudyColumns
     QString EventsCsv;
     QString QualityCsv;
     QString Heatmap;
-    // The measures of areas of interest (aoi_metrics) join the outputs here
-    // once a row can name its areas.
+    QString AoiMetrics;
+    QString Aois; // read: empty for the recording's own areas file, if it has one
+
+    // The areas of interest of `recording`: the aois column, else the file the
+    // window saves beside the recording when there is one; empty: none.
+    QString AreasFile(const QString& recording) const;
 
     struct TOutput
     {
@@ -27,6 +32,8 @@ struct TStudyColumns
     };
     // The analyses' files, in the order of the columns; those not asked for are left out.
     std::vector<TOutput> Outputs() const;
+    // The columns that name a file to write, in their order.
+    static QStringList OutputColumns();
 
     static const std::vector<TOption<TStudyColumns>>& Options();
 

@@ -1,9 +1,12 @@
 #include "core/TStudyRowJob.h"
 
+#include "core/TAoiFile.h"
+#include "core/TAoiMeasureTable.h"
 #include "core/TCommandLineExportJob.h"
 #include "core/THeatMapJob.h"
 #include "core/TOutputFile.h"
 #include "core/TOutputTarget.h"
+#include "core/TRecordingSession.h"
 #include "core/TStreamText.h"
 #include "eyedata/TEventCsvWriter.h"
 #include "eyedata/TEyedatContainer.h"
@@ -14,6 +17,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <stdexcept>
 
 TStudyRowJob::TStudyRowJob(const TExportBatchList::TRow& row, const TEnvironmentSettings& settings,
                            const TOptions& options)
@@ -28,12 +32,15 @@ void TStudyRowJob::Run(TJobReporter& reporter)
     const bool fixations = Due(study.FixationsCsv);
     const bool events = Due(study.EventsCsv);
     const bool quality = Due(study.QualityCsv);
+    const bool aoiMetrics = Due(study.AoiMetrics);
     const bool heatMap = Due(study.Heatmap);
     const bool video = Due(FRow.Options.Output.isEmpty() ? QString()
                                                          : TExportPlan::OutputFileName(FRow.Options.Output));
     const auto stopped = [this, &reporter] { return FResult.Cancelled = FResult.Cancelled || reporter.Stopping(); };
     if (!stopped() && (fixations || events || quality || FOptions.Measure))
         Analyse(fixations, events, quality);
+    if (!stopped() && (aoiMetrics || FOptions.Measure))
+        MeasureAreas(aoiMetrics);
     if (heatMap && !stopped())
         DrawHeatMap(reporter);
     if (video && !stopped())
@@ -74,7 +81,34 @@ void TStudyRowJob::Analyse(bool fixations, bool events, bool quality)
                  writer.Write(recording.toStdString(), figures);
              }));
     if (FOptions.Measure)
-        FResult.Measures = {FRow.Name(), recording, figures, analysis.FixationMeasures(eventList)};
+        FResult.Measures = {FRow.Name(), recording, figures, analysis.FixationMeasures(eventList), {}};
+}
+
+// Over the row's span, on the player's picture as the window measures them;
+// without areas there is nothing to measure, and a table asked for is refused.
+void TStudyRowJob::MeasureAreas(bool table)
+{
+    const QString& recording = FRow.Options.Recording.EyedatFilename;
+    const QString areasFile = FRow.Study.AreasFile(recording);
+    if (areasFile.isEmpty()) {
+        if (table)
+            throw std::runtime_error(QStringLiteral("%1 has no areas of interest for %2: give the row an aois "
+                                                    "file, or save %3.")
+                                         .arg(recording, FRow.Study.AoiMetrics, TAoiFile::SidecarName(recording))
+                                         .toStdString());
+        return;
+    }
+    const TAoiSet areas = TAoiFile::Load(areasFile);
+    TRecordingSession session;
+    session.SetParameters(FRow.Options.Recording);
+    session.OpenEyedata();
+    session.SetRange(FRow.Options.RangeStart, FRow.Options.RangeEnd);
+    const TAoiMeasures::TResult result =
+        TAoiMeasures::Measure(areas, TAoiMeasures::Input(session, FSettings, FRow.Options.SelectedRange));
+    if (table)
+        Save(FRow.Study.AoiMetrics, TAoiMeasureTable::Csv(result));
+    if (FResult.Measures)
+        FResult.Measures->Areas = result.Rows;
 }
 
 // Over the row's picture, or over the video frame that lines up with the
@@ -106,7 +140,7 @@ void TStudyRowJob::ExportVideo(TJobReporter& reporter)
 // Every table of a row goes through here, so they all reach the disk alike.
 void TStudyRowJob::Save(const QString& fileName, const QByteArray& text)
 {
-    TOutputTarget::Check(fileName, FRow.Options.Recording.Files() << FOptions.SettingsPath,
+    TOutputTarget::Check(fileName, FRow.Inputs() << FOptions.SettingsPath,
                          QStringLiteral("CSV file"));
     TOutputFile::Write(fileName, text);
     FResult.Written << fileName;

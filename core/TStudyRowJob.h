@@ -13,13 +13,13 @@
 class TEyedatContainer;
 
 // One row of a study's list as a job: the analyses it names (fixations,
-// events, quality, heat map), then its video, each file written whole under
-// a temporary name, so a file under its final name is a finished one. Asked
-// to skip what is done, it leaves an output that exists as it is; asked to
-// measure, it also takes the recording's figures for the summary. Only the
-// video's frames are reported as progress. Stopped, the video in hand leaves
-// no file (an earlier one of that name stays), so a later run sees the row as
-// not done.
+// events, quality, areas of interest, heat map), then its video, each file
+// written whole under a temporary name, so a file under its final name is a
+// finished one. Asked to skip what is done, it leaves an output that exists as
+// it is; asked to measure, it also takes the recording's figures for the
+// summary. Only the video's frames are reported as progress. Stopped, the
+// video in hand leaves no file (an earlier one of that name stays), so a later
+// run sees the row as not done.
 class TStudyRowJob : public TJob
 {
 public:
@@ -51,6 +51,7 @@ private:
     // Whether `file` is to be written: not when it is done and done files are skipped.
     bool Due(const QString& file);
     void Analyse(bool fixations, bool events, bool quality);
+    void MeasureAreas(bool table);
     void DrawHeatMap(const TJobReporter& reporter);
     void ExportVideo(TJobReporter& reporter);
     void Save(const QString& fileName, const QByteArray& text);

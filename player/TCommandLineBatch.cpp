@@ -119,7 +119,7 @@ QString ColumnsText()
         return items;
     };
     QStringList items = listed(needed, QStringLiteral(" (needed),")) +
-                        listed(own, QStringLiteral(" (the participant's, for legends and the summary),")) +
+                        listed(own, QStringLiteral(" (the participant's name and areas of interest),")) +
                         listed(outputs, QStringLiteral(" (the files to write),")) +
                         listed(values, QStringLiteral(" (the values --export takes),")) +
                         listed(switches, QStringLiteral(" (yes or no)"));
@@ -259,7 +259,7 @@ QStringList SummaryInputs(const QString& list, const std::vector<TExportBatchLis
 {
     QStringList inputs{list, settingsPath};
     for (const TExportBatchList::TRow& row : rows)
-        inputs << row.Options.Recording.Files();
+        inputs << row.Inputs();
     return inputs;
 }
 

@@ -119,8 +119,8 @@ TEST_F(StudyBatchTest, SummaryHasALinePerRecordingInTheListsOrder)
     const TRun idle = Run({"--export-batch", names});
     EXPECT_EQ(idle.ExitCode, 2);
     EXPECT_EQ(idle.Err, "Error: " + names +
-                            " line 2 names no file to write; give it output, fixations_csv, events_csv, quality_csv "
-                            "or heatmap.\n");
+                            " line 2 names no file to write; give it output, fixations_csv, events_csv, quality_csv, "
+                            "heatmap or aoi_metrics.\n");
 }
 
 TEST_F(StudyBatchTest, OutputsThatCannotBeWrittenAreRefused)
@@ -156,6 +156,63 @@ TEST_F(StudyBatchTest, OutputsThatCannotBeWrittenAreRefused)
     EXPECT_EQ(run.Out, (QStringList{"Row 1 failed: Cannot write " + FStudy.Path("out/folder.csv") +
                                         ": it is a folder; name the CSV file to write.",
                                     "Row 2 ok: wrote " + FStudy.Path("out/eve-e.csv"), "1 of 2 exports done, 1 failed."}));
+}
+
+// Areas given in pixels of the player picture, here the eye data's own size.
+// The second recording: fixations of 120 ms at (103, 102) from 0 ms, at
+// (253, 102) from 124 ms and, after a blink, from 304 ms, of 424 ms in all; the
+// first: a fixation of 100 ms at (303, 202) from 240 ms, of 420 ms in all.
+TEST_F(StudyBatchTest, AreaMeasuresGoToTheirTableAndToTheSummary)
+{
+    FStudy.WriteBytes("areas.json",
+                      R"({"version": 1, "aois": [
+                           {"name": "left, top", "shape": "rectangle", "keyframes": [{"time_ms": 0, "points": [[90, 90], [110, 110]]}]},
+                           {"name": "right", "shape": "ellipse", "keyframes": [{"time_ms": 0, "points": [[240, 90], [266, 114]]}]}]})");
+    // The first recording's areas lie beside it, as the window saves them.
+    FStudy.WriteBytes("gaze.aois.json",
+                      R"({"version": 1, "aois": [
+                           {"name": "right", "shape": "rectangle", "keyframes": [{"time_ms": 0, "points": [[290, 190], [310, 210]]}]}]})");
+    const QString list = FStudy.List("recording,aois,aoi_metrics,player_size\n"
+                                     "events.eyd,areas.json,out/eve-aoi.csv,260x240\n"
+                                     "gaze.eyd,,,260x240\n");
+    const QString summary = FStudy.Path("summary.csv");
+    const TRun run = Run({"--export-batch", list, "--summary", summary, "-j", "1"});
+    ASSERT_EQ(run.ExitCode, 0) << qPrintable(run.Err);
+    // The visit of the right area goes on over the blink, from 124 to 424 ms;
+    // 60 valid samples of 2 ms lie in each fixation.
+    EXPECT_EQ(FileContents(FStudy.Path("out/eve-aoi.csv")),
+              "aoi,entry_ms,first_fixation_ms,dwell_ms,dwell_percent,fixations,visits,mean_visit_ms,samples_ms\n"
+              "\"left, top\",0.000,120.000,120.000,28.302,1,1,120.000,120.000\n"
+              "right,124.000,120.000,240.000,56.604,2,1,300.000,240.000\n");
+    // The areas of every row, in the order first met; a row without one of
+    // them leaves its cells empty.
+    const QByteArray quality = "samples,duration_ms,valid_percent,loss_percent,blinks,blink_ms,longest_gap_ms,"
+                               "precision_rms,fixations,mean_fixation_ms,fixation_ms,median_fixation_ms,saccades,"
+                               "mean_saccade_amplitude";
+    QByteArray areaColumns;
+    for (const QByteArray area : {"\"left, top:", "right:"}) {
+        for (const QByteArray measure : {"entry_ms", "first_fixation_ms", "dwell_ms", "dwell_percent", "fixations",
+                                         "visits", "mean_visit_ms", "samples_ms"})
+            areaColumns += ',' + area + measure + (area.startsWith('"') ? "\"" : "");
+    }
+    EXPECT_EQ(FileContents(summary),
+              "name,recording," + quality + areaColumns + "\n" +
+                  "events," + FStudy.Path("events.eyd").toUtf8() +
+                  ",212,424.000,85.85,14.15,1,60.000,60.000,5.116,3,120.000,360.000,120.000,1,150.05"
+                  ",0.000,120.000,120.000,28.302,1,1,120.000,120.000,124.000,120.000,240.000,56.604,2,1,300.000,"
+                  "240.000\n"
+                  "gaze," + FStudy.Path("gaze.eyd").toUtf8() +
+                  ",210,420.000,52.38,47.62,1,60.000,80.000,5.117,2,110.000,220.000,110.000,0,"
+                  ",,,,,,,,,240.000,100.000,100.000,23.810,1,1,100.000,100.000\n");
+
+    // A table of areas asked for where there are none fails its row alone.
+    const QString none = FStudy.WriteBytes("none.csv", "recording,aoi_metrics\nevents.eyd,out/none.csv\n");
+    const TRun refused = Run({"--export-batch", none});
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_EQ(refused.Out.value(0), "Row 1 failed: " + FStudy.Path("events.eyd") + " has no areas of interest for " +
+                                        FStudy.Path("out/none.csv") + ": give the row an aois file, or save " +
+                                        FStudy.Path("events.aois.json") + ".");
+    EXPECT_FALSE(QFileInfo::exists(FStudy.Path("out/none.csv")));
 }
 
 // An output under its own name is a finished one: a later run with

@@ -111,8 +111,9 @@ TEST_F(GroupSessionTest, EachParticipantIsDrawnInItsColourWhereItLooks)
         }
         // Where nobody looks now the scene shows through.
         for (const QPoint& place : places) {
-            if (!drawn.contains({place.x(), place.y()}))
+            if (!drawn.contains({place.x(), place.y()})) {
                 EXPECT_LT(std::abs(qRed(picture.pixel(place)) - 128), 8) << place.x() << "," << place.y();
+            }
         }
     }
 }
