@@ -102,9 +102,10 @@ void TStudyRowJob::MeasureAreas(bool table)
     TRecordingSession session;
     session.SetParameters(FRow.Options.Recording);
     session.OpenEyedata();
-    session.SetRange(FRow.Options.RangeStart, FRow.Options.RangeEnd);
-    const TAoiMeasures::TResult result =
-        TAoiMeasures::Measure(areas, TAoiMeasures::Input(session, FSettings, FRow.Options.SelectedRange));
+    std::optional<std::pair<double, double>> range;
+    if (FRow.Options.SelectedRange)
+        range = std::pair{double(FRow.Options.RangeStart), double(FRow.Options.RangeEnd)};
+    const TAoiMeasures::TResult result = TAoiMeasures::Measure(areas, TAoiMeasures::Input(session, FSettings, range));
     if (table)
         Save(FRow.Study.AoiMetrics, TAoiMeasureTable::Csv(result));
     if (FResult.Measures)

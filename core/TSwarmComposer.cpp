@@ -87,7 +87,7 @@ std::optional<QPoint> TSwarmComposer::GazePoint(size_t index, int time) const
     const int sample = FGroup.SampleIndexAt(member, time);
     if (sample < 0 || member.Session->Eyedata().GetPupilDiameter(sample) == 0)
         return std::nullopt;
-    return TFrameComposer::SamplePoint(FInputs[index], sample);
+    return FInputs[index].SamplePoint(sample);
 }
 
 void TSwarmComposer::DrawMember(QPainter& painter, size_t index, int time)
@@ -105,13 +105,13 @@ void TSwarmComposer::DrawMember(QPainter& painter, size_t index, int time)
         if (eyedata.GetPupilDiameter(k) == 0)
             DrawTrail(painter);
         else
-            FTrail << TFrameComposer::SamplePoint(input, k);
+            FTrail << input.SamplePoint(k);
     }
     DrawTrail(painter);
     if (eyedata.GetPupilDiameter(current) == 0)
         return;
     // The disc in the box (x - r, y - r)-(x + r, y + r), without its right and bottom edges.
-    const QPoint point = TFrameComposer::SamplePoint(input, current);
+    const QPoint point = input.SamplePoint(current);
     const int r = FSettings.CurrentPointSize;
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(member.Colour);
