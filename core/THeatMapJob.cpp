@@ -1,19 +1,17 @@
 #include "core/THeatMapJob.h"
 
-#include "core/TFileIdentity.h"
 #include "core/TFrameComposer.h"
 #include "core/THeatMap.h"
 #include "core/THeatMapCaption.h"
 #include "core/THeatMapGaze.h"
 #include "core/THeatMapPainter.h"
+#include "core/TOutputTarget.h"
 #include "core/TPlaybackClock.h"
 #include "eyedata/TEyedatContainer.h"
 #include "video/TAviReader.h"
 #include "video/TPartFile.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageWriter>
 
 #include <algorithm>
@@ -28,19 +26,6 @@ namespace {
 [[noreturn]] void Fail(const QString& message)
 {
     throw std::runtime_error(message.toStdString());
-}
-
-void RefuseTarget(const QString& fileName, const QStringList& inputs)
-{
-    for (const QString& input : inputs) {
-        if (TFileIdentity::Same(fileName, input))
-            Fail(QStringLiteral("Cannot write %1: it is one of the files being read.").arg(fileName));
-    }
-    const QFileInfo info(fileName);
-    if (fileName.endsWith(QLatin1Char('/')) || info.isDir())
-        Fail(QStringLiteral("Cannot write %1: it is a folder; name the PNG file to write.").arg(fileName));
-    if (info.exists() && (!info.isFile() || !info.isWritable()))
-        Fail(QStringLiteral("Cannot write %1: the file is read-only or not a regular file.").arg(fileName));
 }
 
 QByteArray EncodePng(const QImage& picture)
@@ -224,7 +209,7 @@ THeatMapJob::TResult THeatMapJob::Compose(const TRecordingSession& session, cons
 
 void THeatMapJob::Save(const QImage& picture, const QString& fileName, const QStringList& inputs)
 {
-    RefuseTarget(fileName, inputs);
+    TOutputTarget::Check(fileName, inputs, QStringLiteral("PNG file"));
     const QByteArray bytes = EncodePng(picture);
     TPartFile part;
     if (!part.Create(fileName))
