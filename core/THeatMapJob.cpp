@@ -12,6 +12,7 @@
 #include "video/TPartFile.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageWriter>
 
 #include <algorithm>
