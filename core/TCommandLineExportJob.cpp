@@ -1,13 +1,15 @@
 #include "core/TCommandLineExportJob.h"
 
-TCommandLineExportJob::TCommandLineExportJob(const TExportOptions& options, const TEnvironmentSettings& settings)
-    : TExportJob(Request(options, settings))
+TCommandLineExportJob::TCommandLineExportJob(const TExportOptions& options, const TEnvironmentSettings& settings,
+                                             const QStringList& otherInputs)
+    : TExportJob(Request(options, settings, otherInputs))
 {
 }
 
 // Unlike the window, which goes on without a background that fails, the
 // command line stops: the person asked for that background by name.
-TExportJob::TRequest TCommandLineExportJob::Request(const TExportOptions& options, const TEnvironmentSettings& settings)
+TExportJob::TRequest TCommandLineExportJob::Request(const TExportOptions& options, const TEnvironmentSettings& settings,
+                                                    const QStringList& otherInputs)
 {
     TRequest request;
     request.Recording = options.Recording;
@@ -19,6 +21,7 @@ TExportJob::TRequest TCommandLineExportJob::Request(const TExportOptions& option
         request.Settings.FrameRate = *options.FrameRate;
     request.ScanPath = options.Fixations;
     request.FileName = options.Output;
+    request.OtherInputs = otherInputs;
     request.Codec = options.Codec;
     request.Quality = options.Quality;
     request.Timecode = options.Timecode;

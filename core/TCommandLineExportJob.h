@@ -5,12 +5,16 @@
 
 // One export from the command line: the recording and the file its options
 // name, drawn with the settings file's drawing over the whole player picture.
-// Stopped, it finishes its file with the frames written so far.
+// Stopped, it finishes its file with the frames written so far. `otherInputs`
+// are the files read besides the recording's (the settings file, a batch
+// list), which it refuses to write over.
 class TCommandLineExportJob : public TExportJob
 {
 public:
-    TCommandLineExportJob(const TExportOptions& options, const TEnvironmentSettings& settings);
+    TCommandLineExportJob(const TExportOptions& options, const TEnvironmentSettings& settings,
+                          const QStringList& otherInputs);
 
 private:
-    static TRequest Request(const TExportOptions& options, const TEnvironmentSettings& settings);
+    static TRequest Request(const TExportOptions& options, const TEnvironmentSettings& settings,
+                            const QStringList& otherInputs);
 };

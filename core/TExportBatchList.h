@@ -30,11 +30,24 @@ public:
     const std::vector<TRow>& Rows() const { return FRows; }
     // The rows numbered `first` to `last`, the last cut at the end of the list.
     std::vector<TRow> Slice(int first, int last) const;
+    // Refuses, naming the row's line, any of `rows` whose output TOutputPolicy
+    // refuses; `otherInputs` are the list itself and the settings file.
+    void CheckOutputs(const std::vector<TRow>& rows, const QStringList& otherInputs) const;
 
     static QStringList Columns();
 
 private:
+    // A row of the file as written, with the number of the line it starts on.
+    struct TRecord
+    {
+        int Line;
+        QString Text;
+    };
+
     TExportBatchList(const QString& name, const QDir& folder) : FName(name), FFolder(folder) {}
+
+    static std::vector<TRecord> Records(const QString& text);
+    static void RefuseControlCharacters(const QString& cell, const QString& subject);
 
     void ReadHeader(const QString& line);
     void AddRow(int number, int line, const QString& text);

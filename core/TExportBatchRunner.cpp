@@ -9,8 +9,8 @@
 #include <thread>
 
 TExportBatchRunner::TExportBatchRunner(const TEnvironmentSettings& settings, int jobs,
-                                       std::vector<TExportBatchList::TRow> rows)
-    : FSettings(settings), FJobs(std::max(jobs, 1)), FRows(std::move(rows))
+                                       std::vector<TExportBatchList::TRow> rows, const QStringList& otherInputs)
+    : FSettings(settings), FOtherInputs(otherInputs), FJobs(std::max(jobs, 1)), FRows(std::move(rows))
 {
 }
 
@@ -80,7 +80,7 @@ TExportBatchRunner::TOutcome TExportBatchRunner::Export(const TExportBatchList::
         },
         [&reporter] { return reporter.Stopping(); });
     try {
-        TCommandLineExportJob job(row.Options, FSettings);
+        TCommandLineExportJob job(row.Options, FSettings, FOtherInputs);
         job.Run(rowReporter);
         outcome.Result = job.Result();
     } catch (const std::exception& e) {

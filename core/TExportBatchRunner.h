@@ -27,7 +27,9 @@ public:
         QString Error; // empty when the export went through
     };
 
-    TExportBatchRunner(const TEnvironmentSettings& settings, int jobs, std::vector<TExportBatchList::TRow> rows);
+    // `otherInputs`, the list and the settings file, are written by no row.
+    TExportBatchRunner(const TEnvironmentSettings& settings, int jobs, std::vector<TExportBatchList::TRow> rows,
+                       const QStringList& otherInputs);
 
     // Told of each row as it ends, on the thread that runs the batch.
     std::function<void(const TOutcome&)> OnFinished;
@@ -53,6 +55,7 @@ private:
     std::pair<qint64, qint64> Frames() const;
 
     TEnvironmentSettings FSettings;
+    QStringList FOtherInputs;
     int FJobs;
     std::vector<TExportBatchList::TRow> FRows;
     std::mutex FMutex;

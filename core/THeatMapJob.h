@@ -36,6 +36,7 @@ public:
         double Sigma = 0.0;
         QString FileName;       // as written, when written
         bool Cancelled = false; // stopped before the file was written
+        QStringList Warnings;   // what the picture was drawn from only in part
     };
 
     // `settingsPath` names the settings file read, which is never written over.
@@ -49,11 +50,12 @@ public:
     // The heat map of an open recording.
     static TResult Compose(const TRecordingSession& session, const TEnvironmentSettings& settings,
                            const TRequest& request);
-    // Writes `picture` as a PNG file under a hidden temporary name beside
-    // `fileName` and renames it once complete; refuses to write over `inputs`.
+    // Writes `picture` as a PNG file as TOutputPolicy writes every file;
+    // refuses to write over `inputs`.
     static void Save(const QImage& picture, const QString& fileName, const QStringList& inputs);
 
 private:
+    QStringList Inputs() const;
     void CheckRange() const;
     int BackgroundFrame() const;
 

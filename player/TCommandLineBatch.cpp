@@ -196,10 +196,15 @@ QString OutcomeLine(const TExportBatchRunner::TOutcome& outcome)
         .arg(outcome.Result.FileName);
 }
 
-std::vector<TExportBatchList::TRow> RowsToRun(const TCommandLineBatch::TArguments& arguments)
+// The rows of the slice, once none of their outputs would lose a file.
+std::vector<TExportBatchList::TRow> RowsToRun(const TCommandLineBatch::TArguments& arguments,
+                                              const QStringList& otherInputs)
 {
     const TExportBatchList list = TExportBatchList::Read(arguments.List);
-    return list.Slice(arguments.FirstRow, arguments.LastRow > 0 ? arguments.LastRow : int(list.Rows().size()));
+    std::vector<TExportBatchList::TRow> rows =
+        list.Slice(arguments.FirstRow, arguments.LastRow > 0 ? arguments.LastRow : int(list.Rows().size()));
+    list.CheckOutputs(rows, otherInputs);
+    return rows;
 }
 
 } // namespace
@@ -239,9 +244,13 @@ QString TCommandLineBatch::Usage()
                           "\n") +
            TOptionParser::Lines(TOptionParser::Declarations(Options())) +
            QStringLiteral("\n"
-                          "One line for each finished export says ok or failed and why; the exit code\n"
-                          "is 0 only when every export went through (1 otherwise, 2 for a list refused).\n"
-                          "Ctrl+C stops every export after the frame in hand and keeps what each wrote.\n");
+                          "One line for each finished export says ok or failed and why, and a line\n"
+                          "\"Row N warning: \" follows for a recording or video read only in part. The\n"
+                          "exit code is 0 only when every export went through whole: 1 when any failed,\n"
+                          "2 for a list refused, 3 when all went through but some with warnings.\n"
+                          "Ctrl+C (or SIGTERM, SIGHUP, SIGQUIT, SIGPIPE) stops every export after the\n"
+                          "frame in hand and keeps what each wrote; a second Ctrl+C stops at once and\n"
+                          "drops the files being written, leaving earlier files of their names.\n");
 }
 
 QString TCommandLineBatch::Duration(qint64 seconds)
@@ -266,7 +275,7 @@ int TCommandLineBatch::Run(const QStringList& arguments, const QString& settings
         return 2;
     }
     try {
-        rows = RowsToRun(parsed);
+        rows = RowsToRun(parsed, {parsed.List, settingsPath});
     } catch (const std::exception& e) {
         ShowError(err, e.what());
         return 2;
@@ -281,12 +290,16 @@ int TCommandLineBatch::Run(const QStringList& arguments, const QString& settings
     TBatchProgress progress(err);
     int done = 0;
     int failed = 0;
+    int warned = 0;
     const auto onFinished = [&](const TExportBatchRunner::TOutcome& outcome) {
         failed += outcome.Error.isEmpty() ? 0 : 1;
         done += outcome.Error.isEmpty() && !outcome.Result.Cancelled ? 1 : 0;
+        warned += outcome.Result.Warnings.isEmpty() ? 0 : 1;
         progress.Print(out, OutcomeLine(outcome));
+        for (const QString& warning : outcome.Result.Warnings)
+            progress.Print(out, QStringLiteral("Row %1 warning: %2").arg(outcome.Row).arg(warning));
     };
-    TExportBatchRunner batch(settings, parsed.Jobs, rows);
+    TExportBatchRunner batch(settings, parsed.Jobs, rows, {parsed.List, settingsPath});
     batch.OnFinished = onFinished;
     TJobReporter reporter([&](qint64 frames, qint64 total) { progress.Show(frames, total); },
                           [] { return TInterruptSignals::Received() != 0; });
@@ -297,7 +310,7 @@ int TCommandLineBatch::Run(const QStringList& arguments, const QString& settings
                  interrupted ? ", the rest stopped" : "");
     if (interrupted)
         return 128 + interrupted;
-    return failed > 0 ? 1 : 0;
+    return failed > 0 ? 1 : warned > 0 ? TCommandLineExport::PartialExitCode : 0;
 }
 
 int TCommandLineBatch::Main(int argc, char** argv)

@@ -6,6 +6,7 @@
 #include "core/TSettingsFile.h"
 #include "eyedata/ErrorLine.h"
 #include "eyedata/TFixationDetector.h"
+#include "player/TCommandLineExport.h"
 #include "player/TCommandLineOptions.h"
 #include "player/TInterruptSignals.h"
 
@@ -64,7 +65,13 @@ QString TCommandLineHeatMap::Usage()
                           "the player size, the density of gaze over it in the viridis colours, and a\n"
                           "colour bar whose scale is in milliseconds of gaze per square pixel.\n"
                           "\n") +
-           TOptionParser::Lines(options, TCommandLineOptions::Names());
+           TOptionParser::Lines(options, TCommandLineOptions::Names()) +
+           QStringLiteral("\n"
+                          "The exit code is 3 when the picture was written from a recording or video\n"
+                          "that could be read only in part (the warnings say what is missing).\n"
+                          "Ctrl+C (or SIGTERM, SIGHUP, SIGQUIT, SIGPIPE) before the picture is written\n"
+                          "stops without writing it (exit code 128 + the signal); a second Ctrl+C stops\n"
+                          "at once, dropping a picture being written.\n");
 }
 
 int TCommandLineHeatMap::Run(const QStringList& arguments, const QString& settingsPath, std::FILE* out, std::FILE* err)
@@ -95,7 +102,8 @@ int TCommandLineHeatMap::Run(const QStringList& arguments, const QString& settin
         std::fprintf(out, "Wrote the heat map of %d %s (sigma %s px) to %s\n", result.Points,
                      options.Samples ? "samples" : "fixations", qPrintable(QString::number(result.Sigma, 'g', 4)),
                      qPrintable(result.FileName));
-        return 0;
+        TCommandLineExport::ShowWarnings(err, result.Warnings);
+        return result.Warnings.isEmpty() ? 0 : TCommandLineExport::PartialExitCode;
     } catch (const std::exception& e) {
         ShowError(err, e.what());
         return 1;

@@ -268,7 +268,8 @@ TEST_F(CommandLineExportRunTest, FailuresSayErrorAndExitNonZero)
         {"--export " + Out("x.avi") + " " + FRecording + " --video " + FSettingsPath, 1,
          "Error: Cannot open AVI file " + FSettingsPath + "."},
         {"--export " + FFixtures.Path("no/such/folder/x.avi") + " " + FRecording, 1,
-         "Error: Failed to create AVI video file"},
+         "Error: Cannot write " + FFixtures.Path("no/such/folder/x.avi") + ": the folder " +
+             FFixtures.Path("no/such/folder") + " does not exist."},
         {"--export " + Out("x.mp4") + " " + FRecording + " --codec MP43", 1,
          "Error: MP4 files cannot hold MP43 video; choose another compressor or an AVI file."},
         // H.264, which stands in for no compression there, takes no odd sizes.
@@ -295,7 +296,11 @@ TEST_F(CommandLineExportRunTest, FailuresSayErrorAndExitNonZero)
     broken.close();
     const TRun run = Run("--export " + Out("x.avi") + " " + FRecording);
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Err, "Error: ''abc'' is not a valid integer value\n");
+    EXPECT_EQ(run.Err, "Error: " + FSettingsPath +
+                           " line 2: ''abc'' is not a valid integer value; Image background stays 16777215.\n" +
+                           FSettingsPath +
+                           " line 3: the section ends before the line of Eyedat line color; it and the settings "
+                           "after it keep their values.\n");
 }
 
 } // namespace

@@ -72,23 +72,37 @@ TEST_F(SettingsFileTest, MissingFileKeepsDefaultsSilently)
     EXPECT_TRUE(mruds.Directories().isEmpty());
 }
 
-TEST_F(SettingsFileTest, BadIntegerStopsReadingAndKeepsWhatCameBefore)
+// One slip costs one setting: the lines before and after a damaged one are
+// read, and the message names the file and the line.
+TEST_F(SettingsFileTest, DamagedLinesAreReportedByLineAndTheOthersAreRead)
 {
-    WriteRaw("[ENVIRONMENT]\r\n255\r\n65280\r\n4\r\nabc\r\nT\r\n0\r\n0\r\n0\r\n9\r\nF\r\n12\r\n\r\n[MRUD]\r\n/x/\r\n");
+    WriteRaw("[ENVIRONMENT]\r\n255\r\n65280\r\n4\r\nabc\r\nT\r\n0\r\n0\r\n0\r\n9\r\nF\r\n12\r\n\r\n[MRUD]\r\n/x/\r\n"
+             "\r\n[FIXATIONS]\r\n40\r\n");
     TEnvironmentSettings settings;
     TMrudList mruds;
     try {
         TSettingsFile(Path()).Read(settings, mruds);
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "''abc'' is not a valid integer value");
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  Path() + " line 5: ''abc'' is not a valid integer value; Eyedat draw length stays 2.\n" + Path() +
+                      " line 19: the section ends before the line of Fixation minimum; it and the settings after it "
+                      "keep their values.");
     }
     TEnvironmentSettings expected;
     expected.BackgroundColor = 255;
     expected.LineColor = 65280;
     expected.LineWidth = 4;
+    expected.DrawAll = true;
+    expected.PupilColor = 0;
+    expected.PupilBackground = 0;
+    expected.CurrentPointColor = 0;
+    expected.CurrentPointSize = 9;
+    expected.StrechBitmap = false;
+    expected.FrameRate = 12;
+    expected.FixationDispersion = 40;
     EXPECT_EQ(settings, expected);
-    EXPECT_TRUE(mruds.Directories().isEmpty());
+    EXPECT_EQ(mruds.Directories(), QStringList{"/x/"});
 }
 
 TEST_F(SettingsFileTest, FileEndingInsideTheEnvironmentFailsAtTheFirstMissingInteger)
