@@ -33,13 +33,6 @@ QByteArray EncodePng(const QImage& picture)
     return bytes;
 }
 
-// The first sample that starts at or after `time`; a hair of slack keeps a
-// time on a sample's start from falling to the next one by rounding.
-int FirstSampleFrom(int time, double period, int count)
-{
-    return std::clamp(int(std::ceil(time / period - 1e-9)), 0, count);
-}
-
 // The samples that start from the range's start up to, not including, its end,
 // as indices from first up to, not including, last.
 std::pair<int, int> SampleSpan(const TRecordingSession& session, const THeatMapJob::TRequest& request)
@@ -47,8 +40,8 @@ std::pair<int, int> SampleSpan(const TRecordingSession& session, const THeatMapJ
     const TEyedatContainer& eyedata = session.Eyedata();
     if (!request.SelectedRange)
         return {0, eyedata.Count()};
-    return {FirstSampleFrom(request.RangeStart, eyedata.FrameRate(), eyedata.Count()),
-            FirstSampleFrom(request.RangeEnd, eyedata.FrameRate(), eyedata.Count())};
+    return {TPlaybackClock::FirstSampleFrom(request.RangeStart, eyedata.FrameRate(), eyedata.Count()),
+            TPlaybackClock::FirstSampleFrom(request.RangeEnd, eyedata.FrameRate(), eyedata.Count())};
 }
 
 // Each valid sample (one with a pupil) weighs the time until the next one.
@@ -60,7 +53,7 @@ int AddSamples(THeatMap& heatMap, const TCompositionInput& input, std::pair<int,
     for (int i = span.first; i < span.second; ++i) {
         if (eyedata.GetPupilDiameter(i) <= 0)
             continue;
-        heatMap.Add(TFrameComposer::SamplePoint(input, i), period);
+        heatMap.Add(input.SamplePoint(i), period);
         ++points;
     }
     return points;

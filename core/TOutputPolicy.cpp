@@ -39,6 +39,7 @@ const TKindRow& RowOf(TKind kind)
         {TKind::Video, QStringLiteral("AVI file"), RecordingEndings},
         {TKind::Picture, QStringLiteral("PNG file"), RecordingEndings + VideoEndings},
         {TKind::Table, QStringLiteral("CSV file"), RecordingEndings + VideoEndings},
+        {TKind::Text, QStringLiteral("file"), RecordingEndings + VideoEndings},
         {TKind::Settings, QStringLiteral("settings file"), {}},
     };
     return *std::find_if(std::begin(rows), std::end(rows), [kind](const TKindRow& row) { return row.Kind == kind; });

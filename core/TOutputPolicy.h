@@ -18,7 +18,7 @@ class TOutputPolicy
 {
 public:
     // What is written: the kind decides the name's ending and the endings it refuses.
-    enum class TKind { Video, Picture, Table, Settings };
+    enum class TKind { Video, Picture, Table, Text, Settings };
 
     // Throws std::runtime_error with the message for "Error: %s" when `typed`
     // may not be written; returns the name that is written, which for a video

@@ -11,9 +11,19 @@ int TPlaybackClock::Truncated(double value)
     return int(std::clamp(std::trunc(value), double(INT_MIN), double(INT_MAX)));
 }
 
+int TPlaybackClock::AddTime(int time, int64_t delta)
+{
+    return int(std::clamp<int64_t>(time + delta, INT_MIN, INT_MAX));
+}
+
 int TPlaybackClock::SampleIndexAt(int time, double samplePeriod)
 {
     return Truncated(time / samplePeriod);
+}
+
+int TPlaybackClock::FirstSampleFrom(double time, double samplePeriod, int count)
+{
+    return std::clamp(Truncated(std::ceil(time / samplePeriod - 1e-9)), 0, count);
 }
 
 int TPlaybackClock::SampleTime(int index, double samplePeriod)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 // The arithmetic of playback: which sample and which video frame a moment of
@@ -9,8 +10,14 @@ class TPlaybackClock
 public:
     // Toward zero, kept within int so a very short period cannot overflow it.
     static int Truncated(double value);
+    // time + delta, held within int.
+    static int AddTime(int time, int64_t delta);
     // The sample shown at `time`, `samplePeriod` milliseconds apart.
     static int SampleIndexAt(int time, double samplePeriod);
+    // The first of `count` samples that starts at or after `time`; `count`
+    // when none does. A time on a sample's start stays with that sample
+    // whatever the rounding of the division.
+    static int FirstSampleFrom(double time, double samplePeriod, int count);
     // The first time from 0 on that shows sample `index`.
     static int SampleTime(int index, double samplePeriod);
     // The time of the sample `steps` away from the one shown at `time`, among

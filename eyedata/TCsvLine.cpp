@@ -69,6 +69,12 @@ void TCsvLine::WriteTo(std::FILE* out)
     std::fwrite(FLine.data(), 1, FLine.size(), out);
 }
 
+void TCsvLine::AppendTo(std::string& text)
+{
+    text += FLine;
+    text += '\n';
+}
+
 void TCsvLine::NextCell()
 {
     if (!FFirst)

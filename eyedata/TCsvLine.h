@@ -21,6 +21,8 @@ public:
 
     // Ends the line and writes it to `out`; a failed write shows in its error flag.
     void WriteTo(std::FILE* out);
+    // Ends the line and appends it to `text`.
+    void AppendTo(std::string& text);
 
 private:
     void NextCell();

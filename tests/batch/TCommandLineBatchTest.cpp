@@ -141,6 +141,7 @@ TEST_F(CommandLineBatchTest, OutputsThatWouldLoseAFileRefuseTheList)
     const QString zeroList = FStudy.WriteBytes("zero.csv", zero);
     const QString self = FStudy.WriteBytes("jobs.avi.csv", "recording,output\na.eyd,a.avi\na.eyd,jobs.avi.csv\n");
     const QString lockedList = FStudy.WriteBytes("locked.csv", "recording,output\na.eyd,locked.avi\n");
+    const QString broken = FStudy.WriteBytes("broken.csv", "recording,output\na.eyd,\"two\nlines.avi\"\n");
     const std::pair<QString, QString> cases[] = {
         {zeroList, "Error: " + zeroList +
                        " line 2, column output: the cell holds a control character (code 0), which no value or file "
@@ -148,6 +149,9 @@ TEST_F(CommandLineBatchTest, OutputsThatWouldLoseAFileRefuseTheList)
         {self, "Error: " + self + " line 3, column output: Cannot write " + self + ": it is one of the files being read."},
         {lockedList, "Error: " + lockedList + " line 2, column output: Cannot write " + locked +
                          ": the file is read-only."},
+        // A quoted line break belongs to its cell, and no name holds one.
+        {broken, "Error: " + broken +
+                     " line 2, column output: the cell holds a line break, which no value or file name may hold."},
     };
     const QByteArray selfBytes = FileContents(self);
     for (const auto& [list, error] : cases) {

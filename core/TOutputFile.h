@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// How the small text files Vistrel writes reach the disk: as TOutputPolicy
+// writes every file (a temporary name in the target's folder, synced, then
+// renamed over the target, whose mode and owner stay), so the target holds
+// either its old contents or all of the new ones. A name that would replace a
+// recording, a video or a read-only file is refused.
+class TOutputFile
+{
+public:
+    // Throws std::runtime_error "Cannot write FILE: reason" on failure, the
+    // target then untouched.
+    static void Write(const QString& fileName, const QByteArray& bytes);
+};
