@@ -252,6 +252,24 @@ TEST_F(MainFormTest, UnreadableRecordingIsReportedAndNothingStaysOpen)
     EXPECT_EQ(SettingsLines().value(14), Dir.filePath("rec") + "/");
 }
 
+// A recording whose data ends before its file does opens with what was read,
+// and a warning says how much and where reading stopped.
+TEST_F(MainFormTest, PartlyReadRecordingOpensWithAWarning)
+{
+    TMainForm& form = Start();
+    const QString eyd = Recording("damaged.eyd", 60, LineSamples(60));
+    QFile file(eyd);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(QByteArray(300, 'Z'));
+    file.close();
+    Open(eyd);
+    ASSERT_EQ(Log.Messages.size(), 1);
+    EXPECT_TRUE(Log.Messages[0].startsWith("Warning: The recording " + eyd + " may be damaged. Reading stopped at byte "))
+        << Log.Messages[0].toStdString();
+    EXPECT_TRUE(Log.Messages[0].contains(", after 60 samples, ")) << Log.Messages[0].toStdString();
+    EXPECT_TRUE(form.RecordingOpen());
+}
+
 TEST_F(MainFormTest, BackgroundThatFailsLeavesTheRecordingOpenWithout)
 {
     TMainForm& form = Start();
