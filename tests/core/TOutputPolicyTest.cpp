@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,6 +137,19 @@ TEST_F(OutputPolicyTest, RefusedTargetsLeaveEveryFileAsItWas)
         EXPECT_TRUE(message.endsWith(c.reason)) << qPrintable(message);
         EXPECT_EQ(Folder(), before);
     }
+}
+
+// A read-only file system refuses with its own reason, even for root. Needs
+// the right to mount, so it is skipped where the tests lack it.
+TEST_F(OutputPolicyTest, AReadOnlyFileSystemSaysSo)
+{
+    const QString folder = Path("readonly");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_RDONLY, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a read-only file system here";
+    const QString message = Refusal(folder + "/out.csv", TKind::Table, {});
+    ::umount(QFile::encodeName(folder).constData());
+    EXPECT_EQ(message, "Cannot write " + folder + "/out.csv: Read-only file system.");
 }
 
 // A zero byte would cut the name short where the system reads it: "notes.txt\0.avi"
