@@ -177,8 +177,9 @@ TEST_F(OutputPolicyTest, ReplacedFilesKeepModeOwnerAndLinks)
 {
     const bool root = ::geteuid() == 0;
     const QString secret = Put("secret.csv", "private", 0600);
-    if (root)
+    if (root) {
         ASSERT_EQ(::chown(QFile::encodeName(secret).constData(), 1234, 1234), 0);
+    }
     Put("group.png", "shared with the group", 0640);
     Put("target.csv", "through a link", 0604);
     ASSERT_TRUE(QDir(FDir.path()).mkdir("sub"));
