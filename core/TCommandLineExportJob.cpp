@@ -1,15 +1,15 @@
 #include "core/TCommandLineExportJob.h"
 
 TCommandLineExportJob::TCommandLineExportJob(const TExportOptions& options, const TEnvironmentSettings& settings,
-                                             bool keepWhenStopped)
-    : TExportJob(Request(options, settings, keepWhenStopped))
+                                             const QStringList& otherInputs, bool keepWhenStopped)
+    : TExportJob(Request(options, settings, otherInputs, keepWhenStopped))
 {
 }
 
 // Unlike the window, which goes on without a background that fails, the
 // command line stops: the person asked for that background by name.
 TExportJob::TRequest TCommandLineExportJob::Request(const TExportOptions& options, const TEnvironmentSettings& settings,
-                                                    bool keepWhenStopped)
+                                                    const QStringList& otherInputs, bool keepWhenStopped)
 {
     TRequest request;
     request.Recording = options.Recording;
@@ -22,6 +22,7 @@ TExportJob::TRequest TCommandLineExportJob::Request(const TExportOptions& option
         request.Settings.FrameRate = *options.FrameRate;
     request.ScanPath = options.Fixations;
     request.FileName = options.Output;
+    request.OtherInputs = otherInputs;
     request.Codec = options.Codec;
     request.Quality = options.Quality;
     request.Timecode = options.Timecode;

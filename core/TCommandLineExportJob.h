@@ -7,13 +7,15 @@
 // name, drawn with the settings file's drawing over the whole player picture.
 // Stopped, it finishes its file with the frames written so far, unless asked
 // to leave no file then (a study's row, whose finished files mark it done).
+// `otherInputs` are the files read besides the recording's (the settings file,
+// a batch list), which it refuses to write over.
 class TCommandLineExportJob : public TExportJob
 {
 public:
     TCommandLineExportJob(const TExportOptions& options, const TEnvironmentSettings& settings,
-                          bool keepWhenStopped = true);
+                          const QStringList& otherInputs, bool keepWhenStopped = true);
 
 private:
     static TRequest Request(const TExportOptions& options, const TEnvironmentSettings& settings,
-                            bool keepWhenStopped);
+                            const QStringList& otherInputs, bool keepWhenStopped);
 };

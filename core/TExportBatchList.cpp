@@ -1,6 +1,7 @@
 #include "core/TExportBatchList.h"
 
 #include "core/TExportPlan.h"
+#include "core/TOutputPolicy.h"
 #include "core/TOptionValue.h"
 #include "core/TRecordingSession.h"
 #include "video/TInputFile.h"
@@ -165,33 +166,70 @@ QString TExportBatchList::TextOf(const QString& path)
 void TExportBatchList::ReadLines(const QString& text, const std::function<void(const QString& header)>& readHeader,
                                  const std::function<void(int line, const QStringList& cells)>& readRow)
 {
-    QStringList lines = text.split(QLatin1Char('\n'));
+    QString body = text;
     // A spreadsheet's UTF-8 export may begin with a byte order mark.
-    if (!lines.isEmpty() && lines[0].startsWith(QChar(0xFEFF)))
-        lines[0].remove(0, 1);
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
-    if (lines[0].trimmed().isEmpty())
+    if (body.startsWith(QChar(0xFEFF)))
+        body.remove(0, 1);
+    const std::vector<TRecord> records = Records(body);
+    if (records[0].Text.trimmed().isEmpty())
         Fail(QStringLiteral("%1 line 1 should name the columns, such as recording,output.").arg(FName));
-    readHeader(lines[0]);
+    readHeader(records[0].Text);
     int rows = 0;
-    for (int at = 1; at < lines.size(); ++at) {
+    for (size_t at = 1; at < records.size(); ++at) {
         // Blank lines, often one at the end, are no rows.
-        if (lines[at].trimmed().isEmpty())
+        if (records[at].Text.trimmed().isEmpty())
             continue;
-        const QStringList cells = Cells(at + 1, lines[at]);
+        const QStringList cells = Cells(records[at].Line, records[at].Text);
         if (cells.size() != FHeader.size())
             Fail(QStringLiteral("%1 has %2 cells, but the header names %3 columns.")
-                     .arg(Where(at + 1))
+                     .arg(Where(records[at].Line))
                      .arg(cells.size())
                      .arg(FHeader.size()));
-        readRow(at + 1, cells);
+        readRow(records[at].Line, cells);
         ++rows;
     }
     if (rows == 0)
         Fail(QStringLiteral("%1 has no rows under its header.").arg(FName));
+}
+
+// A line break within double quotes belongs to its cell, as a spreadsheet
+// writes it; every other one ends a row. CR LF ends a row as LF does.
+std::vector<TExportBatchList::TRecord> TExportBatchList::Records(const QString& text)
+{
+    std::vector<TRecord> records{{1, QString()}};
+    int line = 1;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            ++line;
+        if (c == QLatin1Char('\n') && !quoted) {
+            if (records.back().Text.endsWith(QLatin1Char('\r')))
+                records.back().Text.chop(1);
+            records.push_back({line, QString()});
+            continue;
+        }
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        records.back().Text += c;
+    }
+    if (records.back().Text.endsWith(QLatin1Char('\r')))
+        records.back().Text.chop(1);
+    return records;
+}
+
+void TExportBatchList::CheckOutputs(const std::vector<TRow>& rows, const QStringList& otherInputs) const
+{
+    for (const TRow& row : rows) {
+        // A row may write analyses alone; its tables are checked as they are written.
+        if (row.Options.Output.isEmpty())
+            continue;
+        try {
+            TOutputPolicy::Check(row.Options.Output, TOutputPolicy::TKind::Video,
+                                 row.Options.Recording.Files() + otherInputs);
+        } catch (const std::runtime_error& e) {
+            Fail(QStringLiteral("%1: %2").arg(Where(row.Line, TExportOptions::OutputColumn), QString::fromUtf8(e.what())));
+        }
+    }
 }
 
 std::vector<TExportBatchList::TRow> TExportBatchList::Slice(int first, int last) const
@@ -269,6 +307,7 @@ void TExportBatchList::AddRow(int number, int line, const QStringList& cells)
     TRow row{number, line, TExportOptions(), TStudyColumns()};
     QStringList groups;
     for (qsizetype i = 0; i < cells.size(); ++i) {
+        RefuseControlCharacters(cells[i], Where(line, FHeader[i]));
         if (!cells[i].isEmpty())
             SetCell(row, groups, ColumnOf(FHeader[i]), cells[i], Where(line, FHeader[i]));
     }
@@ -277,6 +316,21 @@ void TExportBatchList::AddRow(int number, int line, const QStringList& cells)
             Fail(QStringLiteral("%1 needs a value.").arg(Where(line, column)));
     }
     FRows.push_back(row);
+}
+
+// No value and no file name holds a line break or a zero byte; a zero byte
+// would even cut a file's name short where the system reads it.
+void TExportBatchList::RefuseControlCharacters(const QString& cell, const QString& subject)
+{
+    for (const QChar c : cell) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            Fail(QStringLiteral("%1: the cell holds a line break, which no value or file name may hold.").arg(subject));
+        if (c.category() == QChar::Other_Control)
+            Fail(QStringLiteral("%1: the cell holds a control character (code %2), which no value or file name may "
+                                "hold.")
+                     .arg(subject)
+                     .arg(c.unicode()));
+    }
 }
 
 // A cell is read as its option's value on the command line; a switch's cell

@@ -44,6 +44,9 @@ public:
     const std::vector<TRow>& Rows() const { return FRows; }
     // The rows numbered `first` to `last`, the last cut at the end of the list.
     std::vector<TRow> Slice(int first, int last) const;
+    // Refuses, naming the row's line, any of `rows` whose output TOutputPolicy
+    // refuses; `otherInputs` are the list itself and the settings file.
+    void CheckOutputs(const std::vector<TRow>& rows, const QStringList& otherInputs) const;
 
     static QStringList Columns();
     // The columns that name a file to write.
@@ -63,6 +66,13 @@ public:
     static QStringList Recordings(const QString& path);
 
 private:
+    // A row of the file as written, with the number of the line it starts on.
+    struct TRecord
+    {
+        int Line;
+        QString Text;
+    };
+
     TExportBatchList(const QString& name, const QDir& folder) : FName(name), FFolder(folder) {}
 
     static QString TextOf(const QString& path);
@@ -71,6 +81,9 @@ private:
     void ReadLines(const QString& text, const std::function<void(const QString& header)>& readHeader,
                    const std::function<void(int line, const QStringList& cells)>& readRow);
     static QString RecordingColumn();
+    static std::vector<TRecord> Records(const QString& text);
+    static void RefuseControlCharacters(const QString& cell, const QString& subject);
+
     void ReadHeader(const QString& line);
     void AddRow(int number, int line, const QStringList& cells);
     void SetCell(TRow& row, QStringList& groups, const TOption<TRow>& option, const QString& cell,

@@ -1,13 +1,11 @@
 #include "core/TExportEngine.h"
 
-#include "core/TFileIdentity.h"
 #include "core/TFrameComposer.h"
 #include "core/TJobReporter.h"
+#include "core/TOutputPolicy.h"
 #include "core/TTimecodeStamp.h"
 #include "video/TAviWriter.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <stdexcept>
 
 namespace {
@@ -35,19 +33,6 @@ private:
     TAviWriter& FWriter;
 };
 
-// Renaming over a file needs no right to the file itself, so the rights are
-// looked at first: a file marked read-only is kept even from root, who could
-// write it, and only a regular file is ever replaced.
-void RefuseUnwritable(const QString& fileName)
-{
-    const QFileInfo info(fileName);
-    if (!info.exists())
-        return;
-    const bool markedReadOnly = !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
-    if (!info.isFile() || markedReadOnly || !info.isWritable())
-        Fail(QStringLiteral("Could not delete ") + fileName + QStringLiteral(" file might be in use."));
-}
-
 } // namespace
 
 void TExportEngine::ComposeFrame(TFrameComposer& composer, QImage& picture, int index, int videoFrame,
@@ -57,18 +42,6 @@ void TExportEngine::ComposeFrame(TFrameComposer& composer, QImage& picture, int 
     composer.DrawEyedat(picture, index, input, nullptr, false);
 }
 
-void TExportEngine::RefuseTarget(const TRequest& request, const QString& fileName)
-{
-    for (const QString& input : request.Inputs) {
-        if (TFileIdentity::Same(fileName, input))
-            Fail(QStringLiteral("Cannot write %1: it is one of the files being read.").arg(fileName));
-    }
-    RefuseUnwritable(fileName);
-    // "DIR/" would become the hidden "DIR/.avi", and "DIR" a file beside the folder.
-    if (request.FileName.endsWith(QLatin1Char('/')) || QFileInfo(request.FileName).isDir())
-        Fail(QStringLiteral("Cannot write %1: it is a folder; name the AVI file to write.").arg(request.FileName));
-}
-
 QString TExportEngine::Check(const TRequest& request, const TAviWriter& writer)
 {
     const TExportPlan plan(request.Plan);
@@ -76,8 +49,7 @@ QString TExportEngine::Check(const TRequest& request, const TAviWriter& writer)
         Fail(QStringLiteral("There are no eye samples to export."));
     // The name written is the one checked, so a file that merely shares the
     // typed name without ".avi" is never touched.
-    const QString fileName = TExportPlan::OutputFileName(request.FileName);
-    RefuseTarget(request, fileName);
+    const QString fileName = TOutputPolicy::Check(request.FileName, TOutputPolicy::TKind::Video, request.Inputs);
     writer.CheckContainer(fileName);
     return fileName;
 }

@@ -25,7 +25,7 @@ public:
         TExportPlan::TInput Plan;
         QSize PlayerSize;
         int Quality = 8000;    // 0..10000
-        QStringList Inputs;    // the files being read, which the output must not be
+        QStringList Inputs;    // the files being read, which the output must not be (see TOutputPolicy)
         bool Timecode = false; // each frame shows its sample's time and number
         // A stopped export finishes its file with the frames written so far;
         // without, it leaves the earlier file of that name, or none.
@@ -37,6 +37,7 @@ public:
         QString FileName; // the file written
         int FramesWritten = 0;
         bool Cancelled = false;
+        QStringList Warnings; // what the frames were drawn from only in part
     };
 
     // Composes sample `index` over video frame `videoFrame` (-1: none) into `picture`.
@@ -61,9 +62,6 @@ public:
                              const TCompositionInput& input);
 
 private:
-    // Fails when the output would replace one of the request's inputs, a file
-    // the user may not write or a folder.
-    static void RefuseTarget(const TRequest& request, const QString& fileName);
     void WriteFrames(TAviWriter& writer, const TExportPlan& plan, const TRequest& request, const TJobReporter& reporter,
                      TResult& result);
     void DrawFrame(QImage& picture, const TExportPlan& plan, const TExportPlan::TFrame& frame, const TRequest& request);

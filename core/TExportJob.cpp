@@ -18,6 +18,7 @@ void TExportJob::Run(TJobReporter& reporter)
         TExportEngine::ComposeFrame(FComposer, picture, index, videoFrame, input);
     };
     FResult = engine.Run(FAviWriter, EngineRequest(FRequest, FSession), reporter);
+    FResult.Warnings = FSession.Warnings();
 }
 
 TExportJob::TRequest TExportJob::RequestFor(const TRecordingSession& session, const TPlaybackController& playback)
@@ -44,7 +45,7 @@ TExportEngine::TRequest TExportJob::EngineRequest(const TRequest& request, const
     engine.FileName = request.FileName;
     engine.PlayerSize = request.Recording.PlayerSize;
     engine.Quality = request.Quality;
-    engine.Inputs = session.Parameters().Files();
+    engine.Inputs = session.Parameters().Files() + request.OtherInputs;
     engine.Timecode = request.Timecode;
     engine.KeepWhenStopped = request.KeepWhenStopped;
     engine.Plan = session.ExportPlan(request.Settings.FrameRate, request.SelectedRange, request.RangeStart,

@@ -33,6 +33,9 @@ public:
         TEnvironmentSettings Settings; // the drawing, and the frame rate of the file
         bool ScanPath = false;
         QString FileName; // as typed
+        // Files read besides the recording's, which the export must not
+        // write over either: the settings file, a batch list.
+        QStringList OtherInputs;
         TFourCC Codec;    // empty: no compression
         int Quality = 8000;
         bool Timecode = false;

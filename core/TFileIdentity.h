@@ -3,7 +3,8 @@
 #include <QString>
 
 // Whether two names reach one file, through links, ".." or a folder's other
-// names; a file that is not there is no other file.
+// names. Two names of files that are not there yet are one file when they
+// lead to the same place; a file that is there is never one that is not.
 class TFileIdentity
 {
 public:

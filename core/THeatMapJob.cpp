@@ -5,23 +5,18 @@
 #include "core/THeatMapCaption.h"
 #include "core/THeatMapGaze.h"
 #include "core/THeatMapPainter.h"
-#include "core/TOutputTarget.h"
+#include "core/TOutputPolicy.h"
 #include "core/TPlaybackClock.h"
 #include "eyedata/TEyedatContainer.h"
 #include "video/TAviReader.h"
-#include "video/TPartFile.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace {
 [[noreturn]] void Fail(const QString& message)
@@ -38,33 +33,6 @@ QByteArray EncodePng(const QImage& picture)
     if (!writer.write(picture))
         Fail(QStringLiteral("Cannot encode the heat map as PNG: %1").arg(writer.errorString()));
     return bytes;
-}
-
-[[noreturn]] void FailWriting(const QString& fileName)
-{
-    Fail(QStringLiteral("Cannot write %1: %2").arg(fileName, QString::fromLocal8Bit(std::strerror(errno))));
-}
-
-// Straight to the system, so a full disk is reported with its own reason.
-void WriteAll(const char* name, const QByteArray& bytes, const QString& fileName)
-{
-    const int fd = ::open(name, O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0)
-        FailWriting(fileName);
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            errno = error;
-            FailWriting(fileName);
-        }
-        done += n;
-    }
-    if (::close(fd) != 0)
-        FailWriting(fileName);
 }
 
 } // namespace
@@ -93,6 +61,8 @@ void THeatMapJob::Run(TJobReporter& reporter)
         return FResult.Cancelled;
     };
     FResult = {};
+    // Refused before the recording is read, as the export refuses.
+    TOutputPolicy::Check(FOptions.Output, TOutputPolicy::TKind::Picture, Inputs());
     if (stopBefore(0))
         return;
     FSession.OpenEyedata();
@@ -104,9 +74,15 @@ void THeatMapJob::Run(TJobReporter& reporter)
     TResult result = Compose(FSession, FSettings, request);
     if (stopBefore(2))
         return;
-    Save(result.Picture, FOptions.Output, FSession.Parameters().Files() << FSettingsPath);
+    Save(result.Picture, FOptions.Output, Inputs());
     result.FileName = FOptions.Output;
+    result.Warnings = FSession.Warnings();
     FResult = result;
+}
+
+QStringList THeatMapJob::Inputs() const
+{
+    return FSession.Parameters().Files() << FSettingsPath;
 }
 
 THeatMapJob::TRequest THeatMapJob::RequestFor(const THeatMapOptions& options, const TRecordingSession& session)
@@ -210,12 +186,5 @@ THeatMapJob::TResult THeatMapJob::Compose(const TRecordingSession& session, cons
 
 void THeatMapJob::Save(const QImage& picture, const QString& fileName, const QStringList& inputs)
 {
-    TOutputTarget::Check(fileName, inputs, QStringLiteral("PNG file"));
-    const QByteArray bytes = EncodePng(picture);
-    TPartFile part;
-    if (!part.Create(fileName))
-        FailWriting(fileName);
-    WriteAll(part.Name(), bytes, fileName);
-    if (!part.Commit())
-        FailWriting(fileName);
+    TOutputPolicy::Write(fileName, TOutputPolicy::TKind::Picture, inputs, EncodePng(picture));
 }

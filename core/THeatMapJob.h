@@ -41,6 +41,7 @@ public:
         double Sigma = 0.0;
         QString FileName;       // as written, when written
         bool Cancelled = false; // stopped before the file was written
+        QStringList Warnings;   // what the picture was drawn from only in part
     };
 
     // `settingsPath` names the settings file read, which is never written over.
@@ -54,8 +55,8 @@ public:
     // The heat map of an open recording.
     static TResult Compose(const TRecordingSession& session, const TEnvironmentSettings& settings,
                            const TRequest& request);
-    // Writes `picture` as a PNG file under a hidden temporary name beside
-    // `fileName` and renames it once complete; refuses to write over `inputs`.
+    // Writes `picture` as a PNG file as TOutputPolicy writes every file;
+    // refuses to write over `inputs`.
     static void Save(const QImage& picture, const QString& fileName, const QStringList& inputs);
 
     // `settings` with the fixation limits that `options` name.
@@ -72,6 +73,7 @@ public:
                              QSize size);
     // The caption's parts that the request and the map say.
     static THeatMapCaption Caption(const TRequest& request, const THeatMap& map);
+    QStringList Inputs() const;
 
 private:
     THeatMapOptions FOptions;

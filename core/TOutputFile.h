@@ -3,9 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
-// How the small text files Vistrel writes reach the disk: under a temporary
-// name in the target's folder, synced, then renamed over the target, so the
-// target holds either its old contents or all of the new ones.
+// How the small text files Vistrel writes reach the disk: as TOutputPolicy
+// writes every file (a temporary name in the target's folder, synced, then
+// renamed over the target, whose mode and owner stay), so the target holds
+// either its old contents or all of the new ones. A name that would replace a
+// recording, a video or a read-only file is refused.
 class TOutputFile
 {
 public:

@@ -61,6 +61,22 @@ void TRecordingSession::Close()
     FParameters = {};
 }
 
+QStringList TRecordingSession::Warnings() const
+{
+    QStringList warnings;
+    if (!FEyedata->Warning().empty())
+        warnings << QString::fromStdString(FEyedata->Warning());
+    const TAviReader::TUndecoded& undecoded = FVideo->Undecoded();
+    if (VideoShown() && undecoded.Count > 0) {
+        const QString frames = undecoded.Count == 1 ? QStringLiteral("frame %1").arg(undecoded.First)
+                                                    : QStringLiteral("frames %1 to %2").arg(undecoded.First).arg(undecoded.Last);
+        warnings << QStringLiteral("%1 of the video %2 could not be decoded (%3); each shows a picture before it.")
+                        .arg(undecoded.Count == 1 ? QStringLiteral("1 frame") : QStringLiteral("%1 frames").arg(undecoded.Count),
+                             FParameters.AVIVideoFilename, frames);
+    }
+    return warnings;
+}
+
 bool TRecordingSession::VideoShown() const
 {
     return FParameters.VideoChosen && FVideo->Active();

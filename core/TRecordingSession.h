@@ -6,6 +6,7 @@
 #include "core/TRecordingParameters.h"
 
 #include <QImage>
+#include <QStringList>
 #include <memory>
 
 class TAviReader;
@@ -38,6 +39,10 @@ public:
     const TAviReader& Video() const { return *FVideo; }
     // The chosen video, open.
     bool VideoShown() const;
+    // What was read only in part, a line each: a recording whose data ends
+    // before its file does, and the video frames asked for so far that could
+    // not be decoded.
+    QStringList Warnings() const;
 
     const TCalibration& Calibration() const { return FCalibration; }
     // Scales the samples from the eye data's size into the calibration.

@@ -1,5 +1,8 @@
 #include "core/TSettingsFile.h"
 
+#include "core/TOutputPolicy.h"
+#include "video/TInputFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -27,14 +30,24 @@ QStringList SplitLines(const QString& text)
     return lines;
 }
 
+// The lines with their numbers, counted from 1.
 class LineReader
 {
 public:
     explicit LineReader(QStringList lines) : FLines(std::move(lines)) {}
     bool AtEnd() const { return FNext >= FLines.size(); }
     QString Peek() const { return AtEnd() ? QString() : FLines[FNext]; }
-    // Past the end a reader gets empty lines.
+    // Whether only blank lines stand before the next section's header or the end.
+    template <typename IsHeader> bool AtSectionEnd(IsHeader isHeader) const
+    {
+        qsizetype at = FNext;
+        while (at < FLines.size() && FLines[at].isEmpty())
+            ++at;
+        return at >= FLines.size() || isHeader(FLines[at]);
+    }
     QString Next() { return AtEnd() ? QString() : FLines[FNext++]; }
+    // The number of the line Next gave last; past the end, the line that would come.
+    int LineNumber() const { return int(FNext); }
 
 private:
     QStringList FLines;
@@ -48,15 +61,52 @@ QString FlagText(bool value)
 
 using TField = TEnvironmentSettings::TField;
 
-void ReadFields(LineReader& reader, TEnvironmentSettings& settings, TField::TSection section)
+QString Caption(const TField& field)
 {
-    // Each value takes effect before the next line is read, so a failure keeps
-    // those before it.
+    return QString::fromUtf8(field.Label);
+}
+
+QString ValueText(const TField& field, const TEnvironmentSettings& settings)
+{
+    return field.Kind == TField::Flag ? FlagText(field.Get(settings)) : QString::number(field.Get(settings));
+}
+
+bool IsHeader(const QString& line)
+{
+    return line == EnvironmentHeader || line == MrudHeader || line == FixationsHeader;
+}
+
+// Each value takes effect as its line is read. A damaged line is reported with
+// its number and leaves its setting as it was; the lines after it are read on,
+// so one slip costs one setting. A section cut short by the file's end or by
+// the next section's header keeps the rest as they were.
+void ReadFields(LineReader& reader, TEnvironmentSettings& settings, TField::TSection section, const QString& path,
+                QStringList& problems)
+{
     for (const TField& field : TEnvironmentSettings::Fields()) {
         if (field.Section != section)
             continue;
+        if (reader.AtSectionEnd(IsHeader)) {
+            problems << QStringLiteral("%1 line %2: the section ends before the line of %3; it and the settings "
+                                       "after it keep their values.")
+                            .arg(path)
+                            .arg(reader.LineNumber() + 1)
+                            .arg(Caption(field));
+            return;
+        }
         const QString line = reader.Next();
-        field.Set(settings, field.Kind == TField::Flag ? line == FlagText(true) : TSettingsFile::ToInteger(line));
+        if (field.Kind == TField::Flag) {
+            field.Set(settings, line == FlagText(true));
+            continue;
+        }
+        try {
+            field.Set(settings, TSettingsFile::ToInteger(line));
+        } catch (const std::runtime_error& e) {
+            problems << QStringLiteral("%1 line %2: %3; %4 stays %5.")
+                            .arg(path)
+                            .arg(reader.LineNumber())
+                            .arg(QString::fromUtf8(e.what()), Caption(field), ValueText(field, settings));
+        }
     }
 }
 
@@ -72,8 +122,7 @@ void AppendFields(QStringList& lines, const TEnvironmentSettings& settings, TFie
 {
     for (const TField& field : TEnvironmentSettings::Fields()) {
         if (field.Section == section)
-            lines << (field.Kind == TField::Flag ? FlagText(field.Get(settings))
-                                                 : QString::number(field.Get(settings)));
+            lines << ValueText(field, settings);
     }
 }
 
@@ -118,19 +167,28 @@ void TSettingsFile::Read(TEnvironmentSettings& settings, TMrudList& mruds) const
     QFile file(FPath);
     if (!file.exists())
         return;
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(FPath, file.errorString()).toStdString());
-    LineReader reader(SplitLines(QString::fromUtf8(file.readAll())));
+    const QString problem = TInputFile::Problem(FPath);
+    QByteArray bytes;
+    if (problem.isEmpty() && file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!problem.isEmpty() || !file.isOpen() || file.error() != QFileDevice::NoError)
+        throw std::runtime_error(QStringLiteral("Cannot read the settings file %1: %2. The settings keep their "
+                                                "defaults, and the file is not written over.")
+                                     .arg(FPath, problem.isEmpty() ? file.errorString() : problem)
+                                     .toStdString());
+    LineReader reader(SplitLines(QString::fromUtf8(bytes)));
+    QStringList problems;
     while (!reader.AtEnd()) {
         const QString line = reader.Next();
         if (line == EnvironmentHeader)
-            ReadFields(reader, settings, TField::Environment);
+            ReadFields(reader, settings, TField::Environment, FPath, problems);
         if (line == MrudHeader)
             ReadMruds(reader, mruds);
         if (line == FixationsHeader)
-            ReadFields(reader, settings, TField::Fixations);
+            ReadFields(reader, settings, TField::Fixations, FPath, problems);
     }
+    if (!problems.isEmpty())
+        throw std::runtime_error(problems.join(QLatin1Char('\n')).toStdString());
 }
 
 void TSettingsFile::Write(const TEnvironmentSettings& settings, const TMrudList& mruds) const
@@ -144,15 +202,23 @@ void TSettingsFile::Write(const TEnvironmentSettings& settings, const TMrudList&
         lines << QString() << FixationsHeader;
         AppendFields(lines, settings, TField::Fixations);
     }
-
-    QFile file(FPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(FPath, file.errorString()).toStdString());
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += line.toUtf8() + LineEnd;
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw std::runtime_error(
-            QStringLiteral("Cannot write file \"%1\". %2").arg(FPath, file.errorString()).toStdString());
+    RefuseUnread();
+    TOutputPolicy::Write(FPath, TOutputPolicy::TKind::Settings, {}, bytes);
+}
+
+// A file that is there but could not be read holds settings and directories
+// that writing would lose; the person was told when it was read.
+void TSettingsFile::RefuseUnread() const
+{
+    if (!QFileInfo(FPath).isFile())
+        return;
+    const QString problem = TInputFile::Problem(FPath);
+    if (!problem.isEmpty())
+        throw std::runtime_error(QStringLiteral("Cannot write %1: it cannot be read (%2), and writing it would lose "
+                                                "what it holds.")
+                                     .arg(FPath, problem)
+                                     .toStdString());
 }

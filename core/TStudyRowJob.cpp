@@ -4,8 +4,7 @@
 #include "core/TAoiMeasureTable.h"
 #include "core/TCommandLineExportJob.h"
 #include "core/THeatMapJob.h"
-#include "core/TOutputFile.h"
-#include "core/TOutputTarget.h"
+#include "core/TOutputPolicy.h"
 #include "core/TRecordingSession.h"
 #include "core/TStreamText.h"
 #include "eyedata/TEventCsvWriter.h"
@@ -132,7 +131,7 @@ void TStudyRowJob::DrawHeatMap(const TJobReporter& reporter)
 
 void TStudyRowJob::ExportVideo(TJobReporter& reporter)
 {
-    TCommandLineExportJob job(FRow.Options, FSettings, false);
+    TCommandLineExportJob job(FRow.Options, FSettings, OtherInputs(), false);
     job.Run(reporter);
     FResult.Video = job.Result();
     FResult.Cancelled = FResult.Video.Cancelled;
@@ -141,8 +140,14 @@ void TStudyRowJob::ExportVideo(TJobReporter& reporter)
 // Every table of a row goes through here, so they all reach the disk alike.
 void TStudyRowJob::Save(const QString& fileName, const QByteArray& text)
 {
-    TOutputTarget::Check(fileName, FRow.Inputs() << FOptions.SettingsPath,
-                         QStringLiteral("CSV file"));
-    TOutputFile::Write(fileName, text);
+    TOutputPolicy::Write(fileName, TOutputPolicy::TKind::Table, FRow.Inputs() + OtherInputs(), text);
     FResult.Written << fileName;
+}
+
+QStringList TStudyRowJob::OtherInputs() const
+{
+    QStringList inputs{FOptions.SettingsPath};
+    if (!FOptions.List.isEmpty())
+        inputs << FOptions.List;
+    return inputs;
 }

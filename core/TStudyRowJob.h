@@ -26,6 +26,7 @@ public:
     struct TOptions
     {
         QString SettingsPath; // read, so never written over
+        QString List;         // likewise
         bool SkipDone = false;
         bool Measure = false;
     };
@@ -55,6 +56,8 @@ private:
     void DrawHeatMap(const TJobReporter& reporter);
     void ExportVideo(TJobReporter& reporter);
     void Save(const QString& fileName, const QByteArray& text);
+    // The files read besides the row's own.
+    QStringList OtherInputs() const;
 
     TExportBatchList::TRow FRow;
     TEnvironmentSettings FSettings;

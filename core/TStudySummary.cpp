@@ -1,8 +1,7 @@
 #include "core/TStudySummary.h"
 
 #include "core/TAoiMeasureTable.h"
-#include "core/TOutputFile.h"
-#include "core/TOutputTarget.h"
+#include "core/TOutputPolicy.h"
 #include "core/TStreamText.h"
 #include "eyedata/TCsvLine.h"
 #include "eyedata/TQualityCsvWriter.h"
@@ -69,6 +68,5 @@ QByteArray TStudySummary::Csv(const std::vector<TRecording>& recordings)
 
 void TStudySummary::Save(const std::vector<TRecording>& recordings, const QString& fileName, const QStringList& inputs)
 {
-    TOutputTarget::Check(fileName, inputs, QStringLiteral("CSV file"));
-    TOutputFile::Write(fileName, Csv(recordings));
+    TOutputPolicy::Write(fileName, TOutputPolicy::TKind::Table, inputs, Csv(recordings));
 }

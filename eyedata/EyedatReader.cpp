@@ -57,6 +57,20 @@ constexpr uint64_t DirectoryOffset = 874;
 // Past this the next entry is of no use; stopping there keeps it from wrapping.
 constexpr uint8_t NextEntryLimit = EyedatDirectorySize + 1;
 
+// Why a header field is not there: the file ends before it, or holds something else.
+int Missing(TEyedatFile& file, uint64_t offset, const std::string& what)
+{
+    const uint64_t size = file.stream->Size();
+    if (size == 0)
+        file.failure = "The file is empty.";
+    else if (size <= offset)
+        file.failure = "The file ends at byte " + std::to_string(size) + ", before the " + what + " at byte " +
+                       std::to_string(offset) + ".";
+    else
+        file.failure = "The header has no " + what + " at byte " + std::to_string(offset) + ".";
+    return EYEDAT_READ_ERROR;
+}
+
 int ItemCode(const std::string& name)
 {
     for (int code = 0; code < EyedatItemCount; ++code)
@@ -86,19 +100,23 @@ int ReadDate(TFormattedReader& in, TEyedatFile& file)
     const int stored = in.Scan("%s %d, %d ", {month, file.date_day, file.date_year});
     if (stored >= 1)
         CopyField(file.date_word, month);
-    return stored < 3 ? EYEDAT_BAD_DATE : EYEDAT_OK;
+    if (stored >= 3)
+        return EYEDAT_OK;
+    file.failure = "The date near the start of the header lacks its month, its day with a comma right after "
+                   "it, or its year.";
+    return EYEDAT_BAD_DATE;
 }
 
 int ReadIdentification(TFormattedReader& in, TEyedatFile& file)
 {
     std::string word;
     if (in.Scan("%s ", {word}) < 1)
-        return EYEDAT_READ_ERROR;
+        return Missing(file, IdentificationOffset, "first word");
     CopyField(file.version, word);
     if (word == "210") {
         std::string first, second;
         if (in.Scan("%s %s", {first, second}) < 2)
-            return EYEDAT_READ_ERROR;
+            return Missing(file, IdentificationOffset, "two words after \"210\"");
         return ReadDate(in, file);
     }
     file.stream->Seek(IdentificationOffset);
@@ -113,7 +131,7 @@ int ReadTime(TFormattedReader& in, TEyedatFile& file)
     file.stream->Seek(TimeOffset);
     const int stored =
         in.Scan("%d:%d:%d.%d ", {file.time_hours, file.time_minutes, file.time_seconds, file.time_fraction});
-    return stored < 3 ? EYEDAT_READ_ERROR : EYEDAT_OK;
+    return stored < 3 ? Missing(file, TimeOffset, "time of day (hours:minutes:seconds)") : EYEDAT_OK;
 }
 
 int ReadSystemAndRate(TFormattedReader& in, TEyedatFile& file)
@@ -121,10 +139,10 @@ int ReadSystemAndRate(TFormattedReader& in, TEyedatFile& file)
     file.stream->Seek(SystemOffset);
     std::string system;
     if (in.Scan("%s ", {system}) < 1)
-        return EYEDAT_READ_ERROR;
+        return Missing(file, SystemOffset, "system word");
     CopyField(file.system_word, system);
     if (in.Scan("%d Hz ", {file.sample_rate}) < 1)
-        return EYEDAT_READ_ERROR;
+        return Missing(file, SystemOffset, "sample rate after the system word");
     if (system != "ETS" && system != "EYEHEAD")
         StrToInt(system);
     return EYEDAT_OK;
@@ -134,22 +152,30 @@ int ReadItems(TFormattedReader& in, TEyedatFile& file)
 {
     file.stream->Seek(ItemsOffset);
     if (in.Scan("%d DATA ITEMS ", {file.item_count}) < 1)
-        return EYEDAT_READ_ERROR;
+        return Missing(file, ItemsOffset, "item count");
     file.item_present.fill(false);
     file.item_width.fill(0);
     std::string name, type;
-    for (TEyedatSlot& slot : file.slots) {
+    for (size_t i = 0; i < file.slots.size(); ++i) {
+        TEyedatSlot& slot = file.slots[i];
+        const std::string which = "item slot " + std::to_string(i + 1) + " of " + std::to_string(EyedatSlotCount);
         if (in.Scan("%s ", {name}) < 1)
-            return EYEDAT_READ_ERROR;
+            return Missing(file, ItemsOffset, which);
         slot.code = EyedatEmptySlot;
         if (name == "NULL")
             continue;
         const int code = ItemCode(name);
-        if (code < 0 || in.Scan("%s ", {type}) < 1)
+        if (code < 0) {
+            file.failure = "The header's " + which + " names \"" + name + "\", which is no item.";
             return EYEDAT_READ_ERROR;
+        }
+        if (in.Scan("%s ", {type}) < 1)
+            return Missing(file, ItemsOffset, "type of " + name);
         const int width = TypeWidth(type);
-        if (width == 0)
+        if (width == 0) {
+            file.failure = "The header gives " + name + " the type \"" + type + "\", which is no type.";
             return EYEDAT_READ_ERROR;
+        }
         slot = {uint8_t(code), uint8_t(width)};
         file.item_present[code] = true;
         file.item_width[code] = uint8_t(width);
@@ -161,16 +187,16 @@ int ReadSegmentCounts(TFormattedReader& in, TEyedatFile& file)
 {
     file.stream->Seek(HeaderBlockOffset);
     if (file.stream->Read(file.header_block.data(), file.header_block.size()) < file.header_block.size())
-        return EYEDAT_READ_ERROR;
+        return Missing(file, HeaderBlockOffset + file.header_block.size() - 1, "end of the header block");
     file.stream->Seek(UserSegmentsOffset);
     if (in.Scan("%d USER SEGMENTS", {file.user_segments}) < 1)
-        return EYEDAT_READ_ERROR;
+        return Missing(file, UserSegmentsOffset, "user segment count");
     file.stream->Seek(PseudoSegmentsOffset);
     if (in.Scan("%d PSEUDO SEGMENTS", {file.pseudo_segments}) < 1)
-        return EYEDAT_READ_ERROR;
+        return Missing(file, PseudoSegmentsOffset, "pseudo segment count");
     file.stream->Seek(MinuteSegmentsOffset);
     if (in.Scan("%d MINUTE SEGMENTS", {file.minute_segments}) < 1)
-        return EYEDAT_READ_ERROR;
+        return Missing(file, MinuteSegmentsOffset, "minute segment count");
     return EYEDAT_OK;
 }
 
@@ -194,10 +220,12 @@ int ReadDirectory(TEyedatFile& file)
         stream.Next(entry.kind);
         if (entry.kind != EYEDAT_KIND_SEGMENT && entry.kind != EYEDAT_KIND_SEGMENT_EXTRA)
             break;
-        if (!ReadDirectoryField(stream, entry.data_offset) || !ReadDirectoryField(stream, entry.start_sample))
+        if (!ReadDirectoryField(stream, entry.data_offset) || !ReadDirectoryField(stream, entry.start_sample) ||
+            (entry.kind == EYEDAT_KIND_SEGMENT_EXTRA && !ReadDirectoryField(stream, entry.extra))) {
+            file.failure = "The file ends at byte " + std::to_string(stream.Size()) +
+                           ", inside the segment directory.";
             return EYEDAT_READ_ERROR;
-        if (entry.kind == EYEDAT_KIND_SEGMENT_EXTRA && !ReadDirectoryField(stream, entry.extra))
-            return EYEDAT_READ_ERROR;
+        }
     }
     return EYEDAT_OK;
 }
@@ -566,13 +594,81 @@ int EyedatClose(TEyedatFile& file)
     return EYEDAT_OK;
 }
 
-void RaiseEyedatError(const std::string& fileName, int code, const std::string& reason)
+namespace {
+
+std::string Counted(size_t count)
+{
+    std::string digits = std::to_string(count);
+    for (int at = int(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(size_t(at), ",");
+    return digits + (count == 1 ? " sample" : " samples");
+}
+
+// What a code means when the reader found no words of its own.
+std::string WordsOf(int code)
 {
     switch (code) {
-    case EYEDAT_READ_ERROR: throw std::runtime_error("Error when reading a file " + fileName + ".");
-    case EYEDAT_CANNOT_OPEN:
-        throw std::runtime_error("Error: Cannot open file " + fileName + "." +
-                                 (reason.empty() ? "" : " " + reason + "."));
-    default: throw std::runtime_error("Error: Unknown error code: " + std::to_string(code) + ".");
+    case EYEDAT_READ_ERROR: return "The header or the segment directory cannot be read.";
+    case EYEDAT_SEGMENT_OPEN: return "A record starts a segment while another is open.";
+    case EYEDAT_NO_SEGMENT: return "A record lies outside any segment.";
+    case EYEDAT_BAD_DATE: return "The date in the header lacks its day or its year.";
+    default: return {};
     }
+}
+
+// The byte the bit cursor stands in.
+uint64_t CursorByte(const TEyedatFile& file)
+{
+    const uint64_t position = file.stream ? file.stream->Position() : 0;
+    return position > 0 ? position - 1 : 0;
+}
+
+} // namespace
+
+std::string EyedatDataFailure(const TEyedatFile& file, int code, size_t samples)
+{
+    const std::string after = " after " + Counted(samples) + ".";
+    const std::string at = std::to_string(CursorByte(file));
+    if (file.stream_short)
+        return "The file ends at byte " + std::to_string(file.stream ? file.stream->Size() : 0) +
+               " inside a record, before the recording's end: it is cut short," + after;
+    switch (code) {
+    case EYEDAT_SEGMENT_OPEN:
+        return "The record at byte " + at + " starts a segment while another is open: the data is damaged there," +
+               after;
+    case EYEDAT_NO_SEGMENT:
+        return "The record at byte " + at + " lies outside any segment: the data is damaged there," + after;
+    case EYEDAT_READ_ERROR:
+        return "The records at byte " + at + " step past the last entry of the segment directory: the data or the "
+               "directory is damaged," + after;
+    default: return {};
+    }
+}
+
+std::string EyedatEarlyEnd(const TEyedatFile& file, size_t samples)
+{
+    if (!file.stream)
+        return {};
+    TEyedatStream& stream = *file.stream;
+    const uint64_t end = stream.Position();
+    const uint64_t size = stream.Size();
+    // Zero bytes after the end may be a recorder's padding; anything else is data.
+    bool data = false;
+    for (int byte = stream.Get(); byte >= 0 && !data; byte = stream.Get())
+        data = byte != 0;
+    if (!data)
+        return {};
+    return "Reading stopped at byte " + std::to_string(end) + " of " + std::to_string(size) + ", after " +
+           Counted(samples) + ", where a record ended the recording; the " + std::to_string(size - end) +
+           " bytes after it were not read.";
+}
+
+void RaiseEyedatError(const std::string& fileName, int code, const std::string& reason)
+{
+    const std::string words = reason.empty() ? WordsOf(code) : reason + (reason.back() == '.' ? "" : ".");
+    if (code == EYEDAT_CANNOT_OPEN)
+        throw std::runtime_error("Error: Cannot open file " + fileName + "." + (words.empty() ? "" : " " + words));
+    if (words.empty())
+        throw std::runtime_error("Error: Unknown error code: " + std::to_string(code) + ".");
+    throw std::runtime_error("Error when reading a file " + fileName + ". " + words);
 }

@@ -110,6 +110,7 @@ struct TEyedatFile
     char system_word[10] = {};
     std::unique_ptr<TEyedatStream> stream;
     std::string open_failure; // why EyedatOpen gave EYEDAT_CANNOT_OPEN
+    std::string failure;      // why EyedatOpen gave EYEDAT_READ_ERROR or EYEDAT_BAD_DATE, in words
     uint8_t current_byte = 0;
     uint8_t used_bits = 0;
     std::array<bool, EyedatItemCount> item_present{};
@@ -138,5 +139,15 @@ int EyedatReadSamples(TEyedatFile& file, std::vector<TDataItem>& samples);
 // The most records that the rest of the file can hold, for reserving room.
 size_t EyedatMostRecordsLeft(const TEyedatFile& file);
 int EyedatClose(TEyedatFile& file);
-// `reason`, when given, follows the message: why the file could not be opened.
+// Why EyedatReadSamples stopped with `code` after `samples` samples, in words
+// that say where: for a file cut short, a damaged record or a damaged
+// directory. Call before EyedatClose.
+std::string EyedatDataFailure(const TEyedatFile& file, int code, size_t samples);
+// Where the recording has ended with EYEDAT_END_OF_DATA after `samples`
+// samples while data follows that is not all zero bytes: why the rest was not
+// read, in words; empty when the recording ends with the file. Call before
+// EyedatClose.
+std::string EyedatEarlyEnd(const TEyedatFile& file, size_t samples);
+// `reason`, when given, follows the message: why the file could not be opened
+// or read. Every code has words of its own when none is given.
 [[noreturn]] void RaiseEyedatError(const std::string& fileName, int code, const std::string& reason = {});

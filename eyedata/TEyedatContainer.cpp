@@ -78,17 +78,20 @@ void TCustomEyedatContainer::ReadOpened(TEyedatFile& file, int opened, const std
 {
     if (opened != EYEDAT_OK) {
         EyedatClose(file);
-        RaiseEyedatError(szFilename, opened, file.open_failure);
+        RaiseEyedatError(szFilename, opened, opened == EYEDAT_CANNOT_OPEN ? file.open_failure : file.failure);
     }
     SetSampleRate(file.sample_rate, szFilename);
 
     std::vector<TDataItem> samples;
     ReserveSamples(samples, EyedatMostRecordsLeft(file));
     const int code = EyedatReadSamples(file, samples);
+    const std::string problem = code == EYEDAT_END_OF_DATA ? EyedatEarlyEnd(file, samples.size())
+                                                           : EyedatDataFailure(file, code, samples.size());
     EyedatClose(file);
     if (code != EYEDAT_END_OF_DATA)
-        RaiseEyedatError(szFilename, code);
+        RaiseEyedatError(szFilename, code, problem);
     TakeSamples(std::move(samples));
+    FWarning = problem.empty() ? std::string() : "The recording " + szFilename + " may be damaged. " + problem;
 }
 
 void TCustomEyedatContainer::SetSampleRate(int32_t sampleRate, const std::string& szFilename)
@@ -121,6 +124,7 @@ void TCustomEyedatContainer::TakeSamples(std::vector<TDataItem> samples)
 
 void TCustomEyedatContainer::Close()
 {
+    FWarning.clear();
     if (!Active())
         return;
     EDTData = {};

@@ -24,6 +24,9 @@ public:
     void OpenBytes(const std::string& name, std::vector<uint8_t> bytes);
     void Close();
     bool Active() const { return !EDTData.empty(); }
+    // Empty unless the recording read ends before its file does, with data
+    // after it: then where it ended and how many samples were read.
+    const std::string& Warning() const { return FWarning; }
 
     // `index` must lie in 0 .. Count() - 1.
     int16_t GetVertEyePos(int index) const { return EDTData[size_t(index)].vert_eye_pos; }
@@ -42,6 +45,7 @@ protected:
     int8_t FMaxPupil = 0;
     int32_t FCount = 0;
     double FFrameRate = 0.0;
+    std::string FWarning;
 
 private:
     void ReadOpened(TEyedatFile& file, int opened, const std::string& szFilename);

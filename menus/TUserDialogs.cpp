@@ -33,6 +33,9 @@ QString TUserDialogs::Ask(const Request& request)
     case Kind::Error:
         QMessageBox::critical(dialogParent(), QApplication::applicationName(), request.text, QMessageBox::Ok);
         return {};
+    case Kind::Warning:
+        QMessageBox::warning(dialogParent(), QApplication::applicationName(), request.text, QMessageBox::Ok);
+        return {};
     case Kind::Information:
         QMessageBox::information(dialogParent(), QApplication::applicationName(), request.text, QMessageBox::Ok);
         return {};
@@ -56,6 +59,11 @@ void TUserDialogs::ShowError(const QString& message)
 void TUserDialogs::ShowError(const std::exception& error)
 {
     ShowError(QString::fromUtf8(error.what()));
+}
+
+void TUserDialogs::ShowWarning(const QString& message)
+{
+    Ask({Kind::Warning, QStringLiteral("Warning: ") + message, {}, {}});
 }
 
 void TUserDialogs::ShowInformation(const QString& text)

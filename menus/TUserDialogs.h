@@ -11,7 +11,7 @@ class QWidget;
 class TUserDialogs
 {
 public:
-    enum class Kind { Error, Information, OpenFile, SaveFile, Color };
+    enum class Kind { Error, Warning, Information, OpenFile, SaveFile, Color };
 
     // A request as a test sees it: for message boxes `text` is the message; for
     // file dialogs it is the caption, `initial` the starting file or folder and
@@ -29,6 +29,9 @@ public:
     // Error box with one OK button showing "Error: <message>".
     static void ShowError(const QString& message);
     static void ShowError(const std::exception& error);
+    // Warning box with one OK button showing "Warning: <message>": what went
+    // through in part.
+    static void ShowWarning(const QString& message);
     static void ShowInformation(const QString& text);
 
     // Empty when the person cancels.

@@ -229,15 +229,19 @@ QString OutcomeLine(const TExportBatchRunner::TOutcome& outcome)
 }
 
 // The rows of the slice, the list checked whole first: with no summary asked
-// for, each row must write something.
-std::vector<TExportBatchList::TRow> RowsToRun(const TCommandLineBatch::TArguments& arguments)
+// for, each row must write something, and no row's video may lose a file.
+std::vector<TExportBatchList::TRow> RowsToRun(const TCommandLineBatch::TArguments& arguments,
+                                              const QStringList& otherInputs)
 {
     const TExportBatchList list = TExportBatchList::Read(arguments.List);
     if (arguments.Summary.isEmpty())
         list.RequireOutputs();
     else
         list.RefuseOutput(arguments.Summary, QStringLiteral("--summary"));
-    return list.Slice(arguments.FirstRow, arguments.LastRow > 0 ? arguments.LastRow : int(list.Rows().size()));
+    std::vector<TExportBatchList::TRow> rows =
+        list.Slice(arguments.FirstRow, arguments.LastRow > 0 ? arguments.LastRow : int(list.Rows().size()));
+    list.CheckOutputs(rows, otherInputs);
+    return rows;
 }
 
 // The summary's lines in the order of the list.
@@ -303,12 +307,15 @@ QString TCommandLineBatch::Usage()
                           "\n") +
            TOptionParser::Lines(TOptionParser::Declarations(Options())) +
            QStringLiteral("\n"
-                          "One line for each finished row says ok, skipped or failed and why; the exit\n"
-                          "code is 0 only when every row went through (1 otherwise, 2 for a list\n"
-                          "refused). Every file is written under a temporary name and renamed once\n"
-                          "complete. Ctrl+C stops every row after the frame in hand: a video stopped\n"
-                          "leaves no file (an earlier one of its name stays), the tables finished are\n"
-                          "kept, no summary is written, and --skip-done later goes on from there.\n");
+                          "One line for each finished row says ok, skipped or failed and why, and a\n"
+                          "line \"Row N warning: \" follows for a recording or video read only in part.\n"
+                          "The exit code is 0 only when every row went through whole: 1 when any\n"
+                          "failed, 2 for a list refused, 3 when all went through but some with\n"
+                          "warnings. Every file is written under a temporary name and renamed once\n"
+                          "complete. Ctrl+C (or SIGTERM, SIGHUP, SIGQUIT, SIGPIPE) stops every row\n"
+                          "after the frame in hand: a video stopped leaves no file (an earlier one of\n"
+                          "its name stays), the tables finished are kept, no summary is written, and\n"
+                          "--skip-done later goes on from there. A second Ctrl+C stops at once.\n");
 }
 
 QString TCommandLineBatch::Duration(qint64 seconds)
@@ -333,7 +340,7 @@ int TCommandLineBatch::Run(const QStringList& arguments, const QString& settings
         return 2;
     }
     try {
-        rows = RowsToRun(parsed);
+        rows = RowsToRun(parsed, {parsed.List, settingsPath});
     } catch (const std::exception& e) {
         ShowError(err, e.what());
         return 2;
@@ -349,14 +356,21 @@ int TCommandLineBatch::Run(const QStringList& arguments, const QString& settings
     int done = 0;
     int skipped = 0;
     int failed = 0;
+    int warned = 0;
     const auto onFinished = [&](const TExportBatchRunner::TOutcome& outcome) {
         failed += outcome.Error.isEmpty() ? 0 : 1;
         done += outcome.Error.isEmpty() && !outcome.Result.Cancelled ? 1 : 0;
         skipped += outcome.Error.isEmpty() && outcome.Study.Skipped() ? 1 : 0;
+        warned += outcome.Result.Warnings.isEmpty() ? 0 : 1;
         progress.Print(out, OutcomeLine(outcome));
+        for (const QString& warning : outcome.Result.Warnings)
+            progress.Print(out, QStringLiteral("Row %1 warning: %2").arg(outcome.Row).arg(warning));
     };
     TExportBatchRunner batch(settings, parsed.Jobs, rows,
-                             {.SettingsPath = settingsPath, .SkipDone = parsed.SkipDone, .Measure = !parsed.Summary.isEmpty()});
+                             {.SettingsPath = settingsPath,
+                              .List = parsed.List,
+                              .SkipDone = parsed.SkipDone,
+                              .Measure = !parsed.Summary.isEmpty()});
     batch.OnFinished = onFinished;
     TJobReporter reporter([&](qint64 frames, qint64 total) { progress.Show(frames, total); },
                           [] { return TInterruptSignals::Received() != 0; });
@@ -379,7 +393,7 @@ int TCommandLineBatch::Run(const QStringList& arguments, const QString& settings
             return 1;
         }
     }
-    return failed > 0 ? 1 : 0;
+    return failed > 0 ? 1 : warned > 0 ? TCommandLineExport::PartialExitCode : 0;
 }
 
 int TCommandLineBatch::Main(int argc, char** argv)

@@ -48,8 +48,20 @@ QString TCommandLineExport::Usage()
                           "\n") +
            TOptionParser::Lines(options, TCommandLineOptions::Names()) +
            QStringLiteral("\n"
-                          "Ctrl+C stops after the frame in hand and keeps the frames written so far\n"
-                          "(exit code 130, or 143 for SIGTERM).\n");
+                          "The exit code is 0 when the file was written, 1 when it failed, and 3 when it\n"
+                          "was written from a recording or video that could be read only in part: the\n"
+                          "lines starting \"Warning: \" say what is missing.\n"
+                          "Ctrl+C, SIGTERM, SIGHUP (the terminal closed), SIGQUIT and SIGPIPE stop\n"
+                          "after the frame in hand and keep the frames written so far in a finished\n"
+                          "file (exit code 128 + the signal: 130 for Ctrl+C, 143 for SIGTERM). A second\n"
+                          "Ctrl+C stops at once: the file being written is dropped, and an earlier file\n"
+                          "of that name stays as it was.\n");
+}
+
+void TCommandLineExport::ShowWarnings(std::FILE* err, const QStringList& warnings)
+{
+    for (const QString& warning : warnings)
+        std::fprintf(err, "Warning: %s\n", qPrintable(warning));
 }
 
 QString TCommandLineExport::ProgressBar(int done, int total, int width)
@@ -116,8 +128,8 @@ int TCommandLineExport::Run(const QStringList& arguments, const QString& setting
         return 2;
     }
     return RunVideoJob(
-        [&options](const TEnvironmentSettings& settings, TJobReporter& reporter) {
-            TCommandLineExportJob job(options, settings);
+        [&options, &settingsPath](const TEnvironmentSettings& settings, TJobReporter& reporter) {
+            TCommandLineExportJob job(options, settings, {settingsPath});
             job.Run(reporter);
             return job.Result();
         },
@@ -144,7 +156,10 @@ int TCommandLineExport::RunVideoJob(const TVideoJob& job, const QString& setting
         // An export stopped before its first frame leaves no file.
         if (result.FramesWritten > 0)
             std::fprintf(out, "Wrote %d frames to %s\n", result.FramesWritten, qPrintable(result.FileName));
-        return result.Cancelled ? 128 + TInterruptSignals::Received() : 0;
+        ShowWarnings(err, result.Warnings);
+        if (result.Cancelled)
+            return 128 + TInterruptSignals::Received();
+        return result.Warnings.isEmpty() ? 0 : PartialExitCode;
     } catch (const std::exception& e) {
         progress.Abandon();
         ShowError(err, e.what());

@@ -5,6 +5,7 @@
 #include "core/TOptionParser.h"
 #include "core/TSettingsFile.h"
 #include "eyedata/ErrorLine.h"
+#include "player/TCommandLineExport.h"
 #include "player/TCommandLineOptions.h"
 #include "player/TInterruptSignals.h"
 
@@ -56,7 +57,13 @@ QString TCommandLineHeatMap::Usage()
                           "square pixel, unless --pooled. With --minus, the map shows the first group\n"
                           "minus the second: red where the first looked more, blue where less.\n"
                           "\n") +
-           TOptionParser::Lines(options, TCommandLineOptions::Names());
+           TOptionParser::Lines(options, TCommandLineOptions::Names()) +
+           QStringLiteral("\n"
+                          "The exit code is 3 when the picture was written from a recording or video\n"
+                          "that could be read only in part (the warnings say what is missing).\n"
+                          "Ctrl+C (or SIGTERM, SIGHUP, SIGQUIT, SIGPIPE) before the picture is written\n"
+                          "stops without writing it (exit code 128 + the signal); a second Ctrl+C stops\n"
+                          "at once, dropping a picture being written.\n");
 }
 
 namespace {
@@ -90,7 +97,8 @@ int RunSingle(const THeatMapOptions& options, const TEnvironmentSettings& settin
                           "alone.\n");
     std::fprintf(out, "Wrote the heat map of %d %s (sigma %s px) to %s\n", result.Points, PointsName(options),
                  qPrintable(SigmaText(result.Sigma)), qPrintable(result.FileName));
-    return 0;
+    TCommandLineExport::ShowWarnings(err, result.Warnings);
+    return result.Warnings.isEmpty() ? 0 : TCommandLineExport::PartialExitCode;
 }
 
 int RunGroup(const THeatMapOptions& options, const TEnvironmentSettings& settings, const QString& settingsPath,

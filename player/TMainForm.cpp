@@ -315,6 +315,8 @@ void TMainForm::OpenRecording()
         SetupTimeRuler();
         // The arrow keys step through the new recording without a click first.
         TimeRuler->setFocus();
+        for (const QString& warning : FSession.Warnings())
+            TUserDialogs::ShowWarning(warning);
     } catch (const std::exception& e) {
         TUserDialogs::ShowError(e);
         CloseRecording();
@@ -388,6 +390,7 @@ void TMainForm::FileSaveAsActionExecute()
     request.Settings = FSettings;
     request.ScanPath = ToolsShowFixationsAction->isChecked();
     request.FileName = FSave->getAVIFilename();
+    request.OtherInputs = {FSettingsPath};
     request.SelectedRange = FSave->SelectedRangeChosen();
     request.Codec = AviWriter->FourCC();
     request.Quality = FSave->GetCompressionQuality();

@@ -31,8 +31,11 @@ void TSaveAsRunner::Start(const TRecordingSession& session, TExportJob::TRequest
 void TSaveAsRunner::Finish(const QString& error)
 {
     FPanel.hide();
+    const QStringList warnings = error.isEmpty() ? FJob->Result().Warnings : QStringList();
     FJob.reset();
     emit RunningChanged(false);
     if (!error.isEmpty())
         TUserDialogs::ShowError(error);
+    for (const QString& warning : warnings)
+        TUserDialogs::ShowWarning(warning);
 }

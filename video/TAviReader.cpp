@@ -13,7 +13,8 @@
 namespace {
 const char* const NoFrameMessage = "Cannot find the address of a decompressed video frame.";
 // Larger pictures are refused before the decoder allocates them.
-constexpr int64_t MaxPixels = int64_t(8192) * 8192;
+constexpr int64_t MaxSide = 8192;
+constexpr int64_t MaxPixels = MaxSide * MaxSide;
 
 [[noreturn]] void Fail(const QString& message)
 {
@@ -28,6 +29,31 @@ constexpr int64_t MaxPixels = int64_t(8192) * 8192;
 [[noreturn]] void FailNoFrame()
 {
     throw std::runtime_error(NoFrameMessage);
+}
+
+// What a file the AVI demuxer refuses is, when FFmpeg knows it as a video of
+// another kind: " It is an MP4 video; ...", or nothing.
+QString OtherKindOfVideo(const QString& filename)
+{
+    QFile file(filename);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray head = file.read(1 << 16);
+    const int size = int(head.size());
+    head.append(QByteArray(AVPROBE_PADDING_SIZE, '\0'));
+    AVProbeData probe{};
+    probe.filename = "";
+    probe.buf = reinterpret_cast<unsigned char*>(head.data());
+    probe.buf_size = size;
+    const AVInputFormat* format = av_probe_input_format(&probe, 1);
+    if (!format || std::strcmp(format->name, "avi") == 0)
+        return QString();
+    const QString name = QString::fromUtf8(format->name);
+    const QString kind = name.contains(QLatin1String("mp4"))        ? QStringLiteral("an MP4 video")
+                         : name.contains(QLatin1String("matroska")) ? QStringLiteral("a Matroska video")
+                                                                    : QStringLiteral("a file of the kind \"%1\"")
+                                                                          .arg(QString::fromUtf8(format->long_name));
+    return QStringLiteral(" It is %1; Vistrel reads AVI videos only.").arg(kind);
 }
 } // namespace
 
@@ -82,7 +108,7 @@ void TAviReader::OpenFile(const QString& filename)
     FAviFile->flags |= AVFMT_FLAG_NOPARSE | AVFMT_FLAG_NOFILLIN;
     const AVInputFormat* avi = av_find_input_format("avi");
     if (avformat_open_input(&FAviFile, QFile::encodeName(filename).constData(), avi, nullptr) < 0)
-        Fail("Cannot open AVI file %s.", filename); // avformat_open_input has freed the context
+        Fail(QStringLiteral("Cannot open AVI file %1.").arg(filename) + OtherKindOfVideo(filename)); // context freed
 }
 
 void TAviReader::OpenMemory(const QByteArray& bytes, const QString& name)
@@ -178,6 +204,14 @@ void TAviReader::DeriveValues(const QString& filename)
     FDuration = uint32_t(std::min<double>(duration, std::numeric_limits<uint32_t>::max()));
     FWidth = uint32_t(FAviInfo.rcFrame.right - FAviInfo.rcFrame.left);
     FHeight = uint32_t(FAviInfo.rcFrame.bottom - FAviInfo.rcFrame.top);
+    // Too large to decode is no lack of a decompressor.
+    if (int64_t(FWidth) * FHeight > MaxPixels)
+        Fail(QStringLiteral("The pictures of AVI file %1 are %2 x %3 pixels, more than the %4 x %4 that can be "
+                            "decoded.")
+                 .arg(filename)
+                 .arg(FWidth)
+                 .arg(FHeight)
+                 .arg(MaxSide));
 }
 
 void TAviReader::OpenDecompressor()
@@ -240,9 +274,13 @@ QImage TAviReader::GetFrame(uint32_t FrameNumber)
     if (target == TAviFrameIndex::None)
         FailNoFrame();
     // Past the last picture a cut file delivers, every frame shows that picture.
+    const std::ptrdiff_t asked = target;
     if (FEndEntry != TAviFrameIndex::None)
         target = std::min(target, FEndEntry);
     const AVFrame& picture = PictureOf(target);
+    if (int64_t(FrameNumber) > FIndex.LastFrame() || (FEndEntry != TAviFrameIndex::None && asked > FEndEntry) ||
+        (std::size_t(target) < FRefused.size() && FRefused[std::size_t(target)]))
+        NoteUndecoded(FrameNumber);
     // A picture missing from the file shows the last one before it.
     if (!picture.data[0])
         FailNoFrame();
@@ -431,8 +469,28 @@ void TAviReader::FeedDecoder()
         AcceptFromClosedEntryPoint(entry);
     }
     FEntryPoint = TAviFrameIndex::None;
-    avcodec_send_packet(FAviFrame.get(), FPacket.get());
+    if (avcodec_send_packet(FAviFrame.get(), FPacket.get()) < 0)
+        NoteRefused(FPacket->dts);
     av_packet_unref(FPacket.get());
+}
+
+void TAviReader::NoteRefused(int64_t frame)
+{
+    const std::ptrdiff_t entry = FIndex.EntryFor(frame);
+    if (entry == TAviFrameIndex::None || FIndex.FrameAt(std::size_t(entry)) != frame)
+        return;
+    if (std::size_t(entry) >= FRefused.size())
+        FRefused.resize(FIndex.Size());
+    FRefused[std::size_t(entry)] = true;
+}
+
+void TAviReader::NoteUndecoded(uint32_t frame)
+{
+    if (!FUndecodedFrames.insert(frame).second)
+        return;
+    FUndecoded.First = FUndecoded.Count == 0 ? frame : std::min(FUndecoded.First, frame);
+    FUndecoded.Last = std::max(FUndecoded.Last, frame);
+    ++FUndecoded.Count;
 }
 
 void TAviReader::TakePending()
@@ -461,4 +519,7 @@ void TAviReader::Close()
     FReorders = false;
     FClosedKeys = TClosedKeyFrames();
     FEndEntry = TAviFrameIndex::None;
+    FRefused.clear();
+    FUndecodedFrames.clear();
+    FUndecoded = TUndecoded();
 }

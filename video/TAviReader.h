@@ -11,6 +11,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <set>
+#include <vector>
 
 // The parts of a video stream's header that timing and picture size come from.
 struct TAviStreamInfo
@@ -47,6 +49,17 @@ public:
     void SetCacheLimit(std::size_t bytes) { FCache.SetLimit(bytes); }
     std::size_t CacheLimit() const { return FCache.Limit(); }
 
+    // The frames asked for since Open that the file could not give, each shown
+    // as a picture before it: past the pictures the file holds (a file cut
+    // short), or whose data the decoder refused.
+    struct TUndecoded
+    {
+        int64_t Count = 0;
+        uint32_t First = 0;
+        uint32_t Last = 0;
+    };
+    const TUndecoded& Undecoded() const { return FUndecoded; }
+
     int32_t FrameCount() const { return FFrameCount; }
     uint32_t Duration() const { return FDuration; }
     uint32_t ImageWidth() const { return FWidth; }
@@ -79,6 +92,8 @@ private:
     bool EntersEarlier(std::size_t target) const;
     void AcceptFromClosedEntryPoint(std::ptrdiff_t entry);
     void ForgetPictures();
+    void NoteRefused(int64_t frame);
+    void NoteUndecoded(uint32_t frame);
 
     AVFormatContext* FAviFile = nullptr;
     // The reader of an AVI file in memory, and where it is.
@@ -123,4 +138,8 @@ private:
     bool FPositioned = false;
     bool FDrained = false;
     int64_t FSkipBefore = 0;
+    // By entry, the packets the decoder refused; by frame, the frames counted in FUndecoded.
+    std::vector<bool> FRefused;
+    std::set<uint32_t> FUndecodedFrames;
+    TUndecoded FUndecoded;
 };

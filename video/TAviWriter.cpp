@@ -29,9 +29,14 @@ constexpr int ListHeight = 480;
     FailBecause("Failed to add frame to AVI.", result);
 }
 
-[[noreturn]] void FailCreate(int result)
+// Names the kind of file and the file, as the container chose them.
+[[noreturn]] void FailCreate(const TVideoContainer& container, const QString& fileName, int result)
 {
-    FailBecause("Failed to create AVI video file.", result);
+    char reason[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(result, reason, sizeof reason);
+    throw std::runtime_error(QStringLiteral("Failed to create %1 video file %2. %3")
+                                 .arg(container.Name(), fileName, QString::fromUtf8(reason))
+                                 .toStdString());
 }
 
 void Check(int result)
@@ -90,8 +95,18 @@ void TAviWriter::CheckContainer(const QString& Filename) const
 
 void TAviWriter::RefuseUnopened(const TAviCompressor* compressor, const TFourCC& code) const
 {
-    if (!compressor || !compressor->Opens(FFrameSize.width(), FFrameSize.height()))
-        throw std::runtime_error(("No compressor for " + code + " available").toStdString());
+    const int width = FFrameSize.width();
+    const int height = FFrameSize.height();
+    if (compressor && compressor->Opens(width, height))
+        return;
+    QString message = "No compressor for " + code + " available";
+    // A compressor that is there but refuses the size says so, and why where it can.
+    if (compressor && width > 0 && height > 0 && compressor->Opens(ListWidth, ListHeight)) {
+        message += QStringLiteral(" for %1 x %2 frames").arg(width).arg(height);
+        if ((width % 2 || height % 2) && compressor->Opens(width + width % 2, height + height % 2))
+            message += QStringLiteral(": it takes only even widths and heights");
+    }
+    throw std::runtime_error(message.toStdString());
 }
 
 const TAviCompressor* TAviWriter::CompressorFor(const TVideoContainer& container) const
@@ -117,11 +132,12 @@ void TAviWriter::StartStream(const QString& Filename, uint32_t Scale, uint32_t R
     FCompressor = CompressorFor(FContainer);
     if (avformat_alloc_output_context2(&FAviFile, nullptr, FContainer.FormatName(), nullptr) < 0)
         Fail("Failed to create AVI video file");
+    FFileName = Filename;
     if (!FPartFile.Create(Filename))
-        FailCreate(AVERROR(errno));
+        FailCreate(FContainer, Filename, AVERROR(errno));
     const int opened = avio_open(&FAviFile->pb, FPartFile.Name(), AVIO_FLAG_WRITE);
     if (opened < 0)
-        FailCreate(opened);
+        FailCreate(FContainer, Filename, opened);
     if (Scale == 0 || Rate == 0 || Scale > uint32_t(INT32_MAX) || Rate > uint32_t(INT32_MAX))
         Fail("Failed to create AVI video stream");
     FAviStream = avformat_new_stream(FAviFile, nullptr);
@@ -268,7 +284,7 @@ void TAviWriter::Close()
         if (!failureReported)
             Check(result);
     } else if (!FPartFile.Commit()) {
-        FailCreate(AVERROR(errno));
+        throw std::runtime_error(TPartFile::Failure(FFileName, errno).toStdString());
     }
 }
 

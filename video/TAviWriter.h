@@ -68,6 +68,7 @@ private:
     void Release();
 
     TPartFile FPartFile;
+    QString FFileName; // as the caller named it
     AVFormatContext* FAviFile = nullptr;
     AVStream* FAviStream = nullptr;
     TAvCodecContextPtr FAviCompressedStream;

@@ -11,6 +11,10 @@
 
 #include <cstdio>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 namespace {
 QStringList Arguments(int argc, char** argv)
 {
@@ -23,6 +27,9 @@ QStringList Arguments(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // FFmpeg's own lines, one per damaged packet and the encoders' chatter,
+    // stay off the terminal: what a person needs is said in our messages.
+    av_log_set_level(AV_LOG_FATAL);
     if (TCommandLineBatch::IsBatchCommand(Arguments(argc, argv)))
         return TCommandLineBatch::Main(argc, argv);
     if (TCommandLineExport::IsExportCommand(Arguments(argc, argv)))

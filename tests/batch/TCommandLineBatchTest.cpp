@@ -93,6 +93,48 @@ TEST_F(CommandLineBatchTest, RefusedBeforeAnyJobStarts)
     EXPECT_TRUE(FStudy.AviFiles().isEmpty());
 }
 
+// A row's output that would lose a file refuses the whole list before any
+// export starts: a zero byte that cuts the name short, the list itself, a
+// file marked read-only.
+TEST_F(CommandLineBatchTest, OutputsThatWouldLoseAFileRefuseTheList)
+{
+    FStudy.Recording("a.eyd", 60);
+    const QString notes = FStudy.WriteBytes("notes.txt", "private notes");
+    ASSERT_TRUE(QFile::setPermissions(notes, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QString locked = FStudy.WriteBytes("locked.avi", "an export marked read-only");
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QByteArray zero("recording,output\na.eyd,notes.txt");
+    zero += '\0';
+    zero += ".avi\n";
+    const QString zeroList = FStudy.WriteBytes("zero.csv", zero);
+    const QString self = FStudy.WriteBytes("jobs.avi.csv", "recording,output\na.eyd,a.avi\na.eyd,jobs.avi.csv\n");
+    const QString lockedList = FStudy.WriteBytes("locked.csv", "recording,output\na.eyd,locked.avi\n");
+    const QString broken = FStudy.WriteBytes("broken.csv", "recording,output\na.eyd,\"two\nlines.avi\"\n");
+    const std::pair<QString, QString> cases[] = {
+        {zeroList, "Error: " + zeroList +
+                       " line 2, column output: the cell holds a control character (code 0), which no value or file "
+                       "name may hold."},
+        {self, "Error: " + self + " line 3, column output: " + self + " is the list itself."},
+        {lockedList, "Error: " + lockedList + " line 2, column output: Cannot write " + locked +
+                         ": the file is read-only."},
+        // A quoted line break belongs to its cell, and no name holds one.
+        {broken, "Error: " + broken +
+                     " line 2, column output: the cell holds a line break, which no value or file name may hold."},
+    };
+    const QByteArray selfBytes = FileContents(self);
+    for (const auto& [list, error] : cases) {
+        const TRun run = Run({"--export-batch", list});
+        EXPECT_EQ(run.ExitCode, 2) << qPrintable(list);
+        EXPECT_EQ(run.Err.section('\n', 0, 0), error);
+        EXPECT_TRUE(run.Out.isEmpty());
+    }
+    EXPECT_EQ(FileContents(notes), "private notes");
+    EXPECT_EQ(FileContents(locked), "an export marked read-only");
+    EXPECT_EQ(FileContents(self), selfBytes);
+    EXPECT_EQ(FStudy.AviFiles(), QStringList{"locked.avi"});
+    EXPECT_TRUE(PartFilesIn(FStudy.Path("")).isEmpty());
+}
+
 TEST(CommandLineBatchTimeLeftTest, MinutesAndSecondsThenHours)
 {
     for (const auto& [seconds, text] : {std::pair<qint64, const char*>{0, "0:00"},

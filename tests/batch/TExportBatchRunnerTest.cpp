@@ -32,7 +32,8 @@ TEST_F(ExportBatchRunnerTest, FramesOfAllRowsAndEachOutcomeReachTheCaller)
                              Rows("recording,output,player_size\n"
                                   "a.eyd,a.avi,32x24\n"
                                   "b.eyd,b.avi,32x24\n"
-                                  "c.eyd,c.avi,32x24\n"));
+                                  "c.eyd,c.avi,32x24\n"),
+                             {});
     QStringList told;
     batch.OnFinished = [&](const TExportBatchRunner::TOutcome& outcome) {
         EXPECT_EQ(std::this_thread::get_id(), FCaller);
@@ -70,7 +71,8 @@ TEST_F(ExportBatchRunnerTest, StopLeavesNoUnfinishedVideoAndStartsNoMore)
                              Rows("recording,output,player_size\n"
                                   "long.eyd,one.avi,32x24\n"
                                   "long.eyd,two.avi,32x24\n"
-                                  "long.eyd,three.avi,32x24\n"));
+                                  "long.eyd,three.avi,32x24\n"),
+                             {});
     TJobReporter reporter([&reporter](qint64 done, qint64) {
         if (done > 0)
             reporter.Cancel();

@@ -160,7 +160,7 @@ TEST_F(TFSaveTest, ACompressorRefusingThePlayerSizeShowsTheWritersErrorAndFallsB
     Recording.PlayerSize.setWidth(641);
     Controls.CBCompression->setCurrentIndex(int(h264 - entries.begin()) - 1);
     QTest::keyClick(Controls.CBCompression, Qt::Key_Down);
-    EXPECT_EQ(Seam.Messages(), QStringList{"Error: No compressor for H264 available"});
+    EXPECT_EQ(Seam.Messages(), QStringList{"Error: No compressor for H264 available for 641 x 480 frames: it takes only even widths and heights"});
     EXPECT_EQ(Controls.CBCompression->currentText(), "No Compression");
     EXPECT_EQ(Writer.FourCC(), "");
 }

@@ -101,7 +101,8 @@ TEST_F(CommandLineExportProcessTest, InterruptionFinishesTheFileWithTheFramesWri
         int signal;
         int exitCode; // -1: killed, no exit code
     };
-    const Case cases[] = {{"int.avi", SIGINT, 130}, {"term.avi", SIGTERM, 143}, {"kill.avi", SIGKILL, -1}};
+    const Case cases[] = {{"int.avi", SIGINT, 130},  {"term.avi", SIGTERM, 143}, {"hup.avi", SIGHUP, 129},
+                          {"quit.avi", SIGQUIT, 131}, {"pipe.avi", SIGPIPE, 141},  {"kill.avi", SIGKILL, -1}};
     for (const Case& c : cases) {
         const QString out = FFixtures.WriteBytes(c.name, "an earlier export");
         QProcess process;
@@ -130,10 +131,75 @@ TEST_F(CommandLineExportProcessTest, InterruptionFinishesTheFileWithTheFramesWri
         EXPECT_EQ(AviFixtures::ProbeVideo(out).Frames, frames) << c.name;
         EXPECT_EQ(int(AviFixtures::DecodeWithFfmpeg(out, 32, 24).size()), frames) << c.name;
     }
-    // Only the hard kill leaves its temporary file behind.
+    // Only the hard kill leaves its temporary file behind, and the next export
+    // of that name removes it.
     const QStringList parts = PartFilesIn(FFixtures.Path(""));
     ASSERT_EQ(parts.size(), 1);
     EXPECT_TRUE(parts[0].startsWith(".kill.avi.part-"));
+    const TFinished again = Run({"--export", FFixtures.Path("kill.avi"), Recording("short.eyd", 60), "--player-size",
+                                 "32x24"});
+    EXPECT_EQ(again.ExitCode, 0) << qPrintable(again.Err);
+    EXPECT_EQ(PartFilesIn(FFixtures.Path("")), QStringList());
+}
+
+// A second signal while the first is being served abandons at once: no file
+// is finished, the temporary file goes and the earlier file stays.
+TEST_F(CommandLineExportProcessTest, ASecondSignalAbandonsTheFile)
+{
+    const QString recording = Recording("hour.eyd", 216000);
+    const QString out = FFixtures.WriteBytes("twice.avi", "an earlier export");
+    QProcess process;
+    Start(process, {"--export", out, recording, "--player-size", "32x24"});
+    ASSERT_TRUE(WaitForPartFile("twice.avi", 100000));
+    // Stopped, both signals wait together, so the second comes before the
+    // first can be acted on; two Ctrl+C would merge into one.
+    const pid_t pid = pid_t(process.processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    ASSERT_EQ(::kill(pid, SIGINT), 0);
+    ASSERT_EQ(::kill(pid, SIGQUIT), 0);
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(process.exitCode() == 130 || process.exitCode() == 131) << process.exitCode();
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).endsWith("\nStopped at once; no file was finished.\n"));
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), "");
+    EXPECT_EQ(FileContents(out), "an earlier export");
+    EXPECT_EQ(PartFilesIn(FFixtures.Path("")), QStringList());
+}
+
+// A recording or video read only in part still gives its file, but says so in
+// one line each and ends with code 3, without FFmpeg's own lines.
+TEST_F(CommandLineExportProcessTest, PartlyReadInputsAreWrittenWithAWarning)
+{
+    const QString recording = Recording("four.eyd", 240);
+    QFile damaged(Recording("damaged.eyd", 240));
+    ASSERT_TRUE(damaged.open(QIODevice::Append));
+    damaged.write(QByteArray(500, 'Z'));
+    damaged.close();
+    const QString video = FFixtures.MakeTestVideo("scene.avi", 32, 24, "25", 100, {"-c:v", "mjpeg"});
+    QFile cut(video);
+    ASSERT_TRUE(cut.resize(cut.size() / 2));
+    struct Case
+    {
+        QStringList arguments;
+        QString warning; // what the one warning line holds
+    };
+    const Case cases[] = {
+        {{damaged.fileName()}, "Warning: The recording " + damaged.fileName() + " may be damaged. Reading stopped at byte"},
+        {{recording, "--video", video}, " of the video " + video + " could not be decoded (frames "},
+    };
+    for (const Case& c : cases) {
+        const QString out = FFixtures.Path("partial.avi");
+        const TFinished run = Run(QStringList{"--export", out, "--player-size", "32x24"} + c.arguments);
+        EXPECT_EQ(run.ExitCode, 3) << qPrintable(run.Err);
+        const QStringList warnings = run.Err.split('\n').filter(QRegularExpression("^Warning: "));
+        ASSERT_EQ(warnings.size(), 1) << qPrintable(run.Err);
+        EXPECT_TRUE(warnings[0].contains(c.warning)) << qPrintable(warnings[0]);
+        EXPECT_FALSE(run.Err.contains("corrupt", Qt::CaseInsensitive)) << qPrintable(run.Err);
+        EXPECT_FALSE(run.Err.contains("[mjpeg") || run.Err.contains("[avi")) << qPrintable(run.Err);
+        EXPECT_TRUE(run.Out.startsWith("Wrote ")) << qPrintable(run.Out);
+        EXPECT_GT(AviFixtures::ProbeVideo(out).Frames, 0);
+    }
 }
 
 TEST_F(CommandLineExportProcessTest, DiskFullWhileFinishingIsAFailure)

@@ -15,6 +15,7 @@
 #include <QPainter>
 
 #include <cstdio>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -251,6 +252,15 @@ TEST_F(CommandLineExportRunTest, FailuresSayErrorAndExitNonZero)
     const QString missing = FFixtures.Path("missing.eyd");
     const QString scene = FFixtures.MakeTestVideo("scene.avi", 32, 24, "25", 5, {"-c:v", "mjpeg"});
     const QByteArray sceneBytes = FileContents(scene);
+    const QString mp4 = FFixtures.MakeTestVideo("scene.mp4", 32, 24, "25", 5, {"-c:v", "mpeg4"});
+    const QString mkv = FFixtures.MakeTestVideo("scene.mkv", 32, 24, "25", 5, {"-c:v", "mjpeg"});
+    // A header that claims pictures too large to decode: biWidth and biHeight of the stream format.
+    QByteArray huge = FileContents(FFixtures.MakeTestVideo("huge.avi", 32, 24, "25", 5, {"-c:v", "mjpeg"}));
+    const qsizetype format = huge.indexOf("strf") + 8;
+    ASSERT_GT(format, 8);
+    qToLittleEndian<qint32>(8200, huge.data() + format + 4);
+    qToLittleEndian<qint32>(8192, huge.data() + format + 8);
+    const QString oversized = FFixtures.WriteBytes("huge.avi", huge);
     struct Case
     {
         QString arguments;
@@ -274,8 +284,16 @@ TEST_F(CommandLineExportRunTest, FailuresSayErrorAndExitNonZero)
          "Error: Cannot load picture " + FSettingsPath},
         {"--export " + Out("x.avi") + " " + FRecording + " --video " + FSettingsPath, 1,
          "Error: Cannot open AVI file " + FSettingsPath + "."},
+        {"--export " + Out("x.avi") + " " + FRecording + " --video " + mp4, 1,
+         "Error: Cannot open AVI file " + mp4 + ". It is an MP4 video; Vistrel reads AVI videos only."},
+        {"--export " + Out("x.avi") + " " + FRecording + " --video " + oversized, 1,
+         "Error: The pictures of AVI file " + oversized +
+             " are 8200 x 8192 pixels, more than the 8192 x 8192 that can be decoded."},
+        {"--export " + Out("x.avi") + " " + FRecording + " --video " + mkv, 1,
+         "Error: Cannot open AVI file " + mkv + ". It is a Matroska video; Vistrel reads AVI videos only."},
         {"--export " + FFixtures.Path("no/such/folder/x.avi") + " " + FRecording, 1,
-         "Error: Failed to create AVI video file"},
+         "Error: Cannot write " + FFixtures.Path("no/such/folder/x.avi") + ": the folder " +
+             FFixtures.Path("no/such/folder") + " does not exist."},
         {"--export " + Out("x.mp4") + " " + FRecording + " --codec MP43", 1,
          "Error: MP4 files cannot hold MP43 video; choose another compressor or an AVI file."},
         // H.264, which stands in for no compression there, takes no odd sizes.
@@ -302,7 +320,11 @@ TEST_F(CommandLineExportRunTest, FailuresSayErrorAndExitNonZero)
     broken.close();
     const TRun run = Run("--export " + Out("x.avi") + " " + FRecording);
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Err, "Error: ''abc'' is not a valid integer value\n");
+    EXPECT_EQ(run.Err, "Error: " + FSettingsPath +
+                           " line 2: ''abc'' is not a valid integer value; Image background stays 16777215.\n" +
+                           FSettingsPath +
+                           " line 3: the section ends before the line of Eyedat line color; it and the settings "
+                           "after it keep their values.\n");
 }
 
 } // namespace

@@ -235,7 +235,9 @@ TEST_F(ExportEngineTest, ProgressInOrderAndCleanUpOnEveryPath)
         Export("missing-folder/x.avi", EyeData(60, 20, 30));
         ADD_FAILURE() << "no failure";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Failed to create AVI video file. No such file or directory");
+        EXPECT_EQ(QString::fromUtf8(e.what()), "Cannot write " + FFixtures.Path("missing-folder/x.avi") +
+                                                   ": the folder " + FFixtures.Path("missing-folder") +
+                                                   " does not exist.");
     }
     EXPECT_TRUE(FEvents.empty()) << "it failed before the first frame";
     EXPECT_FALSE(FEngine.Running());
@@ -263,10 +265,11 @@ TEST_F(ExportEngineTest, RefusesBeforeTouchingAnything)
         QString message;
     };
     const Case cases[] = {
-        {"busy.avi", EyeData(60, 10, 30), "Could not delete " + FFixtures.Path("busy.avi") + " file might be in use."},
-        {"locked.avi", EyeData(60, 10, 30),
-         "Could not delete " + FFixtures.Path("locked.avi") + " file might be in use."},
-        {"pipe.avi", EyeData(60, 10, 30), "Could not delete " + FFixtures.Path("pipe.avi") + " file might be in use."},
+        {"busy.avi", EyeData(60, 10, 30),
+         "Cannot write " + FFixtures.Path("busy.avi") + ": it is a folder; name the AVI file to write."},
+        {"locked.avi", EyeData(60, 10, 30), "Cannot write " + FFixtures.Path("locked.avi") + ": the file is read-only."},
+        {"pipe.avi", EyeData(60, 10, 30),
+         "Cannot write " + FFixtures.Path("pipe.avi") + ": it is a pipe (FIFO), not a regular file."},
         {"empty.avi", EyeData(60, 0, 30), "There are no eye samples to export."},
         {"rec.avi.eyd", EyeData(60, 10, 30), "Cannot write " + recording + beingRead},
         {"outdir/../scene", EyeData(60, 10, 30), "Cannot write " + FFixtures.Path("outdir/../scene.avi") + beingRead},

@@ -235,13 +235,18 @@ TEST_F(EyedatContainerTest, FailuresCarryTheUsersMessage)
     badSystem.SystemAndRate = "TRACKER 60 Hz";
 
     const std::pair<TEyedatWriter, std::string> cases[] = {
-        {badTime, "Error when reading a file " + file + "."},
-        {badDate, "Error: Unknown error code: -16."},
-        {noSegment, "Error: Unknown error code: -13."},
-        {truncated, "Error when reading a file " + file + "."},
+        {badTime, "Error when reading a file " + file + ". The header has no time of day (hours:minutes:seconds) at byte 38."},
+        {badDate, "Error when reading a file " + file +
+                      ". The date near the start of the header lacks its month, its day with a comma right after it, "
+                      "or its year."},
+        {noSegment, "Error when reading a file " + file +
+                        ". The record at byte 885 lies outside any segment: the data is damaged there, after 0 samples."},
+        {truncated, "Error when reading a file " + file +
+                        ". The file ends at byte 889 inside a record, before the recording's end: it is cut short, "
+                        "after 1 sample."},
         {withRate("0"), "Division by zero: the sample rate of " + file + " is 0 Hz."},
         {withRate("65536"), "Division by zero: the sample rate of " + file + " is 0 Hz."},
-        {withRate("-60"), "Error when reading a file " + file + "."},
+        {withRate("-60"), "Error when reading a file " + file + ". The header or the segment directory cannot be read."},
         {badSystem, "''TRACKER'' is not a valid integer value"},
     };
     for (const auto& [writer, message] : cases)

@@ -665,11 +665,11 @@ TEST(EyedatReader, FilesThatCannotBeOpened)
 TEST(EyedatReader, ErrorCodesBecomeTheirMessages)
 {
     const std::pair<int, std::string> cases[] = {
-        {EYEDAT_READ_ERROR, "Error when reading a file my file.eyd."},
+        {EYEDAT_READ_ERROR, "Error when reading a file my file.eyd. The header or the segment directory cannot be read."},
         {EYEDAT_CANNOT_OPEN, "Error: Cannot open file my file.eyd."},
-        {EYEDAT_SEGMENT_OPEN, "Error: Unknown error code: -12."},
-        {EYEDAT_NO_SEGMENT, "Error: Unknown error code: -13."},
-        {EYEDAT_BAD_DATE, "Error: Unknown error code: -16."},
+        {EYEDAT_SEGMENT_OPEN, "Error when reading a file my file.eyd. A record starts a segment while another is open."},
+        {EYEDAT_NO_SEGMENT, "Error when reading a file my file.eyd. A record lies outside any segment."},
+        {EYEDAT_BAD_DATE, "Error when reading a file my file.eyd. The date in the header lacks its day or its year."},
         {EYEDAT_END_OF_DATA, "Error: Unknown error code: -21."},
     };
     for (const auto& [code, message] : cases) {

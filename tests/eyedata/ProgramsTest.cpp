@@ -131,11 +131,16 @@ TEST_F(EydProgram, FailuresGoToStandardErrorWithStatus1)
     std::vector<uint8_t> cut = HandMadeRecording(WorkedExampleData);
     cut.resize(cut.size() - 3);
     Dir.Write("cut.eyd", cut);
+    Dir.Write("empty.eyd", {});
     const std::string missing = Dir.File("missing.eyd");
     const std::pair<std::string, std::string> cases[] = {
         {"info " + Quoted(missing), "Error: Cannot open file " + missing + ". No such file or directory.\n"},
         {"csv " + Quoted(Dir.File("")), "Error: Cannot open file " + Dir.File("") + ". It is a folder.\n"},
-        {"csv " + Quoted(Dir.File("cut.eyd")), "Error: Error when reading a file " + Dir.File("cut.eyd") + ".\n"},
+        {"csv " + Quoted(Dir.File("empty.eyd")),
+         "Error: Error when reading a file " + Dir.File("empty.eyd") + ". The file is empty.\n"},
+        {"csv " + Quoted(Dir.File("cut.eyd")), "Error: Error when reading a file " + Dir.File("cut.eyd") +
+                                                ". The file ends at byte 890 inside a record, before the recording's "
+                                                "end: it is cut short, after 1 sample.\n"},
     };
     for (const auto& [arguments, message] : cases) {
         const TRun run = Eyd(arguments);

@@ -186,7 +186,8 @@ TEST_F(CommandLineHeatMapTest, BadInputIsRefusedWithItsReason)
          false},
         {{"--heatmap", FFixtures.Path("missing/out.png"), FRecording, "--samples"},
          1,
-         "Error: Cannot write " + FFixtures.Path("missing/out.png") + ": No such file or directory\n",
+         "Error: Cannot write " + FFixtures.Path("missing/out.png") + ": the folder " + FFixtures.Path("missing") +
+             " does not exist.\n",
          false},
         // A recording whose every sample is a blink leaves the background alone, and says so.
         {{"--heatmap", out, empty, "--samples"},
@@ -212,6 +213,40 @@ TEST_F(CommandLineHeatMapTest, BadInputIsRefusedWithItsReason)
     EXPECT_EQ(PartFilesIn(FFixtures.Path("")), QStringList());
 }
 
+// A slip in the order of the arguments, a file marked read-only or the
+// settings file not written yet: none is replaced by a picture.
+TEST_F(CommandLineHeatMapTest, OutputsThatWouldLoseAFileAreRefused)
+{
+    const auto put = [this](const QString& name, const QByteArray& bytes) {
+        QFile file(FFixtures.Path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QString other = put("p02.eyd", "another participant");
+    const QString locked = put("locked.png", "marked read-only");
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QString closed = put("closed.png", "no rights at all");
+    ASSERT_TRUE(QFile::setPermissions(closed, QFileDevice::Permissions()));
+    ASSERT_FALSE(QFile::exists(FFixtures.SettingsPath()));
+    const std::pair<QString, QString> cases[] = {
+        {other, ": names ending in .eyd are kept for recordings and videos; name the PNG file to write."},
+        {locked, ": the file is read-only."},
+        {closed, ": the file is read-only."},
+        {FFixtures.SettingsPath(), ": it is one of the files being read."},
+    };
+    for (const auto& [output, reason] : cases) {
+        const HeatMapFixtures::TRun run = FFixtures.Run(OverPicture(output));
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Err, "Error: Cannot write " + output + reason + "\n");
+    }
+    EXPECT_EQ(FileContents(other), "another participant");
+    EXPECT_EQ(FileContents(locked), "marked read-only");
+    EXPECT_EQ(FileContents(closed), "no rights at all");
+    EXPECT_FALSE(QFile::exists(FFixtures.SettingsPath()));
+    EXPECT_EQ(PartFilesIn(FFixtures.Path("")), QStringList());
+}
+
 TEST_F(CommandLineHeatMapTest, FailureWhileWritingKeepsTheEarlierFile)
 {
     const QString output = FFixtures.Path("map.png");
@@ -225,7 +260,7 @@ TEST_F(CommandLineHeatMapTest, FailureWhileWritingKeepsTheEarlierFile)
         run = FFixtures.Run(OverPicture(output));
     }
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Err, "Error: Cannot write " + output + ": File too large\n");
+    EXPECT_EQ(run.Err, "Error: Cannot write " + output + ": File too large.\n");
     EXPECT_EQ(FileContents(output), "earlier");
     EXPECT_EQ(PartFilesIn(FFixtures.Path("")), QStringList());
 

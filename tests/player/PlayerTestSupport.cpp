@@ -59,7 +59,8 @@ QString WriteVideoEndingIn(const QString& path, const QString& colour, const QSt
 MessageLog::MessageLog()
 {
     TUserDialogs::SetHandler([this](const TUserDialogs::Request& request) {
-        if (request.kind == TUserDialogs::Kind::Error || request.kind == TUserDialogs::Kind::Information)
+        if (request.kind == TUserDialogs::Kind::Error || request.kind == TUserDialogs::Kind::Warning ||
+            request.kind == TUserDialogs::Kind::Information)
             Messages << request.text;
         return QString();
     });

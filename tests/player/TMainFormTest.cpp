@@ -252,6 +252,24 @@ TEST_F(MainFormTest, UnreadableRecordingIsReportedAndNothingStaysOpen)
     EXPECT_EQ(SettingsLines().value(14), Dir.filePath("rec") + "/");
 }
 
+// A recording whose data ends before its file does opens with what was read,
+// and a warning says how much and where reading stopped.
+TEST_F(MainFormTest, PartlyReadRecordingOpensWithAWarning)
+{
+    TMainForm& form = Start();
+    const QString eyd = Recording("damaged.eyd", 60, LineSamples(60));
+    QFile file(eyd);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(QByteArray(300, 'Z'));
+    file.close();
+    Open(eyd);
+    ASSERT_EQ(Log.Messages.size(), 1);
+    EXPECT_TRUE(Log.Messages[0].startsWith("Warning: The recording " + eyd + " may be damaged. Reading stopped at byte "))
+        << Log.Messages[0].toStdString();
+    EXPECT_TRUE(Log.Messages[0].contains(", after 60 samples, ")) << Log.Messages[0].toStdString();
+    EXPECT_TRUE(form.RecordingOpen());
+}
+
 TEST_F(MainFormTest, BackgroundThatFailsLeavesTheRecordingOpenWithout)
 {
     TMainForm& form = Start();
@@ -627,16 +645,22 @@ TEST_F(MainFormTest, SettingsAndDirectoriesSurviveARestart)
     EXPECT_TRUE(Log.Messages.isEmpty());
 }
 
-TEST_F(MainFormTest, BadSettingsFileKeepsWhatWasReadBeforeTheFault)
+TEST_F(MainFormTest, BadSettingsFileKeepsWhatWasReadAroundTheFault)
 {
-    WriteFile("Vistrel.ini", "[ENVIRONMENT]\r\n255\r\n65280\r\n50\r\nabc\r\nT\r\n\r\n[MRUD]\r\n/x/\r\n");
+    const QString path = WriteFile("Vistrel.ini", "[ENVIRONMENT]\r\n255\r\n65280\r\n50\r\nabc\r\nT\r\n\r\n[MRUD]\r\n/x/\r\n");
     TMainForm& form = Start();
-    EXPECT_EQ(Log.Messages, QStringList{"Error: ''abc'' is not a valid integer value"});
+    EXPECT_EQ(Log.Messages, QStringList{"Error: " + path +
+                                        " line 5: ''abc'' is not a valid integer value; Eyedat draw length stays 2.\n" +
+                                        path +
+                                        " line 7: the section ends before the line of Eyedat pupil color; it and the "
+                                        "settings after it keep their values."});
     EXPECT_EQ(form.Settings().BackgroundColor, 255);
     EXPECT_EQ(form.Settings().LineColor, 65280);
     EXPECT_EQ(form.Settings().LineWidth, 10);
     EXPECT_EQ(form.Settings().DrawLength, 2);
-    EXPECT_TRUE(form.MRUDSubRoot()->actions().isEmpty());
+    EXPECT_TRUE(form.Settings().DrawAll);
+    ASSERT_EQ(form.MRUDSubRoot()->actions().size(), 1);
+    EXPECT_EQ(form.MRUDSubRoot()->actions()[0]->data().toString(), "/x/");
 }
 
 TEST_F(MainFormTest, MrudEntriesKeepTheirOrderAndReopenThroughTheDialog)

@@ -1,7 +1,12 @@
 #include "core/TSettingsFile.h"
 
+#include "tests/support/FileChecks.h"
+#include "tests/support/TFileSizeLimit.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -72,23 +77,89 @@ TEST_F(SettingsFileTest, MissingFileKeepsDefaultsSilently)
     EXPECT_TRUE(mruds.Directories().isEmpty());
 }
 
-TEST_F(SettingsFileTest, BadIntegerStopsReadingAndKeepsWhatCameBefore)
+// One slip costs one setting: the lines before and after a damaged one are
+// read, and the message names the file and the line.
+TEST_F(SettingsFileTest, DamagedLinesAreReportedByLineAndTheOthersAreRead)
 {
-    WriteRaw("[ENVIRONMENT]\r\n255\r\n65280\r\n4\r\nabc\r\nT\r\n0\r\n0\r\n0\r\n9\r\nF\r\n12\r\n\r\n[MRUD]\r\n/x/\r\n");
+    WriteRaw("[ENVIRONMENT]\r\n255\r\n65280\r\n4\r\nabc\r\nT\r\n0\r\n0\r\n0\r\n9\r\nF\r\n12\r\n\r\n[MRUD]\r\n/x/\r\n"
+             "\r\n[FIXATIONS]\r\n40\r\n");
     TEnvironmentSettings settings;
     TMrudList mruds;
     try {
         TSettingsFile(Path()).Read(settings, mruds);
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "''abc'' is not a valid integer value");
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  Path() + " line 5: ''abc'' is not a valid integer value; Eyedat draw length stays 2.\n" + Path() +
+                      " line 19: the section ends before the line of Fixation minimum; it and the settings after it "
+                      "keep their values.");
     }
     TEnvironmentSettings expected;
     expected.BackgroundColor = 255;
     expected.LineColor = 65280;
     expected.LineWidth = 4;
+    expected.DrawAll = true;
+    expected.PupilColor = 0;
+    expected.PupilBackground = 0;
+    expected.CurrentPointColor = 0;
+    expected.CurrentPointSize = 9;
+    expected.StrechBitmap = false;
+    expected.FrameRate = 12;
+    expected.FixationDispersion = 40;
     EXPECT_EQ(settings, expected);
-    EXPECT_TRUE(mruds.Directories().isEmpty());
+    EXPECT_EQ(mruds.Directories(), QStringList{"/x/"});
+}
+
+// The file is replaced whole or not at all: a full disk keeps the earlier one,
+// and a rewrite keeps its permissions.
+TEST_F(SettingsFileTest, AFailedWriteKeepsTheEarlierFileWhole)
+{
+    TEnvironmentSettings earlier;
+    earlier.FrameRate = 25;
+    TMrudList mruds;
+    mruds.Add("/a/");
+    mruds.Add("/b/");
+    TSettingsFile(Path()).Write(earlier, mruds);
+    ASSERT_TRUE(QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner));
+    const QByteArray before = ReadRaw();
+    TEnvironmentSettings changed = earlier;
+    changed.FrameRate = 12;
+    try {
+        const TFileSizeLimit full(20);
+        TSettingsFile(Path()).Write(changed, mruds);
+        ADD_FAILURE() << "no failure";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), "Cannot write " + Path() + ": File too large.");
+    }
+    EXPECT_EQ(ReadRaw(), before);
+    TSettingsFile(Path()).Write(changed, mruds);
+    struct stat status{};
+    ASSERT_EQ(::stat(QFile::encodeName(Path()).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(PartFilesIn(FDir.path()), QStringList());
+}
+
+// What cannot be read is said, and never written over with the defaults.
+TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNotWrittenOver)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path()).constData(), 0644), 0);
+    TEnvironmentSettings settings;
+    TMrudList mruds;
+    try {
+        TSettingsFile(Path()).Read(settings, mruds);
+        ADD_FAILURE() << "no failure";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("Cannot read the settings file " + Path() + ": "))
+            << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith("The settings keep their defaults, and the file is not "
+                                                         "written over."))
+            << e.what();
+    }
+    EXPECT_THROW(TSettingsFile(Path()).Write(settings, mruds), std::runtime_error);
+    struct stat status{};
+    ASSERT_EQ(::stat(QFile::encodeName(Path()).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(PartFilesIn(FDir.path()), QStringList());
 }
 
 TEST_F(SettingsFileTest, FileEndingInsideTheEnvironmentFailsAtTheFirstMissingInteger)

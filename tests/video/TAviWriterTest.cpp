@@ -315,7 +315,8 @@ TEST(AviWriterErrors, MessagesOfFailedSteps)
     TAviWriter writer;
     const QString path = fixtures.Path("errors.avi");
     EXPECT_EQ(MessageOf([&] { writer.StartStream(fixtures.Path("no/such/folder/x.avi"), 1, 25, 0, 8, 8); }),
-              "Failed to create AVI video file. No such file or directory");
+              ("Failed to create AVI video file " + fixtures.Path("no/such/folder/x.avi") + ". No such file or directory")
+                  .toStdString());
     writer.Close();
     EXPECT_EQ(MessageOf([&] { writer.StartStream(path, 0, 25, 0, 8, 8); }), "Failed to create AVI video stream");
     writer.Close();
