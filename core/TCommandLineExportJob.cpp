@@ -17,7 +17,7 @@ TExportEngine::TResult TCommandLineExportJob::Run(const std::function<void(int, 
     // Unlike the window, which goes on without a background that fails, the
     // command line stops: the person asked for that background by name.
     FSession.OpenEyedata();
-    FSession.OpenBackground();
+    FSession.OpenBackground(TFrameAccess::OneWay);
     const TCompositionInput input = FSession.CompositionInput(FSettings, FOptions.Fixations);
     FAviWriter.SetCompression(FOptions.Codec, FOptions.PlayerSize.width(), FOptions.PlayerSize.height());
     TExportEngine engine;

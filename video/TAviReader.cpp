@@ -227,6 +227,11 @@ void TAviReader::ScanPackets(bool intraOnly)
     }
 }
 
+void TAviReader::SetAccess(TFrameAccess access)
+{
+    SetCacheWindow(access == TFrameAccess::OneWay ? TFrameCache::NoPictures : TFrameCache::DefaultWindow);
+}
+
 bool TAviReader::Active() const
 {
     return FAviStream && FAviFrame;
@@ -290,6 +295,7 @@ void TAviReader::Seek(std::size_t target)
 {
     ForgetPictures();
     const std::size_t key = FIndex.KeyAtOrBefore(target);
+    ReadKey(key);
     const std::size_t start = FIndex.EntryPoint(target, EntersEarlier(target));
     const int64_t frame = FIndex.FrameAt(start);
     if (av_seek_frame(FAviFile, FAviStream->index, frame, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0)
@@ -306,10 +312,25 @@ void TAviReader::Seek(std::size_t target)
 }
 
 // A reordering stream is entered one key earlier, for the pictures shown before
-// an open group's key, unless that key is known to close the group off.
+// an open group's key, unless that key closes the group off. A key not read yet
+// is taken to close it: a seek reads it before it decides.
 bool TAviReader::EntersEarlier(std::size_t target) const
 {
-    return FReorders && !FClosedKeys.Closed(FIndex.KeyAtOrBefore(target));
+    const std::size_t key = FIndex.KeyAtOrBefore(target);
+    return FReorders && !FClosedKeys.Closed(key) && !FClosedKeys.Unread(key);
+}
+
+// Whether a key closes its group shows in its packet, so a fresh reader reads it
+// before it decodes rather than decoding the group before an IDR for nothing.
+void TAviReader::ReadKey(std::size_t key)
+{
+    if (!FReorders || !FClosedKeys.Unread(key))
+        return;
+    const int64_t frame = FIndex.FrameAt(key);
+    const bool found = av_seek_frame(FAviFile, FAviStream->index, frame, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) >= 0 &&
+                       ReadVideoPacketFrom(frame) && FPacket->dts == frame;
+    FClosedKeys.Note(key, found ? *FPacket : AVPacket{});
+    av_packet_unref(FPacket.get());
 }
 
 // Entered one key early, the pictures before the key of the frame asked for are
@@ -411,15 +432,20 @@ bool TAviReader::ReadVideoPacket()
     return false;
 }
 
-void TAviReader::FeedDecoder()
+// A seek may land on chunks before the one it was asked for.
+bool TAviReader::ReadVideoPacketFrom(int64_t frame)
 {
     bool found = ReadVideoPacket();
-    // A seek may land on chunks before the wanted key frame.
-    while (found && FPacket->dts != AV_NOPTS_VALUE && FPacket->dts < FSkipBefore) {
+    while (found && FPacket->dts != AV_NOPTS_VALUE && FPacket->dts < frame) {
         av_packet_unref(FPacket.get());
         found = ReadVideoPacket();
     }
-    if (!found) {
+    return found;
+}
+
+void TAviReader::FeedDecoder()
+{
+    if (!ReadVideoPacketFrom(FSkipBefore)) {
         avcodec_send_packet(FAviFrame.get(), nullptr);
         FDrained = true;
         return;
@@ -431,6 +457,7 @@ void TAviReader::FeedDecoder()
         AcceptFromClosedEntryPoint(entry);
     }
     FEntryPoint = TAviFrameIndex::None;
+    ++FDecodedPackets;
     avcodec_send_packet(FAviFrame.get(), FPacket.get());
     av_packet_unref(FPacket.get());
 }
@@ -454,11 +481,12 @@ void TAviReader::Close()
     }
     FMemory.clear();
     FAviStream = nullptr;
-    FAviFrame.reset();
-    FIndex.Clear();
     ForgetPictures();
     FCache.Clear();
+    FAviFrame.reset();
+    FIndex.Clear();
     FReorders = false;
     FClosedKeys = TClosedKeyFrames();
+    FDecodedPackets = 0;
     FEndEntry = TAviFrameIndex::None;
 }

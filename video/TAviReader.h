@@ -4,6 +4,7 @@
 #include "video/TAviFrameConverter.h"
 #include "video/TAviFrameIndex.h"
 #include "video/TClosedKeyFrames.h"
+#include "video/TFrameAccess.h"
 #include "video/TFrameCache.h"
 
 #include <QByteArray>
@@ -42,10 +43,16 @@ public:
     // Frame `FrameNumber` (0-based) as a new 32-bit picture of the decoded size.
     QImage GetFrame(uint32_t FrameNumber);
     void Close();
-    // Decoded pictures near the frame asked for are kept up to `bytes`, so that
-    // stepping back or returning needs no decoding; 0 keeps none.
-    void SetCacheLimit(std::size_t bytes) { FCache.SetLimit(bytes); }
-    std::size_t CacheLimit() const { return FCache.Limit(); }
+    // What the reader keeps for the way its frames will be asked for.
+    void SetAccess(TFrameAccess access);
+    // The decoded pictures kept around the frame asked for, so that stepping
+    // back or on needs no decoding.
+    void SetCacheWindow(TFrameCache::TWindow window) { FCache.SetWindow(window); }
+    TFrameCache::TWindow CacheWindow() const { return FCache.Window(); }
+
+    // The packets handed to the decoder since the file was opened: what the
+    // frames asked for so far cost.
+    uint64_t DecodedPackets() const { return FDecodedPackets; }
 
     int32_t FrameCount() const { return FFrameCount; }
     uint32_t Duration() const { return FDuration; }
@@ -74,6 +81,8 @@ private:
     bool ReceivePicture();
     std::ptrdiff_t EntryOfPicture(const AVFrame& picture);
     bool ReadVideoPacket();
+    bool ReadVideoPacketFrom(int64_t frame);
+    void ReadKey(std::size_t key);
     void FeedDecoder();
     void TakePending();
     bool EntersEarlier(std::size_t target) const;
@@ -123,4 +132,5 @@ private:
     bool FPositioned = false;
     bool FDrained = false;
     int64_t FSkipBefore = 0;
+    uint64_t FDecodedPackets = 0;
 };

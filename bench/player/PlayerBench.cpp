@@ -90,7 +90,7 @@ void PrintTicks(const QTemporaryDir& dir)
         eyedata.ScaleEyedata(260, 240, player.width(), player.height());
         TAviReader video;
         // Every tick decodes, as it does over a video longer than the reader keeps.
-        video.SetCacheLimit(0);
+        video.SetCacheWindow(TFrameCache::NoPictures);
         video.Open(WriteVideo(dir.filePath(QString("scene%1.avi").arg(player.width())), player));
         QImage still(player, QImage::Format_RGB32);
         still.fill(Qt::darkCyan);
