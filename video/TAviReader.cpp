@@ -32,7 +32,8 @@ constexpr int64_t MaxPixels = int64_t(8192) * 8192;
 } // namespace
 
 TAviReader::TAviReader()
-    : FPacket(av_packet_alloc()), FDecoded(av_frame_alloc()), FPicture(av_frame_alloc()), FPending(av_frame_alloc())
+    : FPacket(av_packet_alloc()), FDecoded(av_frame_alloc()), FPicture(av_frame_alloc()), FPending(av_frame_alloc()),
+      FAhead([this] { return DecodeAhead(); })
 {
     if (!FPacket || !FDecoded || !FPicture || !FPending)
         throw std::bad_alloc();
@@ -232,6 +233,24 @@ void TAviReader::SetAccess(TFrameAccess access)
     SetCacheWindow(access == TFrameAccess::OneWay ? TFrameCache::NoPictures : TFrameCache::DefaultWindow);
 }
 
+void TAviReader::SetCacheWindow(TFrameCache::TWindow window)
+{
+    const std::lock_guard lock(FLock);
+    FCache.SetWindow(window);
+}
+
+TFrameCache::TWindow TAviReader::CacheWindow() const
+{
+    const std::lock_guard lock(FLock);
+    return FCache.Window();
+}
+
+std::size_t TAviReader::KeptPictures() const
+{
+    const std::lock_guard lock(FLock);
+    return FCache.Count();
+}
+
 bool TAviReader::Active() const
 {
     return FAviStream && FAviFrame;
@@ -241,9 +260,25 @@ QImage TAviReader::GetFrame(uint32_t FrameNumber)
 {
     if (!Active() || FIndex.Empty() || int64_t(FrameNumber) > std::max<int64_t>(FIndex.LastFrame(), FFrameCount - 1))
         FailNoFrame();
-    std::ptrdiff_t target = FIndex.EntryFor(FrameNumber);
+    const std::ptrdiff_t target = FIndex.EntryFor(FrameNumber);
     if (target == TAviFrameIndex::None)
         FailNoFrame();
+    const TAvFramePtr picture = TakePicture(target);
+    if (CacheWindow().Ahead > 0)
+        FAhead.Wake();
+    QImage image = FConverter.ToImage(*picture);
+    if (image.isNull())
+        FailNoFrame();
+    return image;
+}
+
+// A reference to the picture of `target`, which stays as it is while the
+// worker decodes on.
+TAvFramePtr TAviReader::TakePicture(std::ptrdiff_t target)
+{
+    ++FWaiting;
+    std::unique_lock lock(FLock);
+    --FWaiting;
     // Past the last picture a cut file delivers, every frame shows that picture.
     if (FEndEntry != TAviFrameIndex::None)
         target = std::min(target, FEndEntry);
@@ -251,10 +286,34 @@ QImage TAviReader::GetFrame(uint32_t FrameNumber)
     // A picture missing from the file shows the last one before it.
     if (!picture.data[0])
         FailNoFrame();
-    QImage image = FConverter.ToImage(picture);
-    if (image.isNull())
+    TAvFramePtr taken(av_frame_alloc());
+    if (!taken)
+        throw std::bad_alloc();
+    if (av_frame_ref(taken.get(), &picture) < 0)
         FailNoFrame();
-    return image;
+    return taken;
+}
+
+// One step of the worker: the next picture, while the decoder stands between
+// the frame asked for last and the end of the window ahead of it. It leaves off
+// when a caller waits, and at the end of the stream or a failure, which the
+// caller meets again when it asks.
+bool TAviReader::DecodeAhead()
+{
+    if (FWaiting > 0)
+        return false;
+    const std::lock_guard lock(FLock);
+    const std::ptrdiff_t focus = FCache.Focus();
+    const std::ptrdiff_t next = FPictureEntry + 1;
+    if (!FPositioned || FEndEntry != TAviFrameIndex::None || FPictureEntry < focus ||
+        next > focus + FCache.Window().Ahead || next >= std::ptrdiff_t(FIndex.Size()))
+        return false;
+    try {
+        DecodeUntil(next);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return FPictureEntry >= next;
 }
 
 // A kept picture is the one decoding would give again: each is kept under the
@@ -473,6 +532,7 @@ void TAviReader::TakePending()
 
 void TAviReader::Close()
 {
+    FAhead.Stop();
     if (FAviFile)
         avformat_close_input(&FAviFile);
     if (FMemoryInput) {

@@ -4,6 +4,7 @@
 #include "video/TAviFrameConverter.h"
 #include "video/TAviFrameIndex.h"
 #include "video/TClosedKeyFrames.h"
+#include "video/TDecodeAhead.h"
 #include "video/TFrameAccess.h"
 #include "video/TFrameCache.h"
 
@@ -11,7 +12,9 @@
 #include <QImage>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 
 // The parts of a video stream's header that timing and picture size come from.
 struct TAviStreamInfo
@@ -27,6 +30,8 @@ struct TAviStreamInfo
 
 // Reads the first video stream of an AVI file: its timing, its picture size and
 // any frame by number. Failures throw std::runtime_error with the message text.
+// Its frames are asked for from one thread at a time; while the caller draws a
+// frame, a worker of the reader's own decodes the ones after it.
 class TAviReader
 {
 public:
@@ -46,13 +51,15 @@ public:
     // What the reader keeps for the way its frames will be asked for.
     void SetAccess(TFrameAccess access);
     // The decoded pictures kept around the frame asked for, so that stepping
-    // back or on needs no decoding.
-    void SetCacheWindow(TFrameCache::TWindow window) { FCache.SetWindow(window); }
-    TFrameCache::TWindow CacheWindow() const { return FCache.Window(); }
+    // back or on needs no decoding; those ahead of it are decoded early.
+    void SetCacheWindow(TFrameCache::TWindow window);
+    TFrameCache::TWindow CacheWindow() const;
 
     // The packets handed to the decoder since the file was opened: what the
     // frames asked for so far cost.
     uint64_t DecodedPackets() const { return FDecodedPackets; }
+    // The decoded pictures kept around the frame asked for last.
+    std::size_t KeptPictures() const;
 
     int32_t FrameCount() const { return FFrameCount; }
     uint32_t Duration() const { return FDuration; }
@@ -74,6 +81,8 @@ private:
     void BuildIndex();
     void ScanPackets(bool intraOnly);
 
+    TAvFramePtr TakePicture(std::ptrdiff_t target);
+    bool DecodeAhead();
     const AVFrame& PictureOf(std::ptrdiff_t target);
     void Prime();
     void Seek(std::size_t target);
@@ -132,5 +141,11 @@ private:
     bool FPositioned = false;
     bool FDrained = false;
     int64_t FSkipBefore = 0;
-    uint64_t FDecodedPackets = 0;
+    std::atomic<uint64_t> FDecodedPackets = 0;
+
+    // Held while the decoder, the demuxer or the kept pictures are used. A
+    // caller waiting for it makes the worker leave off until it is woken again.
+    mutable std::mutex FLock;
+    std::atomic<int> FWaiting = 0;
+    TDecodeAhead FAhead;
 };

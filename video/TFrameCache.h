@@ -37,6 +37,7 @@ public:
 
     // Drops the pictures outside the window around `entry`.
     void SetFocus(std::ptrdiff_t entry);
+    std::ptrdiff_t Focus() const { return FFocus; }
     // Whether a picture of `entry` would lie in the window.
     bool Wants(std::ptrdiff_t entry) const;
     // The picture kept for `entry`, valid until the cache changes, or nullptr.

@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -366,6 +368,55 @@ TEST(AviReaderEntry, FreshReaderEntersAtAnIdrKey)
         for (int n = 69; n >= 60; --n)
             EXPECT_EQ(MaxChannelDifference(reader.GetFrame(n), expected[std::size_t(n)]), 0) << "frame " << n;
         EXPECT_EQ(reader.DecodedPackets() - primed, packets);
+    }
+}
+
+// The worker decodes the pictures after the frame asked for while the caller
+// draws it, up to the end of the window ahead; each is the picture decoding
+// would have given when asked.
+TEST(AviReaderAhead, DecodesTheFramesAfterTheOneAskedFor)
+{
+    AviFixtures fixtures;
+    const QString path =
+        fixtures.MakeTestVideo("ahead.avi", 96, 64, "25", 60, {"-c:v", "libx264", "-bf", "2", "-g", "30", "-crf", "20"});
+    const std::vector<QImage> expected = AviFixtures::DecodeByFrameNumber(path, 96, 64);
+    TAviReader reader;
+    reader.SetCacheWindow({64, 8});
+    reader.Open(path);
+    EXPECT_EQ(MaxChannelDifference(reader.GetFrame(10), expected[10]), 0);
+    // Frames 0 to 10 decoded on the way, 11 to 18 ahead. This waits for the
+    // worker, not for a speed.
+    constexpr std::size_t Kept = 19;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (reader.KeptPictures() < Kept && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(reader.KeptPictures(), Kept);
+    for (int n = 11; n < 60; n += n < 30 ? 1 : 3)
+        EXPECT_EQ(MaxChannelDifference(reader.GetFrame(n), expected[std::size_t(n)]), 0) << "frame " << n;
+}
+
+// A reader closed, reopened or destroyed while its worker decodes ahead waits
+// for the picture in hand and leaves nothing behind; the frames after a reopen
+// are the new file's.
+TEST(AviReaderAhead, ClosingWhileDecodingAhead)
+{
+    AviFixtures fixtures;
+    const QString first =
+        fixtures.MakeTestVideo("first.avi", 96, 64, "25", 40, {"-c:v", "libx264", "-bf", "2", "-g", "20", "-crf", "20"});
+    const QString second = fixtures.MakeTestVideo("second.avi", 64, 48, "25", 40, {"-c:v", "mpeg4", "-q:v", "3"});
+    const std::vector<QImage> expected = AviFixtures::DecodeByFrameNumber(second, 64, 48);
+    for (int n = 0; n < 12; ++n) {
+        SCOPED_TRACE(n);
+        TAviReader reader;
+        reader.SetCacheWindow(TFrameCache::DefaultWindow);
+        reader.Open(first);
+        reader.GetFrame(uint32_t(n));
+        if (n % 3 == 1)
+            continue; // destroyed at once
+        if (n % 3 == 2)
+            reader.Close();
+        reader.Open(second);
+        EXPECT_EQ(MaxChannelDifference(reader.GetFrame(uint32_t(n + 1)), expected[std::size_t(n + 1)]), 0);
     }
 }
 
