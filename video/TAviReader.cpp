@@ -33,7 +33,7 @@ constexpr int64_t MaxPixels = int64_t(8192) * 8192;
 
 TAviReader::TAviReader()
     : FPacket(av_packet_alloc()), FDecoded(av_frame_alloc()), FPicture(av_frame_alloc()), FPending(av_frame_alloc()),
-      FAhead([this] { return DecodeAhead(); })
+      FAhead([this] { return DecodeAhead(); }, [this] { return DecodeWhileIdle(); })
 {
     if (!FPacket || !FDecoded || !FPicture || !FPending)
         throw std::bad_alloc();
@@ -294,26 +294,84 @@ TAvFramePtr TAviReader::TakePicture(std::ptrdiff_t target)
     return taken;
 }
 
-// One step of the worker: the next picture, while the decoder stands between
-// the frame asked for last and the end of the window ahead of it. It leaves off
-// when a caller waits, and at the end of the stream or a failure, which the
-// caller meets again when it asks.
+// A step of the worker ahead of the frame asked for: the next picture, while
+// the decoder stands between that frame and the end of the window ahead.
 bool TAviReader::DecodeAhead()
+{
+    return WorkerStep([this] { return AheadTarget(); });
+}
+
+// A step of the worker while no frame is asked for: the last picture before the
+// key of the frame shown when the window reaches back past that key, so that a
+// step back over the key needs no decoding; then the decoder goes on again to
+// the end of the window ahead.
+bool TAviReader::DecodeWhileIdle()
+{
+    return WorkerStep([this] {
+        const std::ptrdiff_t ahead = AheadTarget();
+        return ahead != TAviFrameIndex::None ? ahead : IdleTarget();
+    });
+}
+
+// One picture on the way to the entry `target` names, seeking first when
+// decoding on does not lead there. The worker leaves off when a caller waits,
+// when decoding gives no more pictures, and at a failure, which the caller
+// meets again when it asks.
+bool TAviReader::WorkerStep(const std::function<std::ptrdiff_t()>& target)
 {
     if (FWaiting > 0)
         return false;
     const std::lock_guard lock(FLock);
-    const std::ptrdiff_t focus = FCache.Focus();
-    const std::ptrdiff_t next = FPictureEntry + 1;
-    if (!FPositioned || FEndEntry != TAviFrameIndex::None || FPictureEntry < focus ||
-        next > focus + FCache.Window().Ahead || next >= std::ptrdiff_t(FIndex.Size()))
+    const std::ptrdiff_t wanted = target();
+    if (wanted == TAviFrameIndex::None)
         return false;
     try {
-        DecodeUntil(next);
+        if (!FPositioned || wanted <= FPictureEntry ||
+            !FIndex.ReachableByDecodingOn(std::size_t(FPictureEntry + 1), std::size_t(wanted),
+                                          EntersEarlier(std::size_t(wanted)))) {
+            Seek(std::size_t(wanted));
+            return true;
+        }
+        const std::ptrdiff_t from = FPictureEntry;
+        DecodeUntil(FPictureEntry + 1);
+        return FPictureEntry > from;
     } catch (const std::exception&) {
         return false;
     }
-    return FPictureEntry >= next;
+}
+
+std::ptrdiff_t TAviReader::LastAhead() const
+{
+    return std::min(FCache.Focus() + FCache.Window().Ahead, std::ptrdiff_t(FIndex.Size()) - 1);
+}
+
+std::ptrdiff_t TAviReader::AheadTarget() const
+{
+    const bool onTrack = FPositioned && FEndEntry == TAviFrameIndex::None && FPictureEntry >= FCache.Focus();
+    return onTrack && FPictureEntry < LastAhead() ? FPictureEntry + 1 : TAviFrameIndex::None;
+}
+
+// The group before is decoded once for each frame shown: a picture kept before
+// the key may make way for one after it when the limit in bytes is tight, and
+// is not fetched again. A stream cut short is left alone.
+std::ptrdiff_t TAviReader::IdleTarget()
+{
+    if (FEndEntry != TAviFrameIndex::None)
+        return TAviFrameIndex::None;
+    const std::ptrdiff_t focus = FCache.Focus();
+    const std::ptrdiff_t key = std::ptrdiff_t(FIndex.KeyAtOrBefore(std::size_t(focus)));
+    const std::ptrdiff_t before = key - 1;
+    // Intra-only video is a decode a picture whichever way it is stepped.
+    const bool costsMore =
+        before > 0 && std::ptrdiff_t(FIndex.EntryPoint(std::size_t(before), EntersEarlier(std::size_t(before)))) < before;
+    const bool filling = FFilledFor == focus && FPositioned && FPictureEntry < before;
+    if (filling ||
+        (FFilledFor != focus && costsMore && focus - FCache.Window().Behind < key && !FCache.Find(before))) {
+        FFilledFor = focus;
+        return before;
+    }
+    const bool inWindow = FPictureEntry >= focus - FCache.Window().Behind && FPictureEntry < LastAhead();
+    return FPositioned && inWindow ? LastAhead() : TAviFrameIndex::None;
 }
 
 // A kept picture is the one decoding would give again: each is kept under the
@@ -549,4 +607,5 @@ void TAviReader::Close()
     FClosedKeys = TClosedKeyFrames();
     FDecodedPackets = 0;
     FEndEntry = TAviFrameIndex::None;
+    FFilledFor = TAviFrameIndex::None;
 }

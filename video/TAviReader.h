@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 // The parts of a video stream's header that timing and picture size come from.
@@ -83,6 +84,11 @@ private:
 
     TAvFramePtr TakePicture(std::ptrdiff_t target);
     bool DecodeAhead();
+    bool DecodeWhileIdle();
+    bool WorkerStep(const std::function<std::ptrdiff_t()>& target);
+    std::ptrdiff_t LastAhead() const;
+    std::ptrdiff_t AheadTarget() const;
+    std::ptrdiff_t IdleTarget();
     const AVFrame& PictureOf(std::ptrdiff_t target);
     void Prime();
     void Seek(std::size_t target);
@@ -147,5 +153,7 @@ private:
     // caller waiting for it makes the worker leave off until it is woken again.
     mutable std::mutex FLock;
     std::atomic<int> FWaiting = 0;
+    // The frame shown when the worker last decoded the group before its key.
+    std::ptrdiff_t FFilledFor = TAviFrameIndex::None;
     TDecodeAhead FAhead;
 };

@@ -1,6 +1,9 @@
 #include "video/TDecodeAhead.h"
 
-TDecodeAhead::TDecodeAhead(std::function<bool()> step) : FStep(std::move(step)) {}
+TDecodeAhead::TDecodeAhead(std::function<bool()> step, std::function<bool()> idleStep)
+    : FStep(std::move(step)), FIdleStep(std::move(idleStep))
+{
+}
 
 TDecodeAhead::~TDecodeAhead()
 {
@@ -36,13 +39,23 @@ void TDecodeAhead::Run()
 {
     std::unique_lock lock(FMutex);
     for (;;) {
-        FWakeUp.wait(lock, [this] { return FWoken || FStopping; });
+        FWakeUp.wait(lock, [this] { return Interrupted(); });
         if (FStopping)
             return;
         FWoken = false;
-        lock.unlock();
-        while (!FStopping && FStep()) {
-        }
-        lock.lock();
+        if (RunSteps(lock, FStep) && !FWakeUp.wait_for(lock, IdleDelay, [this] { return Interrupted(); }))
+            RunSteps(lock, FIdleStep);
     }
+}
+
+bool TDecodeAhead::RunSteps(std::unique_lock<std::mutex>& lock, const std::function<bool()>& step)
+{
+    while (!Interrupted()) {
+        lock.unlock();
+        const bool more = step();
+        lock.lock();
+        if (!more)
+            return !Interrupted();
+    }
+    return false;
 }

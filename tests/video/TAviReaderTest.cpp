@@ -395,6 +395,28 @@ TEST(AviReaderAhead, DecodesTheFramesAfterTheOneAskedFor)
         EXPECT_EQ(MaxChannelDifference(reader.GetFrame(n), expected[std::size_t(n)]), 0) << "frame " << n;
 }
 
+// While a person looks at a frame just after a key, the worker decodes the group
+// before that key, so that stepping back over it needs no decoding.
+TEST(AviReaderAhead, DecodesTheGroupBeforeWhileIdle)
+{
+    AviFixtures fixtures;
+    const QString path =
+        fixtures.MakeTestVideo("idle.avi", 96, 64, "25", 90, {"-c:v", "libx264", "-bf", "2", "-g", "30", "-crf", "20"});
+    const std::vector<QImage> expected = AviFixtures::DecodeByFrameNumber(path, 96, 64);
+    TAviReader reader;
+    reader.SetCacheWindow({64, 8});
+    reader.Open(path);
+    EXPECT_EQ(MaxChannelDifference(reader.GetFrame(60), expected[60]), 0);
+    // The group before the key at 60, and 60 to 68 ahead.
+    constexpr std::size_t Kept = 39;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (reader.KeptPictures() < Kept && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(reader.KeptPictures(), Kept);
+    for (int n = 59; n >= 25; --n)
+        EXPECT_EQ(MaxChannelDifference(reader.GetFrame(n), expected[std::size_t(n)]), 0) << "frame " << n;
+}
+
 // A reader closed, reopened or destroyed while its worker decodes ahead waits
 // for the picture in hand and leaves nothing behind; the frames after a reopen
 // are the new file's.
