@@ -5,7 +5,7 @@
 // and now and then a blink. Both figures are processor time in this process,
 // best of several runs: opening the file into the container, and finding the
 // fixations in it with the default limits. Printed beside its target, the
-// detection at most twice the load.
+// detection at most 1.5 times the load.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -24,7 +24,7 @@ namespace {
 constexpr int Rate = 500;
 constexpr size_t Samples = 3600 * Rate;
 constexpr int Runs = 7;
-constexpr double Target = 2.0; // detection against load, at most
+constexpr double Target = 1.5; // detection against load, at most
 
 double CpuSeconds()
 {
