@@ -1,64 +1,69 @@
 #include "core/TEnvironmentSettings.h"
 
+#include "eyedata/TFixationDetector.h"
+
 #include <algorithm>
+#include <array>
 
 namespace {
 using TField = TEnvironmentSettings::TField;
 using S = TEnvironmentSettings;
 
-constexpr TField color(int S::*value)
+constexpr TField color(int S::*value, int def, const char* label, const char* control)
 {
-    return {TField::Color, value, nullptr};
+    return {TField::Color, TField::Environment, value, nullptr, def, 0, 0, label, control};
 }
-constexpr TField number(int S::*value, int min, int max)
+constexpr TField slider(int S::*value, int def, int min, int max, const char* label, const char* control,
+                        const char* shown, const char* shownBy)
 {
-    return {TField::Number, value, nullptr, min, max};
+    return {TField::Slider, TField::Environment, value, nullptr, def, min, max, label, control, shown, shownBy};
 }
-constexpr TField flag(bool S::*checked)
+constexpr TField number(TField::TSection section, int S::*value, int def, int min, int max, const char* label,
+                        const char* control, const char* unit)
 {
-    return {TField::Flag, nullptr, checked};
+    return {TField::Number, section, value, nullptr, def, min, max, label, control, unit};
+}
+constexpr TField flag(bool S::*checked, bool def, const char* label, const char* control)
+{
+    return {TField::Flag, TField::Environment, nullptr, checked, int(def), 0, 1, label, control};
 }
 
-constexpr std::array<TField, S::FieldCount> FieldTable{
-    color(&S::BackgroundColor),
-    color(&S::LineColor),
-    number(&S::LineWidth, 1, 10),
-    number(&S::DrawLength, 1, 100),
-    flag(&S::DrawAll),
-    color(&S::PupilColor),
-    color(&S::PupilBackground),
-    color(&S::CurrentPointColor),
-    number(&S::CurrentPointSize, 1, 10),
-    flag(&S::StrechBitmap),
-    number(&S::FrameRate, 1, 60),
+constexpr std::array FieldTable{
+    color(&S::BackgroundColor, 0xFFFFFF, "Image background", "JvCCBBackgroundColor"),
+    color(&S::LineColor, 0x000000, "Eyedat line color", "JvCCBLineColor"),
+    slider(&S::LineWidth, 1, 1, 10, "Eyedat line width", "TBLineWidth", "%1 pixel(s)", "LPixels1"),
+    slider(&S::DrawLength, 2, 1, 100, "Eyedat draw length", "TBDrawLength", "%1 second(s)", "LSeconds"),
+    flag(&S::DrawAll, false, "Eyedat draw all", "CBDrawAll"),
+    color(&S::PupilColor, 0x0000FF, "Eyedat pupil color", "JvCCBPupilColor"),
+    color(&S::PupilBackground, 0x000000, "Eyedat pupil background", "JvCCBPupilBackground"),
+    color(&S::CurrentPointColor, 0x0000FF, "Eyedat current point color", "JvCCBCurrentPointColor"),
+    slider(&S::CurrentPointSize, 5, 1, 10, "Eyedat current point size", "TBCurrentPointSize", "%1 pixel(s)",
+           "LPixels2"),
+    flag(&S::StrechBitmap, true, "Strech background image", "CBStrechBitmap"),
+    number(TField::Environment, &S::FrameRate, 30, 1, 60, "Frame rate", "JvIEdFrameRate", "frames per second"),
+    number(TField::Fixations, &S::FixationDispersion, TFixationDetector::DefaultDispersion,
+           TFixationDetector::MinDispersion, TFixationDetector::MaxDispersion, "Fixation dispersion", "JvIEdDispersion",
+           "eye data units"),
+    number(TField::Fixations, &S::FixationMinDuration, TFixationDetector::DefaultMinDuration,
+           TFixationDetector::MinMinDuration, TFixationDetector::MaxMinDuration, "Fixation minimum", "JvIEdMinDuration",
+           "ms"),
 };
-
-constexpr std::array<TField, S::FixationFieldCount> FixationFieldTable{
-    number(&S::FixationDispersion, TFixationDetector::MinDispersion, TFixationDetector::MaxDispersion),
-    number(&S::FixationMinDuration, TFixationDetector::MinMinDuration, TFixationDetector::MaxMinDuration),
-};
-
-template <size_t N> const TField* FindField(const std::array<TField, N>& table, int S::*value)
-{
-    const auto found = std::find_if(table.begin(), table.end(), [value](const TField& f) { return f.Value == value; });
-    return found == table.end() ? nullptr : &*found;
-}
 } // namespace
 
-const std::array<TField, S::FieldCount>& TEnvironmentSettings::Fields()
+TEnvironmentSettings::TEnvironmentSettings()
+{
+    for (const TField& field : FieldTable)
+        field.Set(*this, field.Default);
+}
+
+std::span<const TField> TEnvironmentSettings::Fields()
 {
     return FieldTable;
 }
 
-const std::array<TField, S::FixationFieldCount>& TEnvironmentSettings::FixationFields()
-{
-    return FixationFieldTable;
-}
-
 const TField& TEnvironmentSettings::FieldOf(int TEnvironmentSettings::*value)
 {
-    const TField* field = FindField(FieldTable, value);
-    return field ? *field : *FindField(FixationFieldTable, value);
+    return *std::find_if(FieldTable.begin(), FieldTable.end(), [value](const TField& f) { return f.Value == value; });
 }
 
 int TField::Get(const TEnvironmentSettings& settings) const
@@ -70,6 +75,7 @@ void TField::Set(TEnvironmentSettings& settings, int value) const
 {
     switch (Kind) {
     case Color: settings.*Value = value; break;
+    case Slider:
     case Number: settings.*Value = std::clamp(value, Min, Max); break;
     case Flag: settings.*Checked = value != 0; break;
     }

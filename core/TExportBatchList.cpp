@@ -1,7 +1,7 @@
 #include "core/TExportBatchList.h"
 
-#include "core/TExportOptionParser.h"
 #include "core/TExportPlan.h"
+#include "core/TOptionValue.h"
 #include "core/TRecordingSession.h"
 #include "video/TInputFile.h"
 
@@ -18,16 +18,38 @@ namespace {
     throw std::runtime_error(message.toStdString());
 }
 
-const QString RecordingColumn = QStringLiteral("recording");
-const QString OutputColumn = QStringLiteral("output");
+using TColumn = TOption<TExportOptions>;
 
-bool YesOrNo(const QString& subject, const QString& cell)
+const TColumn& ColumnOf(const QString& column)
 {
-    if (cell.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (cell.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0)
-        return false;
-    Fail(QStringLiteral("%1 expects yes or no, not '%2'.").arg(subject, cell));
+    const std::vector<TColumn>& options = TExportOptions::Options();
+    return *std::find_if(options.begin(), options.end(), [&column](const TColumn& o) { return o.Column == column; });
+}
+
+// The columns of the export's options that `fit`, in their order.
+QStringList ColumnsOf(const std::function<bool(const TColumn&)>& fit)
+{
+    QStringList columns;
+    for (const TColumn& option : TExportOptions::Options()) {
+        if (!option.Column.isEmpty() && fit(option))
+            columns << option.Column;
+    }
+    return columns;
+}
+
+// The columns every list has: those of the options an export needs.
+QStringList NeededColumns()
+{
+    return ColumnsOf([](const TColumn& option) { return !option.Missing.isEmpty(); });
+}
+
+// The columns of a group's options as a choice: "a video or a picture".
+QString GroupColumns(const QString& group)
+{
+    QStringList choices;
+    for (const QString& column : ColumnsOf([&group](const TColumn& option) { return option.Group == group; }))
+        choices << QStringLiteral("a ") + column;
+    return TOptionValue::Listed(choices, QStringLiteral("or"));
 }
 
 // One file however it is named: through links, "..", or a folder's other names.
@@ -84,18 +106,7 @@ std::vector<TExportBatchList::TRow> TExportBatchList::Slice(int first, int last)
 
 QStringList TExportBatchList::Columns()
 {
-    return {RecordingColumn,
-            OutputColumn,
-            QStringLiteral("video"),
-            QStringLiteral("picture"),
-            QStringLiteral("eyedat_size"),
-            QStringLiteral("player_size"),
-            QStringLiteral("range"),
-            QStringLiteral("fps"),
-            QStringLiteral("codec"),
-            QStringLiteral("quality"),
-            QStringLiteral("timecode"),
-            QStringLiteral("fixations")};
+    return ColumnsOf([](const TColumn&) { return true; });
 }
 
 void TExportBatchList::ReadHeader(const QString& line)
@@ -112,10 +123,11 @@ void TExportBatchList::ReadHeader(const QString& line)
             Fail(QStringLiteral("%1 is named twice.").arg(where));
         FHeader << column;
     }
-    for (const QString& required : {RecordingColumn, OutputColumn}) {
-        if (!FHeader.contains(required))
-            Fail(QStringLiteral("%1 is missing; every list needs the columns recording and output.")
-                     .arg(Where(1, required)));
+    const QStringList needed = NeededColumns();
+    for (const QString& column : needed) {
+        if (!FHeader.contains(column))
+            Fail(QStringLiteral("%1 is missing; every list needs the columns %2.")
+                     .arg(Where(1, column), TOptionValue::Listed(needed, QStringLiteral("and"))));
     }
 }
 
@@ -128,47 +140,35 @@ void TExportBatchList::AddRow(int number, int line, const QString& text)
                  .arg(cells.size())
                  .arg(FHeader.size()));
     TRow row{number, line, TExportOptions()};
+    QStringList groups;
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (!cells[i].isEmpty())
-            SetCell(row.Options, FHeader[i], cells[i], Where(line, FHeader[i]));
+            SetCell(row.Options, groups, ColumnOf(FHeader[i]), cells[i], Where(line, FHeader[i]));
     }
-    for (const QString& required : {RecordingColumn, OutputColumn}) {
-        if (cells[FHeader.indexOf(required)].isEmpty())
-            Fail(QStringLiteral("%1 needs a value.").arg(Where(line, required)));
+    for (const QString& column : NeededColumns()) {
+        if (cells[FHeader.indexOf(column)].isEmpty())
+            Fail(QStringLiteral("%1 needs a value.").arg(Where(line, column)));
     }
     FRows.push_back(row);
 }
 
-void TExportBatchList::SetCell(TExportOptions& options, const QString& column, const QString& cell,
-                               const QString& subject) const
+// A cell is read as its option's value on the command line; a switch's cell
+// says yes or no.
+void TExportBatchList::SetCell(TExportOptions& options, QStringList& groups, const TOption<TExportOptions>& option,
+                               const QString& cell, const QString& subject) const
 {
-    using Parser = TExportOptionParser;
-    if (column == RecordingColumn) {
-        options.Recording = PathOf(cell);
-    } else if (column == OutputColumn) {
-        options.Output = PathOf(cell);
-    } else if (column == QLatin1String("video") || column == QLatin1String("picture")) {
-        if (options.Background != TBackgroundKind::None)
-            Fail(QStringLiteral("%1: give either a video or a picture.").arg(subject));
-        options.Background = column == QLatin1String("video") ? TBackgroundKind::Video : TBackgroundKind::Picture;
-        options.BackgroundFile = PathOf(cell);
-    } else if (column == QLatin1String("eyedat_size")) {
-        options.EyedatSize = Parser::EyedatSize(subject, cell);
-    } else if (column == QLatin1String("player_size")) {
-        options.PlayerSize = Parser::PlayerSize(subject, cell);
-    } else if (column == QLatin1String("range")) {
-        std::tie(options.RangeStart, options.RangeEnd) = Parser::Range(subject, cell);
-        options.SelectedRange = true;
-    } else if (column == QLatin1String("fps")) {
-        options.FrameRate = Parser::FrameRate(subject, cell);
-    } else if (column == QLatin1String("codec")) {
-        options.Codec = Parser::Codec(subject, cell);
-    } else if (column == QLatin1String("quality")) {
-        options.Quality = Parser::Quality(subject, cell);
-    } else if (column == QLatin1String("timecode")) {
-        options.Timecode = YesOrNo(subject, cell);
-    } else if (column == QLatin1String("fixations")) {
-        options.Fixations = YesOrNo(subject, cell);
+    if (!option.Group.isEmpty()) {
+        if (groups.contains(option.Group))
+            Fail(QStringLiteral("%1: give either %2.").arg(subject, GroupColumns(option.Group)));
+        groups << option.Group;
+    }
+    switch (option.Kind) {
+    case TOptionDeclaration::Switch:
+        if (TOptionValue::YesOrNo(subject, cell))
+            option.Read(options, subject, QString());
+        break;
+    case TOptionDeclaration::File: option.Read(options, subject, PathOf(cell)); break;
+    case TOptionDeclaration::Value: option.Read(options, subject, cell); break;
     }
 }
 
@@ -177,7 +177,7 @@ void TExportBatchList::RefuseSharedFiles() const
 {
     QHash<QString, int> readBy;
     for (const TRow& row : FRows) {
-        for (const QString& input : TRecordingSession::Parameters(row.Options).Files())
+        for (const QString& input : row.Options.Recording.Files())
             readBy.insert(FileKey(input), readBy.value(FileKey(input), row.Line));
     }
     QHash<QString, int> writtenBy;
@@ -186,11 +186,11 @@ void TExportBatchList::RefuseSharedFiles() const
         const QString key = FileKey(output);
         if (writtenBy.contains(key))
             Fail(QStringLiteral("%1: %2 is written by line %3 already.")
-                     .arg(Where(row.Line, OutputColumn), output)
+                     .arg(Where(row.Line, TExportOptions::OutputColumn), output)
                      .arg(writtenBy[key]));
         if (readBy.contains(key))
             Fail(QStringLiteral("%1: %2 is read by line %3.")
-                     .arg(Where(row.Line, OutputColumn), output)
+                     .arg(Where(row.Line, TExportOptions::OutputColumn), output)
                      .arg(readBy[key]));
         writtenBy.insert(key, row.Line);
     }

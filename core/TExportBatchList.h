@@ -38,7 +38,8 @@ private:
 
     void ReadHeader(const QString& line);
     void AddRow(int number, int line, const QString& text);
-    void SetCell(TExportOptions& options, const QString& column, const QString& cell, const QString& subject) const;
+    void SetCell(TExportOptions& options, QStringList& groups, const TOption<TExportOptions>& option,
+                 const QString& cell, const QString& subject) const;
     void RefuseSharedFiles() const;
     QStringList Cells(int line, const QString& text) const;
     QString Where(int line) const;

@@ -8,27 +8,26 @@
 #include <chrono>
 #include <thread>
 
-TExportBatchRunner::TExportBatchRunner(const TEnvironmentSettings& settings, int jobs)
-    : FSettings(settings), FJobs(std::max(jobs, 1))
+TExportBatchRunner::TExportBatchRunner(const TEnvironmentSettings& settings, int jobs,
+                                       std::vector<TExportBatchList::TRow> rows)
+    : FSettings(settings), FJobs(std::max(jobs, 1)), FRows(std::move(rows))
 {
 }
 
-void TExportBatchRunner::Run(const std::vector<TExportBatchList::TRow>& rows,
-                             const std::function<void(const TOutcome&)>& onFinished,
-                             const std::function<void(qint64, qint64)>& onProgress,
-                             const std::function<bool()>& stopRequested)
+void TExportBatchRunner::Run(TJobReporter& reporter)
 {
     // The composer takes system colours from the application's palette, which
     // Qt makes on first use: made here, the workers only read it.
     if (qGuiApp)
         QGuiApplication::palette();
-    FStates.assign(rows.size(), TRowState());
+    FStates.assign(FRows.size(), TRowState());
     FNextRow = 0;
-    const int workers = int(std::min(rows.size(), size_t(FJobs)));
+    FOutcomes.clear();
+    const int workers = int(std::min(FRows.size(), size_t(FJobs)));
     FWorking = workers;
     std::vector<std::jthread> threads;
     for (int i = 0; i < workers; ++i)
-        threads.emplace_back([&] { Work(rows, stopRequested); });
+        threads.emplace_back([&] { Work(reporter); });
 
     std::unique_lock lock(FMutex);
     while (FWorking > 0 || !FFinished.empty()) {
@@ -37,21 +36,23 @@ void TExportBatchRunner::Run(const std::vector<TExportBatchList::TRow>& rows,
         std::deque<TOutcome> finished = std::exchange(FFinished, {});
         const auto [done, total] = Frames();
         lock.unlock();
-        for (const TOutcome& outcome : finished)
-            onFinished(outcome);
-        onProgress(done, total);
+        for (TOutcome& outcome : finished) {
+            if (OnFinished)
+                OnFinished(outcome);
+            FOutcomes.push_back(std::move(outcome));
+        }
+        reporter.Progress(done, total);
         lock.lock();
     }
 }
 
-void TExportBatchRunner::Work(const std::vector<TExportBatchList::TRow>& rows,
-                              const std::function<bool()>& stopRequested)
+void TExportBatchRunner::Work(const TJobReporter& reporter)
 {
     std::unique_lock lock(FMutex);
-    while (FNextRow < rows.size() && !stopRequested()) {
+    while (FNextRow < FRows.size() && !reporter.Stopping()) {
         const size_t index = FNextRow++;
         lock.unlock();
-        TOutcome outcome = Export(rows[index], index, stopRequested);
+        TOutcome outcome = Export(FRows[index], index, reporter);
         lock.lock();
         // An ended job counts what it wrote, whether it failed or was stopped.
         TRowState& state = FStates[index];
@@ -66,20 +67,22 @@ void TExportBatchRunner::Work(const std::vector<TExportBatchList::TRow>& rows,
 }
 
 TExportBatchRunner::TOutcome TExportBatchRunner::Export(const TExportBatchList::TRow& row, size_t index,
-                                                        const std::function<bool()>& stopRequested)
+                                                        const TJobReporter& reporter)
 {
     TOutcome outcome;
     outcome.Row = row.Number;
     outcome.Output = row.Options.Output;
+    TJobReporter rowReporter(
+        [this, index](qint64 frame, qint64 frameCount) {
+            const std::lock_guard guard(FMutex);
+            FStates[index].Done = frame;
+            FStates[index].Total = frameCount;
+        },
+        [&reporter] { return reporter.Stopping(); });
     try {
         TCommandLineExportJob job(row.Options, FSettings);
-        outcome.Result = job.Run(
-            [this, index](int frame, int frameCount) {
-                const std::lock_guard guard(FMutex);
-                FStates[index].Done = frame;
-                FStates[index].Total = frameCount;
-            },
-            stopRequested);
+        job.Run(rowReporter);
+        outcome.Result = job.Result();
     } catch (const std::exception& e) {
         outcome.Error = QString::fromUtf8(e.what());
     }

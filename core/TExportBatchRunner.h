@@ -3,6 +3,7 @@
 #include "core/TEnvironmentSettings.h"
 #include "core/TExportBatchList.h"
 #include "core/TExportEngine.h"
+#include "core/TJob.h"
 
 #include <condition_variable>
 #include <deque>
@@ -13,9 +14,9 @@
 
 // Runs the rows of a batch list as exports side by side on worker threads,
 // each a TCommandLineExportJob of its own, so a job that fails leaves the
-// others running. The thread that calls Run hears of every finished job and of
-// the frames written over all jobs.
-class TExportBatchRunner
+// others running. The thread that runs the batch hears of every finished job
+// and of the frames written over all jobs.
+class TExportBatchRunner : public TJob
 {
 public:
     struct TOutcome
@@ -26,16 +27,19 @@ public:
         QString Error; // empty when the export went through
     };
 
-    TExportBatchRunner(const TEnvironmentSettings& settings, int jobs);
+    TExportBatchRunner(const TEnvironmentSettings& settings, int jobs, std::vector<TExportBatchList::TRow> rows);
 
-    // Returns when every row has finished, or, once `stopRequested` answers
-    // true, when the running jobs have finished their files; rows not started
-    // by then are left out. `onProgress` is told the frames written and the
-    // frames of all rows: until a row's export has started its count is taken
-    // as the mean of those known.
-    void Run(const std::vector<TExportBatchList::TRow>& rows, const std::function<void(const TOutcome&)>& onFinished,
-             const std::function<void(qint64 done, qint64 total)>& onProgress,
-             const std::function<bool()>& stopRequested);
+    // Told of each row as it ends, on the thread that runs the batch.
+    std::function<void(const TOutcome&)> OnFinished;
+
+    // Returns when every row has finished, or, once the reporter says to
+    // stop, when the running jobs have finished their files; rows not started
+    // by then are left out. The progress is the frames written of the frames
+    // of all rows: until a row's export has started its count is taken as the
+    // mean of those known. The reporter is asked to stop from the workers.
+    void Run(TJobReporter& reporter) override;
+    // The rows that ended, in the order they ended.
+    const std::vector<TOutcome>& Result() const { return FOutcomes; }
 
 private:
     struct TRowState
@@ -44,16 +48,18 @@ private:
         std::optional<qint64> Total;
     };
 
-    void Work(const std::vector<TExportBatchList::TRow>& rows, const std::function<bool()>& stopRequested);
-    TOutcome Export(const TExportBatchList::TRow& row, size_t index, const std::function<bool()>& stopRequested);
+    void Work(const TJobReporter& reporter);
+    TOutcome Export(const TExportBatchList::TRow& row, size_t index, const TJobReporter& reporter);
     std::pair<qint64, qint64> Frames() const;
 
     TEnvironmentSettings FSettings;
     int FJobs;
+    std::vector<TExportBatchList::TRow> FRows;
     std::mutex FMutex;
     std::condition_variable FChanged;
     size_t FNextRow = 0;
     int FWorking = 0;
     std::vector<TRowState> FStates;
     std::deque<TOutcome> FFinished;
+    std::vector<TOutcome> FOutcomes;
 };

@@ -2,13 +2,13 @@
 
 #include "core/TFileIdentity.h"
 #include "core/TFrameComposer.h"
+#include "core/TJobReporter.h"
 #include "core/TTimecodeStamp.h"
 #include "video/TAviWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
-#include <utility>
 
 namespace {
 
@@ -17,24 +17,22 @@ namespace {
     throw std::runtime_error(message.toStdString());
 }
 
-// Closes the writer and tells the window, however the export ends.
-class TCleanUp
+// Closes the writer however the export ends; closing a closed writer does nothing.
+class TCloseWriter
 {
 public:
-    TCleanUp(TAviWriter& writer, std::function<void()> onFinish) : FWriter(writer), FOnFinish(std::move(onFinish)) {}
-    ~TCleanUp()
+    explicit TCloseWriter(TAviWriter& writer) : FWriter(writer) {}
+    ~TCloseWriter()
     {
         try {
             FWriter.Close();
         } catch (...) {
             // The export's own failure, if any, is the one to report.
         }
-        FOnFinish();
     }
 
 private:
     TAviWriter& FWriter;
-    std::function<void()> FOnFinish;
 };
 
 // Renaming over a file needs no right to the file itself, so the rights are
@@ -53,78 +51,85 @@ void RefuseUnwritable(const QString& fileName)
 } // namespace
 
 void TExportEngine::ComposeFrame(TFrameComposer& composer, QImage& picture, int index, int videoFrame,
-                                 const TCompositionInput& input, QImage* pupilIndicator)
+                                 const TCompositionInput& input)
 {
     composer.DrawBackground(picture, videoFrame, input);
-    composer.DrawEyedat(picture, index, input, pupilIndicator, false);
+    composer.DrawEyedat(picture, index, input, nullptr, false);
 }
 
-void TExportEngine::RefuseTarget(const TJob& job, const QString& fileName)
+void TExportEngine::RefuseTarget(const TRequest& request, const QString& fileName)
 {
-    for (const QString& input : job.Inputs) {
+    for (const QString& input : request.Inputs) {
         if (TFileIdentity::Same(fileName, input))
             Fail(QStringLiteral("Cannot write %1: it is one of the files being read.").arg(fileName));
     }
     RefuseUnwritable(fileName);
     // "DIR/" would become the hidden "DIR/.avi", and "DIR" a file beside the folder.
-    if (job.FileName.endsWith(QLatin1Char('/')) || QFileInfo(job.FileName).isDir())
-        Fail(QStringLiteral("Cannot write %1: it is a folder; name the AVI file to write.").arg(job.FileName));
+    if (request.FileName.endsWith(QLatin1Char('/')) || QFileInfo(request.FileName).isDir())
+        Fail(QStringLiteral("Cannot write %1: it is a folder; name the AVI file to write.").arg(request.FileName));
 }
 
-TExportEngine::TResult TExportEngine::Run(TAviWriter& writer, const TJob& job)
+QString TExportEngine::Check(const TRequest& request, const TAviWriter& writer)
+{
+    const TExportPlan plan(request.Plan);
+    if (plan.Last() < plan.First())
+        Fail(QStringLiteral("There are no eye samples to export."));
+    // The name written is the one checked, so a file that merely shares the
+    // typed name without ".avi" is never touched.
+    const QString fileName = TExportPlan::OutputFileName(request.FileName);
+    RefuseTarget(request, fileName);
+    writer.CheckContainer(fileName);
+    return fileName;
+}
+
+TExportEngine::TResult TExportEngine::Run(TAviWriter& writer, const TRequest& request, const TJobReporter& reporter)
 {
     if (FRunning)
         Fail(QStringLiteral("An export is already running."));
-    const TExportPlan plan(job.Plan);
-    if (plan.Last() < plan.First())
-        Fail(QStringLiteral("There are no eye samples to export."));
     TResult result;
-    // The name written is the one checked, so a file that merely shares the
-    // typed name without ".avi" is never touched.
-    result.FileName = TExportPlan::OutputFileName(job.FileName);
-    RefuseTarget(job, result.FileName);
-    writer.CheckContainer(result.FileName);
+    result.FileName = Check(request, writer);
 
     FRunning = true;
-    FCancelRequested = false;
     struct TRunning
     {
         bool& flag;
         ~TRunning() { flag = false; }
     } running{FRunning};
-    emit Started();
-    TCleanUp cleanUp(writer, [this] { emit Finished(); });
-    WriteFrames(writer, plan, job, result);
+    TCloseWriter closeWriter(writer);
+    WriteFrames(writer, TExportPlan(request.Plan), request, reporter, result);
     // A file that cannot be finished is a failure like any other.
-    writer.Close();
+    if (result.Cancelled && !request.KeepWhenStopped)
+        writer.Abandon();
+    else
+        writer.Close();
     return result;
 }
 
-void TExportEngine::WriteFrames(TAviWriter& writer, const TExportPlan& plan, const TJob& job, TResult& result)
+void TExportEngine::WriteFrames(TAviWriter& writer, const TExportPlan& plan, const TRequest& request,
+                                const TJobReporter& reporter, TResult& result)
 {
-    emit ProgressRange(plan.First(), plan.Last());
     const std::vector<TExportPlan::TFrame> frames = plan.Frames();
-    QImage picture(job.PlayerSize, QImage::Format_RGB32);
-    writer.StartStream(result.FileName, plan.Scale(), plan.Rate(), job.Quality, job.PlayerSize.width(),
-                       job.PlayerSize.height());
+    QImage picture(request.PlayerSize, QImage::Format_RGB32);
+    writer.StartStream(result.FileName, plan.Scale(), plan.Rate(), request.Quality, request.PlayerSize.width(),
+                       request.PlayerSize.height());
     const int frameCount = int(frames.size());
     for (const TExportPlan::TFrame& frame : frames) {
-        emit Progress(frame.Index, result.FramesWritten, frameCount);
-        if (FCancelRequested) {
+        reporter.Progress(result.FramesWritten, frameCount);
+        if (reporter.Stopping()) {
             result.Cancelled = true;
             return;
         }
-        DrawFrame(picture, plan, frame, job);
+        DrawFrame(picture, plan, frame, request);
         writer.AddBmpToStream(picture, result.FramesWritten);
         ++result.FramesWritten;
     }
 }
 
 void TExportEngine::DrawFrame(QImage& picture, const TExportPlan& plan, const TExportPlan::TFrame& frame,
-                              const TJob& job)
+                              const TRequest& request)
 {
     if (Compose)
         Compose(picture, frame.Index, frame.VideoFrame);
-    if (job.Timecode)
+    if (request.Timecode)
         TTimecodeStamp::Draw(picture, plan.SampleTime(frame.Index), frame.Index);
 }

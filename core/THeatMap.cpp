@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 std::vector<float> GaussianKernel(double sigma, int radius)
@@ -31,12 +32,37 @@ double THeatMap::DefaultSigma(int width)
 
 void THeatMap::Add(QPoint point, double weight)
 {
+    FTotal += weight;
     const int x = point.x() + FRadius;
     const int y = point.y() + FRadius;
     if (x < 0 || y < 0 || x >= FPaddedWidth || y >= FPaddedHeight)
         return;
     FDeposits[size_t(y) * size_t(FPaddedWidth) + size_t(x)] += float(weight);
     FRowsUsed[size_t(y)] = true;
+}
+
+void THeatMap::AddFrom(const THeatMap& other, double factor)
+{
+    if (other.FSize != FSize || other.FRadius != FRadius || other.FSigma != FSigma)
+        throw std::logic_error("Heat maps of different sizes or spreads cannot be added.");
+    const size_t width = size_t(FPaddedWidth);
+    for (size_t y = 0; y < size_t(FPaddedHeight); ++y) {
+        if (!other.FRowsUsed[y])
+            continue;
+        const float* from = &other.FDeposits[y * width];
+        float* to = &FDeposits[y * width];
+        for (size_t x = 0; x < width; ++x)
+            to[x] += float(factor * from[x]);
+        FRowsUsed[y] = true;
+    }
+    FTotal += factor * other.FTotal;
+}
+
+void THeatMap::Scale(double factor)
+{
+    for (float& value : FDensity)
+        value = float(value * factor);
+    FMaximum = float(FMaximum * factor);
 }
 
 void THeatMap::Spread()

@@ -28,12 +28,18 @@ public:
     // Adds `weight` milliseconds at `point`; a point off the picture counts as
     // far as its spread reaches in.
     void Add(QPoint point, double weight);
+    // All the weight added, also that of points too far off the picture to reach in.
+    double Total() const { return FTotal; }
+    // Adds what was added to `other`, a map of the same size and sigma, times `factor`.
+    void AddFrom(const THeatMap& other, double factor);
     // Spreads what was added so far; Value and Maximum read the result.
     void Spread();
     // Milliseconds per square pixel at (x, y) of the picture.
     float Value(int x, int y) const { return FDensity[size_t(y) * size_t(FSize.width()) + size_t(x)]; }
     float Maximum() const { return FMaximum; }
     const std::vector<float>& Density() const { return FDensity; }
+    // Multiplies the spread density by `factor`, which is not negative.
+    void Scale(double factor);
 
 private:
     void SpreadRows(std::vector<float>& rows) const;
@@ -49,4 +55,5 @@ private:
     std::vector<bool> FRowsUsed;  // rows of FDeposits holding any weight
     std::vector<float> FDensity;  // Size() after Spread
     float FMaximum = 0.0f;
+    double FTotal = 0.0;
 };

@@ -80,13 +80,6 @@ void WriteAll(const char* name, const QByteArray& bytes, const QString& fileName
         FailWriting(fileName);
 }
 
-// The first sample that starts at or after `time`; a hair of slack keeps a
-// time on a sample's start from falling to the next one by rounding.
-int FirstSampleFrom(int time, double period, int count)
-{
-    return std::clamp(int(std::ceil(time / period - 1e-9)), 0, count);
-}
-
 // The samples that start from the range's start up to, not including, its end,
 // as indices from first up to, not including, last.
 std::pair<int, int> SampleSpan(const TRecordingSession& session, const THeatMapJob::TRequest& request)
@@ -94,8 +87,8 @@ std::pair<int, int> SampleSpan(const TRecordingSession& session, const THeatMapJ
     const TEyedatContainer& eyedata = session.Eyedata();
     if (!request.SelectedRange)
         return {0, eyedata.Count()};
-    return {FirstSampleFrom(request.RangeStart, eyedata.FrameRate(), eyedata.Count()),
-            FirstSampleFrom(request.RangeEnd, eyedata.FrameRate(), eyedata.Count())};
+    return {TPlaybackClock::FirstSampleFrom(request.RangeStart, eyedata.FrameRate(), eyedata.Count()),
+            TPlaybackClock::FirstSampleFrom(request.RangeEnd, eyedata.FrameRate(), eyedata.Count())};
 }
 
 // Each valid sample (one with a pupil) weighs the time until the next one.
@@ -134,11 +127,20 @@ THeatMapJob::THeatMapJob(const THeatMapOptions& options, const TEnvironmentSetti
 {
     FSettings.FixationDispersion = options.Dispersion.value_or(settings.FixationDispersion);
     FSettings.FixationMinDuration = options.MinDuration.value_or(settings.FixationMinDuration);
-    FSession.SetParameters(TRecordingSession::Parameters(options));
+    FSession.SetParameters(options.Recording);
 }
 
-THeatMapJob::TResult THeatMapJob::Run()
+void THeatMapJob::Run(TJobReporter& reporter)
 {
+    constexpr int Steps = 3; // read, compose, write
+    const auto stopBefore = [this, &reporter](int step) {
+        reporter.Progress(step, Steps);
+        FResult.Cancelled = reporter.Stopping();
+        return FResult.Cancelled;
+    };
+    FResult = {};
+    if (stopBefore(0))
+        return;
     FSession.OpenEyedata();
     FSession.OpenBackground();
     CheckRange();
@@ -149,10 +151,14 @@ THeatMapJob::TResult THeatMapJob::Run()
     request.VideoFrame = BackgroundFrame();
     request.Sigma = FOptions.Sigma;
     request.Samples = FOptions.Samples;
+    if (stopBefore(1))
+        return;
     TResult result = Compose(FSession, FSettings, request);
+    if (stopBefore(2))
+        return;
+    Save(result.Picture, FOptions.Output, FSession.Parameters().Files() << FSettingsPath);
     result.FileName = FOptions.Output;
-    Save(result.Picture, result.FileName, FSession.Parameters().Files() << FSettingsPath);
-    return result;
+    FResult = result;
 }
 
 void THeatMapJob::CheckRange() const

@@ -2,6 +2,7 @@
 
 #include "core/TEnvironmentSettings.h"
 #include "core/THeatMapOptions.h"
+#include "core/TJob.h"
 #include "core/TRecordingSession.h"
 
 #include <QImage>
@@ -14,7 +15,7 @@
 // colour bar. The window composes from its open recording, the command line
 // opens one as the export does; both go through Compose, so they draw the same
 // picture from the same inputs.
-class THeatMapJob
+class THeatMapJob : public TJob
 {
 public:
     // Which part of an open recording a heat map shows, and over what.
@@ -33,15 +34,17 @@ public:
         QImage Picture;
         int Points = 0; // samples or fixations counted; none leaves the background alone
         double Sigma = 0.0;
-        QString FileName; // as written, when written
+        QString FileName;       // as written, when written
+        bool Cancelled = false; // stopped before the file was written
     };
 
     // `settingsPath` names the settings file read, which is never written over.
     THeatMapJob(const THeatMapOptions& options, const TEnvironmentSettings& settings, const QString& settingsPath);
 
-    // Opens the recording and its background, composes and writes the PNG file.
-    // Throws std::runtime_error with the message for "Error: %s".
-    TResult Run();
+    // Opens the recording and its background, composes and writes the PNG
+    // file: three steps, with a stop looked for before each.
+    void Run(TJobReporter& reporter) override;
+    const TResult& Result() const { return FResult; }
 
     // The heat map of an open recording.
     static TResult Compose(const TRecordingSession& session, const TEnvironmentSettings& settings,
@@ -58,4 +61,5 @@ private:
     TEnvironmentSettings FSettings;
     QString FSettingsPath;
     TRecordingSession FSession;
+    TResult FResult;
 };

@@ -3,6 +3,7 @@
 #include "core/TRecordingJobOptions.h"
 
 #include <optional>
+#include <vector>
 
 // What one heat map without a window asks for.
 struct THeatMapOptions : TRecordingJobOptions
@@ -12,4 +13,7 @@ struct THeatMapOptions : TRecordingJobOptions
     bool Samples = false;           // each valid sample instead of each fixation
     std::optional<int> Dispersion;  // the fixation limits; none: the settings file's
     std::optional<int> MinDuration; // milliseconds
+
+    // The options of `vistrel --heatmap`.
+    static const std::vector<TOption<THeatMapOptions>>& Options();
 };

@@ -16,6 +16,11 @@ int TPlaybackClock::SampleIndexAt(int time, double samplePeriod)
     return Truncated(time / samplePeriod);
 }
 
+int TPlaybackClock::FirstSampleFrom(double time, double samplePeriod, int count)
+{
+    return std::clamp(Truncated(std::ceil(time / samplePeriod - 1e-9)), 0, count);
+}
+
 int TPlaybackClock::SampleTime(int index, double samplePeriod)
 {
     // The product may land a hair either side of the boundary the division sees.

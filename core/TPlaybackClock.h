@@ -11,6 +11,10 @@ public:
     static int Truncated(double value);
     // The sample shown at `time`, `samplePeriod` milliseconds apart.
     static int SampleIndexAt(int time, double samplePeriod);
+    // The first of `count` samples that starts at or after `time`; `count`
+    // when none does. A time on a sample's start stays with that sample
+    // whatever the rounding of the division.
+    static int FirstSampleFrom(double time, double samplePeriod, int count);
     // The first time from 0 on that shows sample `index`.
     static int SampleTime(int index, double samplePeriod);
     // The time of the sample `steps` away from the one shown at `time`, among

@@ -1,21 +1,31 @@
 #pragma once
 
+#include "core/TOption.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
-// What the Open dialog held when a recording was opened. The player works from
-// this copy, so editing the dialog and cancelling it leaves the open recording
-// as it was.
+#include <vector>
+
+// A recording's inputs: the EYEDAT file, the background chosen, the tracker's
+// coordinate space and the size frames are composed at. The Open dialog holds
+// them, the window's session works from a copy (so editing the dialog and
+// cancelling it leaves the open recording as it was), and the command line and
+// the batch list name them for each job.
 struct TRecordingParameters
 {
+    // The largest sides the sizes take, wherever they are entered.
+    static constexpr int MaxEyedatSide = 5000;
+    static constexpr int MaxPlayerSide = 2000;
+
     QString EyedatFilename;
     bool VideoChosen = false;
     QString AVIVideoFilename;
     bool BitmapChosen = false;
     QString BitmapFilename;
-    QSize EyedatSize;
-    QSize PlayerSize;
+    QSize EyedatSize{260, 240};
+    QSize PlayerSize{640, 480};
 
     // The files read: the recording and its chosen background.
     QStringList Files() const
@@ -27,6 +37,10 @@ struct TRecordingParameters
             files << BitmapFilename;
         return files;
     }
+
+    // What names them on the command line and in a batch list: the recording,
+    // its video or picture, and the two sizes.
+    static const std::vector<TOption<TRecordingParameters>>& Options();
 
     bool operator==(const TRecordingParameters&) const = default;
 };

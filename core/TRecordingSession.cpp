@@ -138,15 +138,3 @@ TExportPlan::TInput TRecordingSession::ExportPlan(int frameRate, bool selectedRa
     plan.VideoFPS = FVideo->FPS();
     return plan;
 }
-
-TRecordingParameters TRecordingSession::Parameters(const TRecordingJobOptions& options)
-{
-    TRecordingParameters recording;
-    recording.EyedatFilename = options.Recording;
-    recording.VideoChosen = options.Background == TBackgroundKind::Video;
-    recording.BitmapChosen = options.Background == TBackgroundKind::Picture;
-    (recording.VideoChosen ? recording.AVIVideoFilename : recording.BitmapFilename) = options.BackgroundFile;
-    recording.EyedatSize = options.EyedatSize;
-    recording.PlayerSize = options.PlayerSize;
-    return recording;
-}

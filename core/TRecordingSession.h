@@ -3,7 +3,6 @@
 #include "core/TCalibration.h"
 #include "core/TExportPlan.h"
 #include "core/TFrameComposer.h"
-#include "core/TRecordingJobOptions.h"
 #include "core/TRecordingParameters.h"
 #include "video/TFrameAccess.h"
 
@@ -67,9 +66,6 @@ public:
     int VideoFrameAt(int time) const;
     // An export of this recording at `frameRate`, over the range when `selectedRange`.
     TExportPlan::TInput ExportPlan(int frameRate, bool selectedRange) const;
-
-    // An export's recording as the Open dialog would hold it.
-    static TRecordingParameters Parameters(const TRecordingJobOptions& options);
 
 private:
     TRecordingParameters FParameters;

@@ -46,16 +46,17 @@ QString FlagText(bool value)
     return value ? QStringLiteral("T") : QStringLiteral("F");
 }
 
-template <size_t N>
-void ReadFields(LineReader& reader, TEnvironmentSettings& settings,
-                const std::array<TEnvironmentSettings::TField, N>& fields)
+using TField = TEnvironmentSettings::TField;
+
+void ReadFields(LineReader& reader, TEnvironmentSettings& settings, TField::TSection section)
 {
     // Each value takes effect before the next line is read, so a failure keeps
     // those before it.
-    for (const TEnvironmentSettings::TField& field : fields) {
+    for (const TField& field : TEnvironmentSettings::Fields()) {
+        if (field.Section != section)
+            continue;
         const QString line = reader.Next();
-        field.Set(settings, field.Kind == TEnvironmentSettings::TField::Flag ? line == FlagText(true)
-                                                                             : TSettingsFile::ToInteger(line));
+        field.Set(settings, field.Kind == TField::Flag ? line == FlagText(true) : TSettingsFile::ToInteger(line));
     }
 }
 
@@ -67,21 +68,20 @@ void ReadMruds(LineReader& reader, TMrudList& mruds)
         mruds.Append(reader.Next());
 }
 
-template <size_t N>
-void AppendFields(QStringList& lines, const TEnvironmentSettings& settings,
-                  const std::array<TEnvironmentSettings::TField, N>& fields)
+void AppendFields(QStringList& lines, const TEnvironmentSettings& settings, TField::TSection section)
 {
-    for (const TEnvironmentSettings::TField& field : fields) {
-        const int value = field.Get(settings);
-        lines << (field.Kind == TEnvironmentSettings::TField::Flag ? FlagText(value) : QString::number(value));
+    for (const TField& field : TEnvironmentSettings::Fields()) {
+        if (field.Section == section)
+            lines << (field.Kind == TField::Flag ? FlagText(field.Get(settings))
+                                                 : QString::number(field.Get(settings)));
     }
 }
 
 bool FixationLimitsChanged(const TEnvironmentSettings& settings)
 {
     const TEnvironmentSettings defaults;
-    for (const TEnvironmentSettings::TField& field : TEnvironmentSettings::FixationFields())
-        if (field.Get(settings) != field.Get(defaults))
+    for (const TField& field : TEnvironmentSettings::Fields())
+        if (field.Section == TField::Fixations && field.Get(settings) != field.Get(defaults))
             return true;
     return false;
 }
@@ -125,24 +125,24 @@ void TSettingsFile::Read(TEnvironmentSettings& settings, TMrudList& mruds) const
     while (!reader.AtEnd()) {
         const QString line = reader.Next();
         if (line == EnvironmentHeader)
-            ReadFields(reader, settings, TEnvironmentSettings::Fields());
+            ReadFields(reader, settings, TField::Environment);
         if (line == MrudHeader)
             ReadMruds(reader, mruds);
         if (line == FixationsHeader)
-            ReadFields(reader, settings, TEnvironmentSettings::FixationFields());
+            ReadFields(reader, settings, TField::Fixations);
     }
 }
 
 void TSettingsFile::Write(const TEnvironmentSettings& settings, const TMrudList& mruds) const
 {
     QStringList lines{EnvironmentHeader};
-    AppendFields(lines, settings, TEnvironmentSettings::Fields());
+    AppendFields(lines, settings, TField::Environment);
     lines << QString() << MrudHeader;
     lines << mruds.Directories();
     // Left out at the defaults, so such a file stays byte for byte what it was.
     if (FixationLimitsChanged(settings)) {
         lines << QString() << FixationsHeader;
-        AppendFields(lines, settings, TEnvironmentSettings::FixationFields());
+        AppendFields(lines, settings, TField::Fixations);
     }
 
     QFile file(FPath);

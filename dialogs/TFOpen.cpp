@@ -89,8 +89,9 @@ TFOpen::TFOpen(QWidget* parent)
     : QDialog(parent),
       EyedatFilenameEdit(new TFilenameEdit(TFilenameEdit::TDialogKind::Open, QStringLiteral("Select Eyedat File"),
                                            QStringLiteral("EYEDAT file (*.eyd)|*.eyd"))),
-      CBEDTDimension(presetList(kEyedatPresets, 1)), EDTEdWidth(dimensionField(5000, 260)),
-      EDTEdHeight(dimensionField(5000, 240)),
+      CBEDTDimension(presetList(kEyedatPresets, 1)),
+      EDTEdWidth(dimensionField(TRecordingParameters::MaxEyedatSide, 260)),
+      EDTEdHeight(dimensionField(TRecordingParameters::MaxEyedatSide, 240)),
       AVIVideoFileRadioButton(new QRadioButton(QStringLiteral("AVI Video File"))),
       AVIFilenameEdit(new TFilenameEdit(TFilenameEdit::TDialogKind::Open, QStringLiteral("Select Avi File"),
                                         QStringLiteral("AVI Video Files (*.avi)|*.avi"))),
@@ -98,9 +99,10 @@ TFOpen::TFOpen(QWidget* parent)
       BitmapFilenameEdit(
           new TFilenameEdit(TFilenameEdit::TDialogKind::Open, QStringLiteral("Select Avi File"),
                             QStringLiteral("Bitmap (*.bmp; *.gif; *.jpg; *.png)|*.bmp; *.gif; *.jpg; *.png;"))),
-      CBDimension(presetList(kPlayerPresets, 0)), JvIEdWidth(dimensionField(2000, 640)),
-      JvIEdHeight(dimensionField(2000, 480)), BOpen(new QPushButton(QStringLiteral("&Open"))),
-      BCancel(new QPushButton(QStringLiteral("&Cancel"))), BHelp(new QPushButton(QStringLiteral("&Help")))
+      CBDimension(presetList(kPlayerPresets, 0)), JvIEdWidth(dimensionField(TRecordingParameters::MaxPlayerSide, 640)),
+      JvIEdHeight(dimensionField(TRecordingParameters::MaxPlayerSide, 480)),
+      BOpen(new QPushButton(QStringLiteral("&Open"))), BCancel(new QPushButton(QStringLiteral("&Cancel"))),
+      BHelp(new QPushButton(QStringLiteral("&Help")))
 {
     setWindowTitle(QStringLiteral("Open"));
     EyedatFilenameEdit->setToolTip(QStringLiteral("Select Eyedat file"));

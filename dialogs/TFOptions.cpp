@@ -57,39 +57,25 @@ QHBoxLayout* spinBoxWithUnit(QSpinBox* box, const QString& unit)
     return row;
 }
 
-template <typename TBindings, typename TFields>
-void ReadControls(const TBindings& bindings, const TFields& fields, TEnvironmentSettings& settings)
+QPushButton* button(const QString& caption, const QString& name)
 {
-    for (std::size_t i = 0; i < bindings.size(); ++i)
-        fields[i].Set(settings, bindings[i].Get());
-}
-
-template <typename TBindings, typename TFields>
-void ShowValues(const TBindings& bindings, const TFields& fields, const TEnvironmentSettings& settings)
-{
-    for (std::size_t i = 0; i < bindings.size(); ++i)
-        bindings[i].Set(fields[i].Get(settings));
+    auto* pressed = new QPushButton(caption);
+    pressed->setObjectName(name);
+    return pressed;
 }
 } // namespace
 
 TFOptions::TFOptions(QWidget* parent)
-    : QDialog(parent), JvCCBBackgroundColor(new TColorComboBox), JvCCBLineColor(new TColorComboBox),
-      TBLineWidth(slider()), LPixels1(valueLabel()), TBDrawLength(slider()), LSeconds(valueLabel()),
-      CBDrawAll(checkBox()), JvCCBPupilColor(new TColorComboBox), JvCCBPupilBackground(new TColorComboBox),
-      JvCCBCurrentPointColor(new TColorComboBox), TBCurrentPointSize(slider()), LPixels2(valueLabel()),
-      CBStrechBitmap(checkBox()), JvIEdFrameRate(new QSpinBox), JvIEdDispersion(new QSpinBox),
-      JvIEdMinDuration(new QSpinBox), BClear(new QPushButton(QStringLiteral("Clear"))),
-      BOK(new QPushButton(QStringLiteral("&OK"))), BCancel(new QPushButton(QStringLiteral("&Cancel"))),
-      BDefaults(new QPushButton(QStringLiteral("&Defaults"))), BHelp(new QPushButton(QStringLiteral("&Help")))
+    : QDialog(parent), BClear(button(QStringLiteral("Clear"), QStringLiteral("BClear"))),
+      BOK(button(QStringLiteral("&OK"), QStringLiteral("BOK"))),
+      BCancel(button(QStringLiteral("&Cancel"), QStringLiteral("BCancel"))),
+      BDefaults(button(QStringLiteral("&Defaults"), QStringLiteral("BDefaults"))),
+      BHelp(button(QStringLiteral("&Help"), QStringLiteral("BHelp")))
 {
     setWindowTitle(QStringLiteral("Environment Options"));
-    BindControls();
     BuildLayout();
     TDialogLook::Apply(*this, QSize(341, 440));
 
-    connect(TBLineWidth, &QSlider::valueChanged, this, &TFOptions::TBLineWidthChange);
-    connect(TBDrawLength, &QSlider::valueChanged, this, &TFOptions::TBDrawLengthChange);
-    connect(TBCurrentPointSize, &QSlider::valueChanged, this, &TFOptions::TBCurrentPointSizeChange);
     BOK->setDefault(true);
     connect(BOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(BCancel, &QPushButton::clicked, this, &TFOptions::reject);
@@ -97,28 +83,14 @@ TFOptions::TFOptions(QWidget* parent)
     connect(BHelp, &QPushButton::clicked, this, &TFOptions::BHelpClick);
     connect(BClear, &QPushButton::clicked, this, &TFOptions::BClearClick);
     BDefaultsClick();
-    TBLineWidthChange();
-    TBDrawLengthChange();
-    TBCurrentPointSizeChange();
+    ShowSliderValues();
 }
 
 void TFOptions::BuildLayout()
 {
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Image background"), JvCCBBackgroundColor);
-    form->addRow(QStringLiteral("Eyedat line color"), JvCCBLineColor);
-    form->addRow(QStringLiteral("Eyedat line width"), sliderWithLabel(TBLineWidth, LPixels1));
-    form->addRow(QStringLiteral("Eyedat draw length"), sliderWithLabel(TBDrawLength, LSeconds));
-    form->addRow(QStringLiteral("Eyedat draw all"), CBDrawAll);
-    form->addRow(QStringLiteral("Eyedat pupil color"), JvCCBPupilColor);
-    form->addRow(QStringLiteral("Eyedat pupil background"), JvCCBPupilBackground);
-    form->addRow(QStringLiteral("Eyedat current point color"), JvCCBCurrentPointColor);
-    form->addRow(QStringLiteral("Eyedat current point size"), sliderWithLabel(TBCurrentPointSize, LPixels2));
-    form->addRow(QStringLiteral("Strech background image"), CBStrechBitmap);
-    form->addRow(QStringLiteral("Frame rate"), spinBoxWithUnit(JvIEdFrameRate, QStringLiteral("frames per second")));
-    form->addRow(QStringLiteral("Fixation dispersion"),
-                 spinBoxWithUnit(JvIEdDispersion, QStringLiteral("eye data units")));
-    form->addRow(QStringLiteral("Fixation minimum"), spinBoxWithUnit(JvIEdMinDuration, QStringLiteral("ms")));
+    for (const TEnvironmentSettings::TField& field : TEnvironmentSettings::Fields())
+        AddRow(*form, field);
     auto* clear = new QHBoxLayout;
     clear->addWidget(BClear);
     clear->addStretch();
@@ -136,48 +108,68 @@ void TFOptions::BuildLayout()
     column->addLayout(buttons);
 }
 
-TFOptions::TBinding TFOptions::Bind(TColorComboBox* control)
+void TFOptions::AddRow(QFormLayout& form, const TEnvironmentSettings::TField& field)
 {
-    return {[control] { return int(control->ColorValue()); }, [control](int value) { control->SetColorValue(value); }};
-}
-
-TFOptions::TBinding TFOptions::Bind(QCheckBox* control)
-{
-    return {[control] { return int(control->isChecked()); }, [control](int value) { control->setChecked(value != 0); }};
-}
-
-void TFOptions::BindControls()
-{
-    using S = TEnvironmentSettings;
-    FBindings = {Bind(JvCCBBackgroundColor),
-                 Bind(JvCCBLineColor),
-                 Bind(TBLineWidth, S::FieldOf(&S::LineWidth)),
-                 Bind(TBDrawLength, S::FieldOf(&S::DrawLength)),
-                 Bind(CBDrawAll),
-                 Bind(JvCCBPupilColor),
-                 Bind(JvCCBPupilBackground),
-                 Bind(JvCCBCurrentPointColor),
-                 Bind(TBCurrentPointSize, S::FieldOf(&S::CurrentPointSize)),
-                 Bind(CBStrechBitmap),
-                 Bind(JvIEdFrameRate, S::FieldOf(&S::FrameRate))};
-    Q_ASSERT(FBindings.size() == S::Fields().size());
-    FFixationBindings = {Bind(JvIEdDispersion, S::FieldOf(&S::FixationDispersion)),
-                         Bind(JvIEdMinDuration, S::FieldOf(&S::FixationMinDuration))};
-    Q_ASSERT(FFixationBindings.size() == S::FixationFields().size());
+    using TField = TEnvironmentSettings::TField;
+    const QString label = QString::fromLatin1(field.Label);
+    const QString unit = QString::fromLatin1(field.Unit);
+    const QString name = QString::fromLatin1(field.Control);
+    TControl control{&field, {}, {}, {}};
+    switch (field.Kind) {
+    case TField::Color: {
+        auto* box = new TColorComboBox;
+        box->setObjectName(name);
+        control.Get = [box] { return int(box->ColorValue()); };
+        control.Set = [box](int value) { box->SetColorValue(value); };
+        form.addRow(label, box);
+        break;
+    }
+    case TField::Slider: {
+        auto* bar = slider();
+        bar->setObjectName(name);
+        bar->setRange(field.Min, field.Max);
+        auto* shown = valueLabel();
+        shown->setObjectName(QString::fromLatin1(field.UnitLabel));
+        control.Get = [bar] { return bar->value(); };
+        control.Set = [bar](int value) { bar->setValue(value); };
+        control.ShowValue = [bar, shown, unit] { shown->setText(unit.arg(bar->value())); };
+        connect(bar, &QSlider::valueChanged, this, control.ShowValue);
+        form.addRow(label, sliderWithLabel(bar, shown));
+        break;
+    }
+    case TField::Number: {
+        auto* box = new QSpinBox;
+        box->setObjectName(name);
+        box->setRange(field.Min, field.Max);
+        control.Get = [box] { return box->value(); };
+        control.Set = [box](int value) { box->setValue(value); };
+        form.addRow(label, spinBoxWithUnit(box, unit));
+        break;
+    }
+    case TField::Flag: {
+        auto* box = checkBox();
+        box->setObjectName(name);
+        control.Get = [box] { return int(box->isChecked()); };
+        control.Set = [box](int value) { box->setChecked(value != 0); };
+        form.addRow(label, box);
+        break;
+    }
+    }
+    FControls.push_back(std::move(control));
 }
 
 TEnvironmentSettings TFOptions::Settings() const
 {
     TEnvironmentSettings settings;
-    ReadControls(FBindings, TEnvironmentSettings::Fields(), settings);
-    ReadControls(FFixationBindings, TEnvironmentSettings::FixationFields(), settings);
+    for (const TControl& control : FControls)
+        control.Field->Set(settings, control.Get());
     return settings;
 }
 
 void TFOptions::SetSettings(const TEnvironmentSettings& settings)
 {
-    ShowValues(FBindings, TEnvironmentSettings::Fields(), settings);
-    ShowValues(FFixationBindings, TEnvironmentSettings::FixationFields(), settings);
+    for (const TControl& control : FControls)
+        control.Set(control.Field->Get(settings));
 }
 
 void TFOptions::showEvent(QShowEvent* event)
@@ -190,30 +182,21 @@ void TFOptions::showEvent(QShowEvent* event)
 void TFOptions::FormShow()
 {
     FShown = Settings();
-    TBLineWidthChange();
-    TBDrawLengthChange();
-    TBCurrentPointSizeChange();
+    ShowSliderValues();
+}
+
+void TFOptions::ShowSliderValues()
+{
+    for (const TControl& control : FControls) {
+        if (control.ShowValue)
+            control.ShowValue();
+    }
 }
 
 void TFOptions::reject()
 {
     SetSettings(FShown);
     QDialog::reject();
-}
-
-void TFOptions::TBLineWidthChange()
-{
-    LPixels1->setText(QStringLiteral("%1 pixel(s)").arg(TBLineWidth->value()));
-}
-
-void TFOptions::TBDrawLengthChange()
-{
-    LSeconds->setText(QStringLiteral("%1 second(s)").arg(TBDrawLength->value()));
-}
-
-void TFOptions::TBCurrentPointSizeChange()
-{
-    LPixels2->setText(QStringLiteral("%1 pixel(s)").arg(TBCurrentPointSize->value()));
 }
 
 void TFOptions::BDefaultsClick()

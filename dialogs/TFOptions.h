@@ -6,16 +6,14 @@
 #include <functional>
 #include <vector>
 
-class QCheckBox;
-class QLabel;
+class QFormLayout;
 class QPushButton;
-class QSlider;
-class QSpinBox;
-class TColorComboBox;
 
 // "Environment Options": edits a copy of the drawing and export settings, which
 // its owner hands in before showing it and takes back on OK. Cancel, Esc and the
 // title bar's close button bring back the values the dialog was opened with.
+// It has one row for each of TEnvironmentSettings::Fields(), its control named
+// as the field says.
 class TFOptions : public QDialog
 {
     Q_OBJECT
@@ -24,36 +22,11 @@ public:
 
     static constexpr int HelpContext = 1002;
 
-    TColorComboBox* JvCCBBackgroundColor;
-    TColorComboBox* JvCCBLineColor;
-    QSlider* TBLineWidth;
-    QLabel* LPixels1;
-    QSlider* TBDrawLength;
-    QLabel* LSeconds;
-    QCheckBox* CBDrawAll;
-    TColorComboBox* JvCCBPupilColor;
-    TColorComboBox* JvCCBPupilBackground;
-    TColorComboBox* JvCCBCurrentPointColor;
-    QSlider* TBCurrentPointSize;
-    QLabel* LPixels2;
-    QCheckBox* CBStrechBitmap;
-    QSpinBox* JvIEdFrameRate;  // with its up-down
-    QSpinBox* JvIEdDispersion; // the fixation limits
-    QSpinBox* JvIEdMinDuration;
-    QPushButton* BClear;
-    QPushButton* BOK;
-    QPushButton* BCancel;
-    QPushButton* BDefaults;
-    QPushButton* BHelp;
-
     // The settings the controls show. Numbers are clamped to their control's range.
     TEnvironmentSettings Settings() const;
     void SetSettings(const TEnvironmentSettings& settings);
 
     void FormShow();
-    void TBLineWidthChange();
-    void TBDrawLengthChange();
-    void TBCurrentPointSizeChange();
     void BDefaultsClick();
     void BHelpClick();
     void BClearClick();
@@ -71,26 +44,24 @@ protected:
 
 private:
     void BuildLayout();
-    void BindControls();
+    void AddRow(QFormLayout& form, const TEnvironmentSettings::TField& field);
+    void ShowSliderValues();
 
-    // One control per setting, in the order of TEnvironmentSettings::Fields().
-    struct TBinding
+    // The control of one setting.
+    struct TControl
     {
+        const TEnvironmentSettings::TField* Field;
         std::function<int()> Get;
         std::function<void(int)> Set;
+        std::function<void()> ShowValue; // a slider's label
     };
-    static TBinding Bind(TColorComboBox* control);
-    // A slider or a spin box, its range taken from the setting's.
-    template <typename TNumberControl>
-    static TBinding Bind(TNumberControl* control, const TEnvironmentSettings::TField& field)
-    {
-        control->setRange(field.Min, field.Max);
-        return {[control] { return control->value(); }, [control](int value) { control->setValue(value); }};
-    }
-    static TBinding Bind(QCheckBox* control);
-    std::vector<TBinding> FBindings;
-    // The same for TEnvironmentSettings::FixationFields().
-    std::vector<TBinding> FFixationBindings;
+    std::vector<TControl> FControls;
+
+    QPushButton* BClear;
+    QPushButton* BOK;
+    QPushButton* BCancel;
+    QPushButton* BDefaults;
+    QPushButton* BHelp;
 
     // The settings shown when the dialog was opened.
     TEnvironmentSettings FShown;

@@ -1,5 +1,6 @@
 #include "dialogs/TFSave.h"
 
+#include "core/TExportOptions.h"
 #include "core/TExportPlan.h"
 #include "dialogs/TDialogLook.h"
 #include "dialogs/TFilenameEdit.h"
@@ -17,23 +18,10 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include <array>
 #include <stdexcept>
 
 namespace {
-struct Quality
-{
-    const char* Text;
-    int32_t Value;
-};
-
-constexpr std::array<Quality, 5> kQualities{{
-    {"Highest", 10000},
-    {"Very High", 9000},
-    {"High", 8000},
-    {"Medium", 5000},
-    {"Low", 2000},
-}};
+constexpr auto& kQualities = TExportOptions::Qualities;
 constexpr int32_t kQualityWhenNoneChosen = 10000;
 constexpr int kStartQuality = 2; // "High"
 constexpr int kFourCCLength = 4;
@@ -55,8 +43,8 @@ TFSave::TFSave(TAviWriter& aviWriter, const TRecordingParameters& recording, con
     setWindowTitle(QStringLiteral("Save"));
     AVIFilenameEdit->setToolTip(QStringLiteral("Enter AVI filename"));
     AVIFilenameEdit->SetDefaultExt(QStringLiteral(".avi"));
-    for (const Quality& quality : kQualities)
-        CBCompQuality->addItem(QString::fromLatin1(quality.Text));
+    for (const TExportOptions::TQuality& quality : kQualities)
+        CBCompQuality->addItem(QString::fromLatin1(quality.Name));
     CBCompQuality->setCurrentIndex(kStartQuality);
     BuildLayout();
     TDialogLook::Apply(*this, QSize(426, 148));

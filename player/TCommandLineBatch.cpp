@@ -2,11 +2,13 @@
 
 #include "core/TExportBatchList.h"
 #include "core/TExportBatchRunner.h"
+#include "core/TExportOptions.h"
+#include "core/TOptionParser.h"
+#include "core/TOptionValue.h"
 #include "core/TSettingsFile.h"
 #include "eyedata/ErrorLine.h"
 #include "player/TCommandLineExport.h"
 #include "player/TInterruptSignals.h"
-#include "player/TOptionWords.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -32,15 +34,6 @@ void ShowError(std::FILE* err, const char* message)
     std::fprintf(err, "%s\n", ErrorLine(message).c_str());
 }
 
-int ParseJobs(const QString& text)
-{
-    bool ok = false;
-    const int jobs = text.toInt(&ok);
-    if (!ok || jobs < 1 || jobs > 256)
-        Fail(QStringLiteral("-j expects a whole number of jobs from 1 to 256, not '%1'.").arg(text));
-    return jobs;
-}
-
 std::pair<int, int> ParseRows(const QString& text)
 {
     static const QRegularExpression pattern(QStringLiteral("^(\\d{1,9})(?:-(\\d{1,9}))?$"));
@@ -50,6 +43,64 @@ std::pair<int, int> ParseRows(const QString& text)
     if (first < 1 || first > last)
         Fail(QStringLiteral("--rows expects K-M, row numbers counted from 1 with K not after M, not '%1'.").arg(text));
     return {first, last};
+}
+
+using TArguments = TCommandLineBatch::TArguments;
+
+std::vector<TOption<TArguments>> BatchOptions()
+{
+    return {
+        {{.Name = BatchOption,
+          .Kind = TOptionDeclaration::File,
+          .ValueName = QStringLiteral("LIST.csv"),
+          .Group = BatchOption,
+          .Missing = QStringLiteral("--export-batch needs the name of the list (a .csv file).")},
+         [](TArguments& arguments, const QString&, const QString& list) { arguments.List = list; }},
+        {{.Name = QStringLiteral("-j"),
+          .ValueName = QStringLiteral("N"),
+          .Help = QStringLiteral("exports at once (default: the number of processors)")},
+         [](TArguments& arguments, const QString& subject, const QString& text) {
+             arguments.Jobs = TOptionValue::Count(subject, text, QStringLiteral("jobs"), 1, 256);
+         }},
+        {{.Name = QStringLiteral("--rows"),
+          .ValueName = QStringLiteral("K-M"),
+          .Help = QStringLiteral("only rows K to M, counted from 1 below the header, so\n"
+                                 "that many machines can share one list")},
+         [](TArguments& arguments, const QString&, const QString& text) {
+             std::tie(arguments.FirstRow, arguments.LastRow) = ParseRows(text);
+         }},
+        {{.Name = QStringLiteral("RECORDING.eyd"), .Hidden = true},
+         [](TArguments&, const QString&, const QString& word) {
+             Fail(QStringLiteral("Unexpected argument '%1': the list names the recordings.").arg(word));
+         }},
+    };
+}
+
+// The list's columns as the usage names them: those needed, the values
+// --export takes, then the switches.
+QString ColumnsText()
+{
+    QStringList needed, values, switches;
+    for (const TOption<TExportOptions>& option : TExportOptions::Options()) {
+        if (option.Column.isEmpty())
+            continue;
+        QStringList& kind = !option.Missing.isEmpty()                   ? needed
+                            : option.Kind == TOptionDeclaration::Switch ? switches
+                                                                        : values;
+        kind << option.Column;
+    }
+    // Each column with its comma, the last of a kind with what they have in common.
+    const auto listed = [](const QStringList& columns, const QString& note) {
+        QStringList items;
+        for (const QString& column : columns)
+            items << column + QLatin1Char(',');
+        items.last() = columns.last() + note;
+        return items;
+    };
+    QStringList items = listed(needed, QStringLiteral(" (both needed),")) +
+                        listed(values, QStringLiteral(" (the values --export takes),")) +
+                        listed(switches, QStringLiteral(" (yes or no)"));
+    return TOptionParser::Wrapped(QStringLiteral("  ") + items.takeFirst(), items, 2, 72);
 }
 
 // The bar over all jobs, redrawn when its text changes; a job's line is
@@ -153,71 +204,41 @@ std::vector<TExportBatchList::TRow> RowsToRun(const TCommandLineBatch::TArgument
 
 } // namespace
 
+const std::vector<TOption<TCommandLineBatch::TArguments>>& TCommandLineBatch::Options()
+{
+    static const std::vector<TOption<TArguments>> options = BatchOptions();
+    return options;
+}
+
 bool TCommandLineBatch::IsBatchCommand(const QStringList& arguments)
 {
-    return TOptionWords::Given(arguments, BatchOption);
+    return TOptionParser::Given(arguments, BatchOption);
 }
 
 TCommandLineBatch::TArguments TCommandLineBatch::Parse(const QStringList& arguments)
 {
     TArguments parsed;
     parsed.Jobs = QThread::idealThreadCount();
-    bool listSeen = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        QString word = arguments[i];
-        std::optional<QString> value;
-        const qsizetype equals = word.indexOf(QLatin1Char('='));
-        if (word.startsWith(QLatin1String("--")) && equals > 0) {
-            value = word.mid(equals + 1);
-            word.truncate(equals);
-        } else if (word.startsWith(QLatin1String("-j")) && word.size() > 2) {
-            value = word.mid(2);
-            word = QStringLiteral("-j");
-        }
-        const auto valueOf = [&]() {
-            if (value)
-                return *value;
-            if (++i >= arguments.size())
-                Fail(QStringLiteral("%1 needs a value.").arg(word));
-            return arguments[i];
-        };
-        if (word == BatchOption) {
-            if (std::exchange(listSeen, true))
-                Fail(QStringLiteral("Give --export-batch once."));
-            parsed.List = valueOf();
-        } else if (word == QLatin1String("-j")) {
-            parsed.Jobs = ParseJobs(valueOf());
-        } else if (word == QLatin1String("--rows")) {
-            std::tie(parsed.FirstRow, parsed.LastRow) = ParseRows(valueOf());
-        } else if (word.startsWith(QLatin1Char('-'))) {
-            Fail(QStringLiteral("Unknown option '%1'.").arg(word));
-        } else {
-            Fail(QStringLiteral("Unexpected argument '%1': the list names the recordings.").arg(word));
-        }
-    }
-    if (parsed.List.isEmpty())
-        Fail(QStringLiteral("--export-batch needs the name of the list (a .csv file)."));
+    TOptionParser::Parse(arguments, Options(), parsed);
     return parsed;
 }
 
 QString TCommandLineBatch::Usage()
 {
-    return QStringLiteral("Usage: vistrel --export-batch LIST.csv [-j N] [--rows K-M]\n"
+    return TOptionParser::Synopsis(QStringLiteral("Usage: vistrel"), TOptionParser::Declarations(Options())) +
+           QStringLiteral("\n"
                           "\n"
                           "Runs the exports of a list, N at a time, each as --export would run it.\n"
-                          "The list's first line names its columns, separated by commas:\n"
-                          "  recording, output (both needed), video, picture, eyedat_size,\n"
-                          "  player_size, range, fps, codec, quality (the values --export takes),\n"
-                          "  timecode, fixations (yes or no)\n"
+                          "The list's first line names its columns, separated by commas:\n") +
+           ColumnsText() +
+           QStringLiteral("\n"
                           "Each further line is one export; an empty cell takes the default, and a cell\n"
                           "in double quotes may hold commas. Relative paths in the list are read from\n"
                           "the list's folder. A list that is wrong anywhere, or whose rows write the\n"
                           "same file or a file another row reads, is refused before any export starts.\n"
-                          "\n"
-                          "  -j N                 exports at once (default: the number of processors)\n"
-                          "  --rows K-M           only rows K to M, counted from 1 below the header, so\n"
-                          "                       that many machines can share one list\n"
-                          "\n"
+                          "\n") +
+           TOptionParser::Lines(TOptionParser::Declarations(Options())) +
+           QStringLiteral("\n"
                           "One line for each finished export says ok or failed and why; the exit code\n"
                           "is 0 only when every export went through (1 otherwise, 2 for a list refused).\n"
                           "Ctrl+C stops every export after the frame in hand and keeps what each wrote.\n");
@@ -265,10 +286,11 @@ int TCommandLineBatch::Run(const QStringList& arguments, const QString& settings
         done += outcome.Error.isEmpty() && !outcome.Result.Cancelled ? 1 : 0;
         progress.Print(out, OutcomeLine(outcome));
     };
-    const auto onProgress = [&](qint64 frames, qint64 total) { progress.Show(frames, total); };
-    TExportBatchRunner(settings, parsed.Jobs).Run(rows, onFinished, onProgress, [] {
-        return TInterruptSignals::Received() != 0;
-    });
+    TExportBatchRunner batch(settings, parsed.Jobs, rows);
+    batch.OnFinished = onFinished;
+    TJobReporter reporter([&](qint64 frames, qint64 total) { progress.Show(frames, total); },
+                          [] { return TInterruptSignals::Received() != 0; });
+    batch.Run(reporter);
     progress.End();
     const int interrupted = TInterruptSignals::Received();
     std::fprintf(out, "%d of %zu exports done, %d failed%s.\n", done, rows.size(), failed,

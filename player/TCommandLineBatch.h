@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/TOption.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdio>
+#include <vector>
 
 // `vistrel --export-batch LIST.csv [-j N] [--rows K-M]`: the exports of a
 // whole study, one row of the list each, several at once.
@@ -22,6 +25,7 @@ public:
     // message for the person at the terminal.
     static TArguments Parse(const QStringList& arguments);
     static QString Usage();
+    static const std::vector<TOption<TArguments>>& Options();
     // "1:05" or "2:03:09" for a number of seconds.
     static QString Duration(qint64 seconds);
 

@@ -1,12 +1,11 @@
 #include "player/TCommandLineExport.h"
 
 #include "core/TCommandLineExportJob.h"
-#include "core/TExportOptionParser.h"
+#include "core/TOptionParser.h"
 #include "core/TSettingsFile.h"
 #include "eyedata/ErrorLine.h"
 #include "player/TCommandLineOptions.h"
 #include "player/TInterruptSignals.h"
-#include "player/TOptionWords.h"
 
 #include <QGuiApplication>
 #include <stdexcept>
@@ -16,92 +15,41 @@ namespace {
 
 const QString ExportOption = QStringLiteral("--export");
 
-[[noreturn]] void Fail(const QString& message)
-{
-    throw std::runtime_error(message.toStdString());
-}
-
 } // namespace
 
 bool TCommandLineExport::IsExportCommand(const QStringList& arguments)
 {
-    return TOptionWords::Given(arguments, ExportOption);
+    return TOptionParser::Given(arguments, ExportOption);
+}
+
+const std::vector<TOption<TCommandLineExport::TOptions>>& TCommandLineExport::Options()
+{
+    static const std::vector<TOption<TOptions>> options =
+        TCommandLineOptions::ForJob(TExportOptions::Options(), ExportOption);
+    return options;
 }
 
 TCommandLineExport::TOptions TCommandLineExport::Parse(const QStringList& arguments)
 {
     TOptions options;
-    QStringList rest = arguments;
-    bool exportSeen = false;
-    // The export's own options come out first; what stays is a recording with
-    // its background and sizes, read as the player reads them.
-    for (qsizetype i = 0; i < rest.size();) {
-        const QString word = rest[i];
-        if (word == QLatin1String("--"))
-            break;
-        if (TOptionWords::TakeJobOption(rest, i, ExportOption, exportSeen, options))
-            continue;
-        if (TOptionWords::IsOption(word, QStringLiteral("--fps"))) {
-            options.FrameRate = TExportOptionParser::FrameRate(
-                QStringLiteral("--fps"), TOptionWords::TakeValue(rest, i, QStringLiteral("--fps")));
-        } else if (TOptionWords::IsOption(word, QStringLiteral("--codec"))) {
-            options.Codec = TExportOptionParser::Codec(QStringLiteral("--codec"),
-                                                       TOptionWords::TakeValue(rest, i, QStringLiteral("--codec")));
-        } else if (word == QLatin1String("--timecode")) {
-            rest.removeAt(i);
-            options.Timecode = true;
-        } else if (TOptionWords::IsOption(word, QStringLiteral("--quality"))) {
-            options.Quality = TExportOptionParser::Quality(
-                QStringLiteral("--quality"), TOptionWords::TakeValue(rest, i, QStringLiteral("--quality")));
-        } else if (word == QLatin1String("--fixations")) {
-            rest.removeAt(i);
-            options.Fixations = true;
-        } else {
-            ++i;
-        }
-    }
-    if (options.Output.trimmed().isEmpty())
-        Fail(QStringLiteral("--export needs the name of the AVI file to write."));
-    const TCommandLineOptions recording = TCommandLineOptions::Parse(rest);
-    if (recording.Help || recording.Version)
-        Fail(QStringLiteral("--help and --version do not go with --export."));
-    if (recording.Speed)
-        Fail(QStringLiteral("--speed does not go with --export."));
-    if (recording.Recording.isEmpty())
-        Fail(QStringLiteral("Name the recording (an .eyd file) to export."));
-    recording.ApplyTo(options);
+    TOptionParser::Parse(arguments, Options(), options);
     return options;
 }
 
 QString TCommandLineExport::Usage()
 {
-    return QStringLiteral("Usage: vistrel --export OUT.avi RECORDING.eyd [--video FILE | --picture FILE]\n"
-                          "               [--eyedat-size WxH] [--player-size WxH] [--range START-END]\n"
-                          "               [--fps N] [--codec FOURCC] [--quality NAME] [--fixations] [--timecode]\n"
+    const TOptionParser::TDeclarations options = TOptionParser::Declarations(Options());
+    return TOptionParser::Synopsis(QStringLiteral("Usage: vistrel"), options) +
+           QStringLiteral("\n"
                           "\n"
                           "Writes the gaze trail over its background as a new AVI, MP4 or Matroska\n"
                           "video, as Save As does, with the drawing settings of Vistrel.ini beside the\n"
                           "program.\n"
-                          "\n"
-                          "  --export OUT.avi     the video to write; \".avi\" is added at the end unless\n"
-                          "                       the name contains \".avi\" anywhere, in any case,\n"
-                          "                       or ends in \".mp4\" or \".mkv\", which write an MP4 or\n"
-                          "                       Matroska file (H.264 unless --codec names another)\n"
-                          "  --range START-END    only this span, in milliseconds (default: all)\n"
-                          "  --fps N              frames per second, 1..60 (default: the settings')\n"
-                          "  --codec FOURCC       compressor, such as MJPG (default: no compression)\n"
-                          "  --quality NAME       Highest, \"Very High\", High, Medium or Low (default High)\n"
-                          "  --fixations          draw the scan path over the trail, as Tools > Show\n"
-                          "                       Fixations does, with the fixation limits of Vistrel.ini\n"
-                          "  --timecode           draw the recording time and sample number into each frame\n"
-                          "\n"
+                          "\n") +
+           TOptionParser::Lines(options, TCommandLineOptions::Names()) +
+           QStringLiteral("\n"
                           "Ctrl+C stops after the frame in hand and keeps the frames written so far\n"
                           "(exit code 130, or 143 for SIGTERM).\n");
-}
-
-std::optional<int> TCommandLineExport::QualityOf(const QString& name)
-{
-    return TExportOptionParser::QualityOf(name);
 }
 
 QString TCommandLineExport::ProgressBar(int done, int total, int width)
@@ -173,9 +121,10 @@ int TCommandLineExport::Run(const QStringList& arguments, const QString& setting
         TMrudList mruds;
         TSettingsFile(settingsPath).Read(settings, mruds);
         TCommandLineExportJob job(options, settings);
-        const TExportEngine::TResult result =
-            job.Run([&progress](int frame, int count) { progress.Show(frame, count); },
-                    [] { return TInterruptSignals::Received() != 0; });
+        TJobReporter reporter([&progress](qint64 frame, qint64 count) { progress.Show(int(frame), int(count)); },
+                              [] { return TInterruptSignals::Received() != 0; });
+        job.Run(reporter);
+        const TExportEngine::TResult& result = job.Result();
         if (result.Cancelled) {
             progress.Abandon();
             std::fprintf(err, "Interrupted after %d frames.\n", result.FramesWritten);

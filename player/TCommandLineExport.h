@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdio>
-#include <optional>
+#include <vector>
 
 // `vistrel --export OUT.avi RECORDING.eyd [--video FILE | --picture FILE]
 // [--eyedat-size WxH] [--player-size WxH] [--range START-END] [--fps N]
@@ -20,9 +20,8 @@ public:
     // message for the person at the terminal.
     static TOptions Parse(const QStringList& arguments);
     static QString Usage();
-
-    // The Save dialog's quality names, in any case: "Highest" 10000 ... "Low" 2000.
-    static std::optional<int> QualityOf(const QString& name);
+    // The export's options, and the window's that it refuses.
+    static const std::vector<TOption<TOptions>>& Options();
     // "[#####.....]  50% (150/300)" for `done` of `total` frames.
     static QString ProgressBar(int done, int total, int width = 30);
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdio>
+#include <vector>
 
 // `vistrel --heatmap OUT.png RECORDING.eyd [--picture FILE | --video FILE --at MS]
 // [--range START-END] [--sigma PX] [--player-size WxH] [--samples] [--dispersion D]
@@ -18,11 +19,15 @@ public:
     // message for the person at the terminal.
     static THeatMapOptions Parse(const QStringList& arguments);
     static QString Usage();
+    // The heat map's options, and the window's that it refuses.
+    static const std::vector<TOption<THeatMapOptions>>& Options();
 
     // Makes the heat map that the arguments ask for with the settings file at
     // `settingsPath`: notes and "Error: %s" go to `err`, what was written to
-    // `out`. Returns the exit code: 0 done, 1 failed, 2 bad arguments.
+    // `out`. Returns the exit code: 0 done, 1 failed, 2 bad arguments, 128 +
+    // the signal when SIGINT or SIGTERM stopped it before the file was written.
     static int Run(const QStringList& arguments, const QString& settingsPath, std::FILE* out, std::FILE* err);
     // For main(), before any application object exists: needs no display.
+    // Installs the handlers of SIGINT and SIGTERM.
     static int Main(int argc, char** argv);
 };

@@ -1,27 +1,21 @@
 #pragma once
 
-#include "core/TBackgroundKind.h"
-#include "core/TRecordingJobOptions.h"
+#include "core/TOption.h"
+#include "core/TRecordingParameters.h"
 
-#include <QSize>
-#include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // What `vistrel [RECORDING.eyd] [--video FILE | --picture FILE]
 // [--eyedat-size WxH] [--player-size WxH] [--speed X]` asks for.
 struct TCommandLineOptions
 {
-    using TBackground = TBackgroundKind;
-
     bool Help = false;
     bool Version = false;
-    QString Recording;
-    TBackground Background = TBackground::None;
-    QString BackgroundFile;
-    std::optional<QSize> EyedatSize;
-    std::optional<QSize> PlayerSize;
+    // Sizes not named keep their defaults.
+    TRecordingParameters Recording;
     // One of the playback speeds offered.
     std::optional<double> Speed;
 
@@ -29,7 +23,23 @@ struct TCommandLineOptions
     // message for the person at the terminal.
     static TCommandLineOptions Parse(const QStringList& arguments);
     static QString Usage();
-    // Gives a job the recording, background and sizes named here; sizes not
-    // given keep the job's own.
-    void ApplyTo(TRecordingJobOptions& job) const;
+    static const std::vector<TOption<TCommandLineOptions>>& Options();
+    // The names of those options, which the usage of the window describes.
+    static QStringList Names();
+
+    // A job's options, and the window's that `command` (a job without a
+    // window) does not take, each refused with its reason.
+    template <typename TJob>
+    static std::vector<TOption<TJob>> ForJob(std::vector<TOption<TJob>> options, const QString& command)
+    {
+        const QString together = QStringLiteral("--help and --version do not go with %1.").arg(command);
+        options.push_back(TOption<TJob>::Refused(Option(QStringLiteral("--help")), together));
+        options.push_back(TOption<TJob>::Refused(Option(QStringLiteral("--version")), together));
+        options.push_back(TOption<TJob>::Refused(Option(QStringLiteral("--speed")),
+                                                 QStringLiteral("--speed does not go with %1.").arg(command)));
+        return options;
+    }
+
+private:
+    static const TOptionDeclaration& Option(const QString& name);
 };

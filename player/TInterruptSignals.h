@@ -1,9 +1,9 @@
 #pragma once
 
-// Ctrl+C (SIGINT) and SIGTERM during a command-line export: the handler only
-// notes the signal, and the export looks at it between frames, so the file is
-// finished with the frames written so far. A second signal of the same kind
-// ends the program at once.
+// Ctrl+C (SIGINT) and SIGTERM during a command-line job: the handler only
+// notes the signal, and the job's reporter looks at it between steps, so an
+// export finishes its file with the frames written so far. A second signal of
+// the same kind ends the program at once.
 class TInterruptSignals
 {
 public:

@@ -1,12 +1,10 @@
 #include "player/TMainForm.h"
 
 #include "core/TCalibrationRules.h"
-#include "core/TExportEngine.h"
-#include "core/THeatMapJob.h"
+#include "core/TExportJob.h"
 #include "core/TPlaybackClock.h"
 #include "core/TSettingsFile.h"
 #include "core/TTimeText.h"
-#include "dialogs/TFHeatMap.h"
 #include "dialogs/TFOpen.h"
 #include "dialogs/TFOptions.h"
 #include "dialogs/TFSave.h"
@@ -17,7 +15,10 @@
 #include "menus/TMenuManager.h"
 #include "menus/TUserDialogs.h"
 #include "player/TCommandLineOptions.h"
+#include "player/THeatMapCommand.h"
 #include "player/TImage32.h"
+#include "player/TPleaseWaitPanel.h"
+#include "player/TSaveAsRunner.h"
 #include "player/TWindowMode.h"
 #include "player/TWindowModeSwitcher.h"
 #include "resources/TCommandImages.h"
@@ -36,7 +37,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QProgressBar>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -302,20 +302,9 @@ void TMainForm::CreateStatusBar()
 
 void TMainForm::CreatePleaseWait()
 {
-    PPleaseWait = new QFrame(Image32);
-    PPleaseWait->setFixedSize(186, 65);
-    PPleaseWait->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    PPleaseWait->setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(PPleaseWait);
-    LPleaseWait = new QLabel(PPleaseWait);
-    LPleaseWait->setAlignment(Qt::AlignCenter);
-    LPleaseWait->setWordWrap(true);
-    ProgressBar = new QProgressBar(PPleaseWait);
-    ProgressBar->setTextVisible(false);
-    ProgressBar->setFixedHeight(14);
-    layout->addWidget(LPleaseWait);
-    layout->addWidget(ProgressBar);
-    PPleaseWait->hide();
+    PPleaseWait = new TPleaseWaitPanel(Image32);
+    FSaveAs = std::make_unique<TSaveAsRunner>(*PPleaseWait);
+    connect(FSaveAs.get(), &TSaveAsRunner::RunningChanged, this, &TMainForm::SetCommandsForExport);
 }
 
 void TMainForm::CreatePopupMenus()
@@ -360,6 +349,8 @@ void TMainForm::CreateDialogs()
     FAbout = new TFAbout(this);
     FSave = new TFSave(*AviWriter, FSession.Parameters(), *TimeRuler, this);
     connect(FSave, &TFSave::HelpRequested, this, openHelp);
+    FHeatMap = std::make_unique<THeatMapCommand>(*this, FSession, FSettings, FSettingsPath,
+                                                 [this] { return TimeRuler->CurrentTime(); });
 }
 
 void TMainForm::BuildMainMenu()
@@ -668,12 +659,8 @@ bool TMainForm::event(QEvent* event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    if (FExport) {
-        // The export stops after its current frame; closing waits for that.
-        FExport->Cancel();
-        event->ignore();
-        return;
-    }
+    // A running Save As stops after its current frame and removes what it wrote.
+    FSaveAs->CancelAndWait();
     HelpSystem.SetActive(false);
     CloseRecording();
     QMainWindow::closeEvent(event);
@@ -698,23 +685,20 @@ void TMainForm::OpenFromCommandLine(const TCommandLineOptions& options)
     FormActivate();
     if (options.Speed)
         SetSpeed(*TScaledClock::SpeedIndexOf(*options.Speed));
-    FOpen->EyedatFilenameEdit->SetText(options.Recording);
+    const TRecordingParameters& recording = options.Recording;
+    FOpen->EyedatFilenameEdit->SetText(recording.EyedatFilename);
     FOpen->UncheckBackground();
-    if (options.Background == TCommandLineOptions::TBackground::Video) {
+    if (recording.VideoChosen) {
         FOpen->AVIVideoFileRadioButton->setChecked(true);
-        FOpen->AVIFilenameEdit->SetText(options.BackgroundFile);
-    } else if (options.Background == TCommandLineOptions::TBackground::Picture) {
+        FOpen->AVIFilenameEdit->SetText(recording.AVIVideoFilename);
+    } else if (recording.BitmapChosen) {
         FOpen->BitmapRadioButton->setChecked(true);
-        FOpen->BitmapFilenameEdit->SetText(options.BackgroundFile);
+        FOpen->BitmapFilenameEdit->SetText(recording.BitmapFilename);
     }
-    if (options.EyedatSize) {
-        FOpen->EDTEdWidth->setValue(options.EyedatSize->width());
-        FOpen->EDTEdHeight->setValue(options.EyedatSize->height());
-    }
-    if (options.PlayerSize) {
-        FOpen->JvIEdWidth->setValue(options.PlayerSize->width());
-        FOpen->JvIEdHeight->setValue(options.PlayerSize->height());
-    }
+    FOpen->EDTEdWidth->setValue(recording.EyedatSize.width());
+    FOpen->EDTEdHeight->setValue(recording.EyedatSize.height());
+    FOpen->JvIEdWidth->setValue(recording.PlayerSize.width());
+    FOpen->JvIEdHeight->setValue(recording.PlayerSize.height());
     if (FOpen->Validate())
         OpenRecording();
 }
@@ -798,8 +782,7 @@ void TMainForm::CloseRecording()
     FTmpBmp.reset();
     FSession.Close();
     SetRecordingControls(false);
-    if (FHeatMap)
-        FHeatMap->hide();
+    FHeatMap->Close();
 }
 
 void TMainForm::FileCloseActionExecute()
@@ -809,10 +792,7 @@ void TMainForm::FileCloseActionExecute()
 
 void TMainForm::ShowPleaseWait(const QString& text)
 {
-    LPleaseWait->setText(text);
-    PPleaseWait->move((Image32->width() - PPleaseWait->width()) / 2, (Image32->height() - PPleaseWait->height()) / 2);
-    PPleaseWait->show();
-    PPleaseWait->raise();
+    PPleaseWait->ShowPleaseWait(text);
 }
 
 void TMainForm::SetPlayerSize(int Width, int Height)
@@ -839,76 +819,30 @@ void TMainForm::FileSaveAsActionExecute()
 {
     if (FSave->exec() != QDialog::Accepted)
         return;
-    TExportEngine::TJob job;
-    job.FileName = FSave->getAVIFilename();
-    job.PlayerSize = FSession.Parameters().PlayerSize;
-    job.Quality = FSave->GetCompressionQuality();
-    job.Plan = FSession.ExportPlan(FSettings.FrameRate, FSave->SelectedRangeChosen());
-    job.Inputs = FSession.Parameters().Files();
-    job.Timecode = FSave->TimecodeChosen();
-
-    TExportEngine engine;
-    TFrameComposer composer; // the export's own, beside the playback's
-    engine.Compose = [this, &composer](QImage& picture, int index, int videoFrame) {
-        TExportEngine::ComposeFrame(composer, picture, index, videoFrame, CompositionInput(), &FDiameterBmp);
-        ShowDiameterImage();
-    };
-    connect(&engine, &TExportEngine::Started, this, [this] {
-        ShowPleaseWait(QStringLiteral("Writing AVI video, please wait."));
-        QCoreApplication::processEvents();
-    });
-    connect(&engine, &TExportEngine::ProgressRange, this, [this](int first, int last) {
-        ProgressBar->setMaximum(last);
-        ProgressBar->setMinimum(first);
-        ProgressBar->setValue(first);
-    });
-    connect(&engine, &TExportEngine::Progress, this, [this](int index, int, int) {
-        ProgressBar->setValue(index);
-        QCoreApplication::processEvents();
-    });
-    connect(&engine, &TExportEngine::Finished, this, [this] { PPleaseWait->hide(); });
-
-    FExport = &engine;
-    SetCommandsForExport(true);
-    try {
-        engine.Run(*AviWriter, job);
-    } catch (const std::exception& e) {
-        TUserDialogs::ShowError(e);
-    }
-    SetCommandsForExport(false);
-    FExport = nullptr;
+    // The export draws the recording as the player shows it now, whatever
+    // happens in the window while it runs.
+    TExportJob::TRequest request = TExportJob::RequestFor(FSession);
+    request.Settings = FSettings;
+    request.ScanPath = ToolsShowFixationsAction->isChecked();
+    request.FileName = FSave->getAVIFilename();
+    request.SelectedRange = FSave->SelectedRangeChosen();
+    request.Codec = AviWriter->FourCC();
+    request.Quality = FSave->GetCompressionQuality();
+    request.Timecode = FSave->TimecodeChosen();
+    FSaveAs->Start(FSession, request);
 }
 
 // ---------------------------------------------------------------- heat map
 
 void TMainForm::ToolsHeatMapActionExecute()
 {
-    if (!FHeatMap) {
-        FHeatMap = new TFHeatMap(this);
-        FHeatMap->OnCompose = [this](bool samples) { return ComposeHeatMap(samples); };
-    }
-    FHeatMap->Inputs = FSession.Parameters().Files() << FSettingsPath;
-    FHeatMap->Refresh();
-    FHeatMap->show();
-    FHeatMap->raise();
-}
-
-// Over the range while range mode is on, else the whole recording; over the
-// frame the ruler's time shows.
-QImage TMainForm::ComposeHeatMap(bool samples) const
-{
-    THeatMapJob::TRequest request;
-    request.SelectedRange = FSession.RangeMode();
-    request.RangeStart = FSession.RangeStart();
-    request.RangeEnd = FSession.RangeEnd();
-    request.VideoFrame = FSession.VideoFrameAt(TimeRuler->CurrentTime());
-    request.Samples = samples;
-    return THeatMapJob::Compose(FSession, FSettings, request).Picture;
+    FHeatMap->Execute();
 }
 
 void TMainForm::SetCommandsForExport(bool running)
 {
-    // Commands that would free what the export composes from wait for it to end.
+    // Commands that would change the recording or its calibration under a
+    // running export, or start a second one, wait for it to end.
     for (QAction* action : {FileOpenAction, FileCloseAction, FileSaveAsAction, ToolsCalibrateEyedatAction})
         action->setEnabled(!running);
     FMRUDSubRoot->setEnabled(!running);

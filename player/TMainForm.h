@@ -21,19 +21,19 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QMenu;
-class QProgressBar;
 class QToolBar;
 class QToolButton;
 class TAviWriter;
 class TBCPopupMenu;
 class TFAbout;
-class TFHeatMap;
 class TFOpen;
 class TFOptions;
 class TFSave;
-class TExportEngine;
+class THeatMapCommand;
 class TImage32;
 class TMenuManager;
+class TPleaseWaitPanel;
+class TSaveAsRunner;
 class TThreadedTimer;
 class TTimeRuler;
 class TWindowModeSwitcher;
@@ -125,7 +125,7 @@ private:
     TFOpen* FOpen = nullptr;
     TFAbout* FAbout = nullptr;
     TFSave* FSave = nullptr;
-    TFHeatMap* FHeatMap = nullptr; // created at its first showing
+    std::unique_ptr<THeatMapCommand> FHeatMap;
 
     // Controls.
     QToolBar* ActionToolBar = nullptr;
@@ -142,9 +142,7 @@ private:
     QComboBox* SpeedComboBox = nullptr;
     QToolButton* ToolButton8 = nullptr; // Fullscreen
     TImage32* DiameterImage32 = nullptr;
-    QFrame* PPleaseWait = nullptr;
-    QLabel* LPleaseWait = nullptr;
-    QProgressBar* ProgressBar = nullptr;
+    TPleaseWaitPanel* PPleaseWait = nullptr; // with LPleaseWait and ProgressBar
     QLabel* StatusPanels[4] = {};
     TBCPopupMenu* PopupMenu = nullptr;
     QAction* MIFullscreen = nullptr;
@@ -232,7 +230,6 @@ private:
     void HelpTopicsActionExecute();
     void HelpAboutActionExecute();
     void ToolsHeatMapActionExecute();
-    QImage ComposeHeatMap(bool samples) const;
 
     std::unique_ptr<QImage> FTmpBmp;
     TBtnDown FBtnDown = bdNone;
@@ -246,7 +243,7 @@ private:
     std::unique_ptr<TWindowModeSwitcher> FWindowMode;
     TCalibrationMode FCalibrationMode;
     TScaledClock FClock;              // while playing
-    TExportEngine* FExport = nullptr; // while an export runs
+    std::unique_ptr<TSaveAsRunner> FSaveAs;
 
     TRecordingSession FSession;
     TEnvironmentSettings FSettings;

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/TCommandLineError.h"
+#include "core/TOptionParser.h"
 #include "eyedata/ErrorLine.h"
 #include "tests/support/TEyedatWriter.h"
 #include "tools/TDemoGaze.h"
@@ -62,32 +64,73 @@ void WriteSceneVideo(const TTargetPath& path, const std::string& fileName)
     writer.Close();
 }
 
-const char* const Usage = "Usage: vistrel-demo DIR\nWrites DIR/demo.eyd, DIR/scene.png and DIR/scene.avi.\n";
+struct TRequest
+{
+    bool Help = false;
+    std::filesystem::path Dir;
+};
+
+const std::vector<TOption<TRequest>>& Options()
+{
+    static const std::vector<TOption<TRequest>> options{
+        {{.Name = QStringLiteral("DIR"), .Group = QStringLiteral("DIR"), .Missing = QStringLiteral("Name the folder.")},
+         [](TRequest& request, const QString&, const QString& dir) {
+             // A folder named like an option is far more likely a mistyped option.
+             if (dir.startsWith(QLatin1Char('-')))
+                 throw TCommandLineError("A folder named like an option.");
+             // Latin-1 keeps every byte of the name as given.
+             request.Dir = dir.toLatin1().toStdString();
+         }},
+        {{.Name = QStringLiteral("--help"),
+          .Alias = QStringLiteral("-h"),
+          .Kind = TOptionDeclaration::Switch,
+          .Informational = true},
+         [](TRequest& request, const QString&, const QString&) { request.Help = true; }},
+    };
+    return options;
+}
+
+std::string Usage()
+{
+    return TOptionParser::Synopsis(QStringLiteral("Usage: vistrel-demo"), TOptionParser::Declarations(Options()))
+               .toStdString() +
+           "\nWrites DIR/demo.eyd, DIR/scene.png and DIR/scene.avi.\n";
+}
+
+void WriteDemo(const std::filesystem::path& dir)
+{
+    std::filesystem::create_directories(dir);
+    const TTargetPath path = TTargetPath::Demo();
+    WriteRecording(path, (dir / "demo.eyd").string());
+    if (!TDemoScene::Background(path, SceneSize).save(QString::fromStdString((dir / "scene.png").string())))
+        throw std::runtime_error("Cannot write " + (dir / "scene.png").string() + ".");
+    WriteSceneVideo(path, (dir / "scene.avi").string());
+    std::printf("Wrote %s, %s and %s\n", (dir / "demo.eyd").c_str(), (dir / "scene.png").c_str(),
+                (dir / "scene.avi").c_str());
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::string argument = argc == 2 ? argv[1] : "";
-    if (argument == "--help" || argument == "-h") {
-        std::fputs(Usage, stdout);
-        return 0;
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLatin1(argv[i]);
+    TRequest request;
+    bool wellFormed = true;
+    try {
+        TOptionParser::Parse(arguments, Options(), request);
+    } catch (const TCommandLineError&) {
+        wellFormed = false;
     }
-    // A folder named like an option is far more likely a mistyped option.
-    if (argc != 2 || argument.empty() || argument[0] == '-') {
-        std::fputs(Usage, stderr);
-        return 2;
+    if (request.Help || !wellFormed) {
+        // Help is asked for alone.
+        const bool help = request.Help && arguments.size() == 1;
+        std::fputs(Usage().c_str(), help ? stdout : stderr);
+        return help ? 0 : 2;
     }
     try {
-        const std::filesystem::path dir = argv[1];
-        std::filesystem::create_directories(dir);
-        const TTargetPath path = TTargetPath::Demo();
-        WriteRecording(path, (dir / "demo.eyd").string());
-        if (!TDemoScene::Background(path, SceneSize).save(QString::fromStdString((dir / "scene.png").string())))
-            throw std::runtime_error("Cannot write " + (dir / "scene.png").string() + ".");
-        WriteSceneVideo(path, (dir / "scene.avi").string());
-        std::printf("Wrote %s, %s and %s\n", (dir / "demo.eyd").c_str(), (dir / "scene.png").c_str(),
-                    (dir / "scene.avi").c_str());
+        WriteDemo(request.Dir);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", ErrorLine(error.what()).c_str());
         return 1;

@@ -272,6 +272,12 @@ void TAviWriter::Close()
     }
 }
 
+void TAviWriter::Abandon()
+{
+    Release();
+    FPartFile.Discard();
+}
+
 // Drains the encoder, writes the index and closes the file: the first failure
 // of these, or 0.
 int TAviWriter::Finish()

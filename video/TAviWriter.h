@@ -46,6 +46,9 @@ public:
     // the index could not be written. A file without frames, or one whose
     // writing failed, is removed instead.
     void Close();
+    // Drops the file being written: its temporary file goes, and an earlier
+    // file of that name stays as it was.
+    void Abandon();
 
     static int DibRowBytes(int Width, int BitsPerPixel);
     const TFourCC& FourCC() const { return FFourCC; }

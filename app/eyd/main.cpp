@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/TCommandLineError.h"
+#include "core/TOptionParser.h"
 #include "eyedata/EConvertError.h"
 #include "eyedata/ErrorLine.h"
 #include "eyedata/EyedatReader.h"
@@ -13,28 +15,107 @@
 
 namespace {
 
-const char* const Usage = "Usage: vistrel-eyd info FILE\n"
-                          "       vistrel-eyd csv FILE\n"
-                          "       vistrel-eyd fixations FILE [--dispersion D] [--min-duration MS]\n"
-                          "       vistrel-eyd --help\n"
-                          "\n"
-                          "info  prints the recording's header (version, date, time, system word, sample\n"
-                          "      rate, declared items with their widths, segment counts and directory) and\n"
-                          "      what the player reads from it: the number of samples, the sample rate,\n"
-                          "      the sample period, the duration and the largest pupil diameter.\n"
-                          "csv   writes the samples as read to standard output, one line each, under the\n"
-                          "      header line index,time_ms,horz,vert,pupil (time_ms = index x period).\n"
-                          "fixations\n"
-                          "      writes the fixations to standard output, one line each, under the header\n"
-                          "      line number,start_ms,end_ms,duration_ms,x,y,samples. A fixation is a run\n"
-                          "      of samples with a pupil other than 0 whose box (width + height) stays within\n"
-                          "      D units of the eye data (1..1000, default 25) for at least MS\n"
-                          "      milliseconds (20..5000, default 100). A sample covers its period, so\n"
-                          "      start_ms = first x period, end_ms = (last + 1) x period and\n"
-                          "      duration_ms = end_ms - start_ms: 50 samples at 500 Hz last 100 ms. x and\n"
-                          "      y are the mean position in the eye data's units; samples is the count.\n"
-                          "\n"
-                          "On failure the message goes to standard error and the exit status is 1.\n";
+// What a command names: its file and, for fixations, the limits.
+struct TRequest
+{
+    bool Help = false;
+    std::string File;
+    int Dispersion = TFixationDetector::DefaultDispersion;
+    int MinDuration = TFixationDetector::DefaultMinDuration;
+};
+
+// Arguments are taken as Latin-1, which keeps every byte of a file name as given.
+std::string Bytes(const QString& text)
+{
+    return text.toLatin1().toStdString();
+}
+
+TOption<TRequest> Limit(const QString& name, const QString& valueName, int TRequest::*limit)
+{
+    return {{.Name = name, .ValueName = valueName}, [limit](TRequest& request, const QString&, const QString& text) {
+                request.*limit = StrToInt(Bytes(text));
+            }};
+}
+
+const std::vector<TOption<TRequest>>& HelpOptions()
+{
+    static const std::vector<TOption<TRequest>> options{
+        {{.Name = QStringLiteral("--help"),
+          .Alias = QStringLiteral("-h"),
+          .Kind = TOptionDeclaration::Switch,
+          .Informational = true},
+         [](TRequest& request, const QString&, const QString&) { request.Help = true; }}};
+    return options;
+}
+
+const std::vector<TOption<TRequest>>& FileOptions()
+{
+    static const std::vector<TOption<TRequest>> options{
+        {{.Name = QStringLiteral("FILE"), .Group = QStringLiteral("FILE"), .Missing = QStringLiteral("Name the file.")},
+         [](TRequest& request, const QString&, const QString& file) { request.File = Bytes(file); }}};
+    return options;
+}
+
+const std::vector<TOption<TRequest>>& FixationOptions()
+{
+    static const std::vector<TOption<TRequest>> options{
+        FileOptions().front(), Limit(QStringLiteral("--dispersion"), QStringLiteral("D"), &TRequest::Dispersion),
+        Limit(QStringLiteral("--min-duration"), QStringLiteral("MS"), &TRequest::MinDuration)};
+    return options;
+}
+
+// The options each command takes; none for a word that is no command.
+const std::vector<TOption<TRequest>>* OptionsOf(const QString& command)
+{
+    if (command == QLatin1String("info") || command == QLatin1String("csv"))
+        return &FileOptions();
+    if (command == QLatin1String("fixations"))
+        return &FixationOptions();
+    return nullptr;
+}
+
+std::string Limits(int min, int max, int byDefault)
+{
+    return std::to_string(min) + ".." + std::to_string(max) + ", default " + std::to_string(byDefault);
+}
+
+std::string Usage()
+{
+    const QString forms =
+        TOptionParser::Synopsis(QStringLiteral("Usage: vistrel-eyd info"), TOptionParser::Declarations(FileOptions())) +
+        QLatin1Char('\n') +
+        TOptionParser::Synopsis(QStringLiteral("       vistrel-eyd csv"), TOptionParser::Declarations(FileOptions())) +
+        QLatin1Char('\n') +
+        TOptionParser::Synopsis(QStringLiteral("       vistrel-eyd fixations"),
+                                TOptionParser::Declarations(FixationOptions())) +
+        QStringLiteral("\n       vistrel-eyd ") + HelpOptions().front().Name;
+    return Bytes(forms) +
+           "\n"
+           "\n"
+           "info  prints the recording's header (version, date, time, system word, sample\n"
+           "      rate, declared items with their widths, segment counts and directory) and\n"
+           "      what the player reads from it: the number of samples, the sample rate,\n"
+           "      the sample period, the duration and the largest pupil diameter.\n"
+           "csv   writes the samples as read to standard output, one line each, under the\n"
+           "      header line index,time_ms,horz,vert,pupil (time_ms = index x period).\n"
+           "fixations\n"
+           "      writes the fixations to standard output, one line each, under the header\n"
+           "      line number,start_ms,end_ms,duration_ms,x,y,samples. A fixation is a run\n"
+           "      of samples with a pupil other than 0 whose box (width + height) stays within\n"
+           "      D units of the eye data (" +
+           Limits(TFixationDetector::MinDispersion, TFixationDetector::MaxDispersion,
+                  TFixationDetector::DefaultDispersion) +
+           ") for at least MS\n"
+           "      milliseconds (" +
+           Limits(TFixationDetector::MinMinDuration, TFixationDetector::MaxMinDuration,
+                  TFixationDetector::DefaultMinDuration) +
+           "). A sample covers its period, so\n"
+           "      start_ms = first x period, end_ms = (last + 1) x period and\n"
+           "      duration_ms = end_ms - start_ms: 50 samples at 500 Hz last 100 ms. x and\n"
+           "      y are the mean position in the eye data's units; samples is the count.\n"
+           "\n"
+           "On failure the message goes to standard error and the exit status is 1.\n";
+}
 
 void PrintHeader(const std::string& fileName)
 {
@@ -106,65 +187,53 @@ void Csv(const std::string& fileName)
     TSampleCsvWriter(stdout).Write(container);
 }
 
-struct TFixationLimits
+void Fixations(const TRequest& request)
 {
-    int Dispersion = TFixationDetector::DefaultDispersion;
-    int MinDuration = TFixationDetector::DefaultMinDuration;
-};
-
-// The options after the file name; false when one is unknown or lacks its value.
-bool ParseFixationLimits(const std::vector<std::string>& options, TFixationLimits& limits)
-{
-    for (size_t i = 0; i < options.size(); i += 2) {
-        if (i + 1 >= options.size())
-            return false;
-        if (options[i] == "--dispersion")
-            limits.Dispersion = StrToInt(options[i + 1]);
-        else if (options[i] == "--min-duration")
-            limits.MinDuration = StrToInt(options[i + 1]);
-        else
-            return false;
-    }
-    return true;
-}
-
-void Fixations(const std::string& fileName, const TFixationLimits& limits)
-{
-    TFixationDetector::CheckLimits(limits.Dispersion, limits.MinDuration);
+    TFixationDetector::CheckLimits(request.Dispersion, request.MinDuration);
     TEyedatContainer container;
-    container.Open(fileName);
+    container.Open(request.File);
     std::printf("number,start_ms,end_ms,duration_ms,x,y,samples\n");
-    for (const TFixation& f : TFixationDetector::Detect(container, limits.Dispersion, limits.MinDuration))
+    for (const TFixation& f : TFixationDetector::Detect(container, request.Dispersion, request.MinDuration))
         std::printf("%d,%.3f,%.3f,%.3f,%.2f,%.2f,%d\n", f.Number, f.StartMs, f.EndMs, f.DurationMs, f.X, f.Y,
                     f.Samples);
+}
+
+// Runs what the arguments ask for. Throws TCommandLineError when they are of no command's form.
+void Run(const QStringList& arguments)
+{
+    const QString command = arguments.value(0);
+    const std::vector<TOption<TRequest>>* options = OptionsOf(command);
+    TRequest request;
+    if (!options) {
+        // Help is asked for alone.
+        if (arguments.size() == 1)
+            TOptionParser::Parse(arguments, HelpOptions(), request);
+        if (!request.Help)
+            throw TCommandLineError("No command.");
+        std::fputs(Usage().c_str(), stdout);
+        return;
+    }
+    TOptionParser::Parse(arguments.mid(1), *options, request);
+    if (command == QLatin1String("fixations"))
+        Fixations(request);
+    else if (command == QLatin1String("info"))
+        Info(request.File);
+    else
+        Csv(request.File);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::string command = argc > 1 ? argv[1] : "";
-    if (argc == 2 && (command == "--help" || command == "-h")) {
-        std::fputs(Usage, stdout);
-        return 0;
-    }
-    const bool fixations = command == "fixations" && argc >= 3;
-    if (!fixations && (argc != 3 || (command != "info" && command != "csv"))) {
-        std::fputs(Usage, stderr);
-        return 2;
-    }
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLatin1(argv[i]);
     try {
-        TFixationLimits limits;
-        if (fixations && !ParseFixationLimits({argv + 3, argv + argc}, limits)) {
-            std::fputs(Usage, stderr);
-            return 2;
-        }
-        if (fixations)
-            Fixations(argv[2], limits);
-        else if (command == "info")
-            Info(argv[2]);
-        else
-            Csv(argv[2]);
+        Run(arguments);
+    } catch (const TCommandLineError&) {
+        std::fputs(Usage().c_str(), stderr);
+        return 2;
     } catch (const std::exception& error) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s\n", ErrorLine(error.what()).c_str());

@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Vistrel"));
     TMainForm form;
     form.show();
-    if (!options.Recording.isEmpty())
+    if (!options.Recording.EyedatFilename.isEmpty())
         QTimer::singleShot(0, &form, [&form, &options] { form.OpenFromCommandLine(options); });
     return app.exec();
 }

@@ -2,21 +2,29 @@
 //
 // One hour at 500 samples per second (1,800,000 samples) of a lifelike gaze:
 // fixations of 0.2 to 0.8 s with a few units of noise, saccades between them
-// and now and then a blink. Both figures are processor time in this process,
-// best of several runs: opening the file into the container, and finding the
-// fixations in it with the default limits. Printed beside its target, the
-// detection at most 1.5 times the load.
+// and now and then a blink. Each figure is the best of several runs, in
+// processor time of this process and in wall time: opening the file into the
+// container, then what each command does with the open recording with the
+// default limits: finding the fixations; the data quality (fixations, invalid
+// runs and the figures, and its line of the table); the events (fixations,
+// invalid runs, the list and its lines, written to /dev/null). Each is printed
+// beside its target, at most 1.5 times the load.
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchClock.h"
+#include "eyedata/TDataQuality.h"
+#include "eyedata/TEventCsvWriter.h"
 #include "eyedata/TEyedatContainer.h"
 #include "eyedata/TFixationDetector.h"
+#include "eyedata/TGazeEvents.h"
+#include "eyedata/TInvalidRuns.h"
+#include "eyedata/TQualityCsvWriter.h"
 #include "tests/support/TEyedatWriter.h"
 
 namespace {
@@ -24,24 +32,21 @@ namespace {
 constexpr int Rate = 500;
 constexpr size_t Samples = 3600 * Rate;
 constexpr int Runs = 7;
-constexpr double Target = 1.5; // detection against load, at most
+constexpr double Target = 1.5; // each command's work against load, at most
 
-double CpuSeconds()
+using BenchClock::TCost;
+
+void PrintRow(const char* name, const TCost& cost, const TCost& load)
 {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+    const double ratio = cost.Cpu / load.Cpu;
+    std::printf("%-10s %-10.2f %-10.2f %-8.2f < %.1f %s\n", name, cost.Cpu * 1e3, cost.Wall * 1e3, ratio, Target,
+                ratio < Target ? "met" : "MISSED");
 }
 
-template <typename TWork> double BestSeconds(TWork work)
+std::vector<TFixation> Fixations(const TEyedatContainer& container)
 {
-    double best = 1e9;
-    for (int run = 0; run < Runs; ++run) {
-        const double start = CpuSeconds();
-        work();
-        best = std::min(best, CpuSeconds() - start);
-    }
-    return best;
+    return TFixationDetector::Detect(container, TFixationDetector::DefaultDispersion,
+                                     TFixationDetector::DefaultMinDuration);
 }
 
 // A small generator of its own, so every run writes the same gaze.
@@ -90,18 +95,30 @@ int main(int argc, char** argv)
     writer.Save(file);
 
     TEyedatContainer container;
-    const double load = BestSeconds([&] { container.Open(file); });
+    const TCost load = BenchClock::BestCost(Runs, [&] { container.Open(file); });
     size_t found = 0;
-    const double detect = BestSeconds([&] {
-        found = TFixationDetector::Detect(container, TFixationDetector::DefaultDispersion,
-                                          TFixationDetector::DefaultMinDuration)
-                    .size();
+    const TCost detect = BenchClock::BestCost(Runs, [&] { found = Fixations(container).size(); });
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    const TCost quality = BenchClock::BestCost(Runs, [&] {
+        const TDataQuality figures =
+            TDataQuality::Measure(container, Fixations(container), TInvalidRuns::Find(container));
+        TQualityCsvWriter(sink).Write(file, figures);
     });
-    std::printf("%d samples at %d samples/s, %zu fixations; processor ms, best of %d runs\n", container.Count(), Rate,
-                found, Runs);
-    std::printf("%-10s %-10s %-8s %-8s\n", "load ms", "detect ms", "ratio", "target");
-    std::printf("%-10.2f %-10.2f %-8.2f < %.1f %s\n", load * 1e3, detect * 1e3, detect / load, Target,
-                detect / load < Target ? "met" : "MISSED");
+    size_t events = 0;
+    const TCost listing = BenchClock::BestCost(Runs, [&] {
+        const std::vector<TGazeEvent> list =
+            TGazeEvents::List(container, Fixations(container), TInvalidRuns::Find(container));
+        TEventCsvWriter(sink).Write(list);
+        events = list.size();
+    });
+    std::fclose(sink);
+    std::printf("%d samples at %d samples/s, %zu fixations, %zu events; best of %d runs\n", container.Count(), Rate,
+                found, events, Runs);
+    std::printf("%-10s %-10s %-10s %-8s %-8s\n", "", "cpu ms", "wall ms", "ratio", "target");
+    std::printf("%-10s %-10.2f %-10.2f\n", "load", load.Cpu * 1e3, load.Wall * 1e3);
+    PrintRow("fixations", detect, load);
+    PrintRow("quality", quality, load);
+    PrintRow("events", listing, load);
     if (argc <= 1)
         std::filesystem::remove(file);
     return 0;

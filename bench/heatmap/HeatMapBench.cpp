@@ -4,47 +4,23 @@
 // same sigma.
 // Usage: heatmap_bench
 #include "bench/support/BenchTools.h"
-#include "core/TExportOptions.h"
+#include "bench/support/HourOfGaze.h"
 #include "core/TFrameComposer.h"
 #include "core/THeatMap.h"
 #include "core/THeatMapJob.h"
 #include "core/TRecordingSession.h"
 #include "eyedata/TEyedatContainer.h"
 #include "eyedata/TFixationDetector.h"
-#include "tests/support/TEyedatWriter.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdio>
-#include <random>
 #include <vector>
 
 namespace {
-constexpr int Rate = 500;
-constexpr int HourSamples = 3600 * Rate;
 constexpr double Target = 1.5;
-
-// Fixations of 150 to 500 ms at random places of the tracker's 260 x 240 space,
-// a pixel of tremor within each, and a blink now and then.
-QString WriteHour(const QString& path)
-{
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> x(10, 250), y(10, 230), length(75, 250), tremor(-1, 1);
-    TEyedatWriter writer = TEyedatWriter::ThreeItems(Rate);
-    std::vector<std::array<uint32_t, 3>> samples;
-    samples.reserve(HourSamples + 1);
-    while (int(samples.size()) <= HourSamples) {
-        const int cx = x(random), cy = y(random), n = length(random);
-        const uint32_t pupil = random() % 20 == 0 ? 0 : 40;
-        for (int k = 0; k < n && int(samples.size()) <= HourSamples; ++k)
-            samples.push_back({uint32_t(cx + tremor(random)), uint32_t(cy + tremor(random)), pupil});
-    }
-    writer.AddSegment(samples);
-    writer.Save(path.toStdString());
-    return path;
-}
 
 // The floor: a separable blur of the whole picture, rows then columns, each
 // pass adding whole rows of weighted neighbours so the compiler can vectorise it.
@@ -82,13 +58,13 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     QTemporaryDir dir;
-    TExportOptions options;
-    options.Recording = WriteHour(dir.filePath("hour.eyd"));
+    TRecordingParameters recording;
+    recording.EyedatFilename = HourOfGaze::Write(dir.filePath("hour.eyd"));
     TRecordingSession session;
-    session.SetParameters(TRecordingSession::Parameters(options));
+    session.SetParameters(recording);
     session.OpenEyedata();
     const TEnvironmentSettings settings;
-    const QSize size = options.PlayerSize;
+    const QSize size = recording.PlayerSize;
     const double sigma = THeatMap::DefaultSigma(size.width());
 
     // The floor first, so both heat map rows are read against it as they are printed.

@@ -1,12 +1,11 @@
 #include "core/TExportBatchList.h"
+#include "core/TOptionParser.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-using Bg = TBackgroundKind;
 
 const QDir Study(QStringLiteral("/study"));
 
@@ -41,12 +40,13 @@ TEST(ExportBatchListTest, EachRowIsTheOptionsOfOneExport)
     EXPECT_EQ(first.Number, 1);
     EXPECT_EQ(first.Line, 2);
     const TExportOptions& o = first.Options;
-    EXPECT_EQ(o.Recording, "/study/p01.eyd");
+    EXPECT_EQ(o.Recording.EyedatFilename, "/study/p01.eyd");
     EXPECT_EQ(o.Output, "/study/out/p01.avi");
-    EXPECT_EQ(o.Background, Bg::Video);
-    EXPECT_EQ(o.BackgroundFile, "/study/p01.avi");
-    EXPECT_EQ(o.EyedatSize, QSize(2600, 2400));
-    EXPECT_EQ(o.PlayerSize, QSize(800, 600));
+    EXPECT_TRUE(o.Recording.VideoChosen);
+    EXPECT_FALSE(o.Recording.BitmapChosen);
+    EXPECT_EQ(o.Recording.AVIVideoFilename, "/study/p01.avi");
+    EXPECT_EQ(o.Recording.EyedatSize, QSize(2600, 2400));
+    EXPECT_EQ(o.Recording.PlayerSize, QSize(800, 600));
     EXPECT_TRUE(o.SelectedRange);
     EXPECT_EQ(o.RangeStart, 2000);
     EXPECT_EQ(o.RangeEnd, 6000);
@@ -61,18 +61,50 @@ TEST(ExportBatchListTest, EachRowIsTheOptionsOfOneExport)
     EXPECT_EQ(second.Line, 3);
     const TExportOptions defaults;
     const TExportOptions& d = second.Options;
-    EXPECT_EQ(d.Recording, "/data/p,02 \"b\".eyd");
+    EXPECT_EQ(d.Recording.EyedatFilename, "/data/p,02 \"b\".eyd");
     EXPECT_EQ(d.Output, "/out/p02");
-    EXPECT_EQ(d.Background, Bg::Picture);
-    EXPECT_EQ(d.BackgroundFile, "/pictures/shelf.png");
-    EXPECT_EQ(d.EyedatSize, defaults.EyedatSize);
-    EXPECT_EQ(d.PlayerSize, defaults.PlayerSize);
+    EXPECT_FALSE(d.Recording.VideoChosen);
+    EXPECT_TRUE(d.Recording.BitmapChosen);
+    EXPECT_EQ(d.Recording.BitmapFilename, "/pictures/shelf.png");
+    EXPECT_EQ(d.Recording.EyedatSize, defaults.Recording.EyedatSize);
+    EXPECT_EQ(d.Recording.PlayerSize, defaults.Recording.PlayerSize);
     EXPECT_FALSE(d.SelectedRange);
     EXPECT_FALSE(d.FrameRate);
     EXPECT_TRUE(d.Codec.isEmpty());
     EXPECT_EQ(d.Quality, defaults.Quality);
     EXPECT_FALSE(d.Timecode);
     EXPECT_FALSE(d.Fixations);
+}
+
+// A cell gives what its option gives on the command line, so a column added
+// to the export's options is read alike in both places.
+TEST(ExportBatchListTest, EachColumnIsReadAsItsOptionOfTheExport)
+{
+    const QHash<QString, QString> samples{{"video", "/study/scene.avi"},
+                                          {"picture", "/study/shelf.png"},
+                                          {"eyedat_size", "2600x2400"},
+                                          {"player_size", "320x240"},
+                                          {"range", "100-900"},
+                                          {"fps", "25"},
+                                          {"codec", "MJPG"},
+                                          {"quality", "very high"},
+                                          {"timecode", "yes"},
+                                          {"fixations", "yes"}};
+    for (const TOption<TExportOptions>& option : TExportOptions::Options()) {
+        if (option.Column.isEmpty() || !option.Missing.isEmpty())
+            continue;
+        SCOPED_TRACE(option.Column.toStdString());
+        ASSERT_TRUE(samples.contains(option.Column)) << "no sample for the column";
+        const QString cell = samples[option.Column];
+        TExportOptions given;
+        QStringList arguments{"/study/a.eyd", "--export", "/study/a.avi", option.Name};
+        if (option.Kind != TOptionDeclaration::Switch)
+            arguments << cell;
+        TOptionParser::Parse(arguments, TExportOptions::Options(), given);
+        EXPECT_NE(given, TExportOptions());
+        EXPECT_EQ(Parse("recording,output," + option.Column + "\na.eyd,a.avi," + cell).Rows()[0].Options, given);
+    }
+    EXPECT_EQ(Parse("recording,output,timecode\na.eyd,a.avi,no").Rows()[0].Options.Timecode, false);
 }
 
 TEST(ExportBatchListTest, RefusesAMalformedListNamingTheLineAndColumn)
@@ -139,7 +171,7 @@ TEST(ExportBatchListTest, SlicesRowsCountedBelowTheHeader)
         return n;
     };
     EXPECT_EQ(numbers(list.Slice(2, 3)), (std::vector<int>{2, 3}));
-    EXPECT_EQ(list.Slice(3, 3)[0].Options.Recording, "/study/3.eyd");
+    EXPECT_EQ(list.Slice(3, 3)[0].Options.Recording.EyedatFilename, "/study/3.eyd");
     // A scheduler's last slice may reach past the end.
     EXPECT_EQ(numbers(list.Slice(3, 10)), (std::vector<int>{3, 4}));
     for (const auto& [first, last] : {std::pair{5, 6}, std::pair{0, 2}, std::pair{3, 2}}) {
@@ -163,7 +195,7 @@ TEST(ExportBatchListTest, ReadsPathsFromTheListsFolder)
     file.write("recording,output\nrec/a.eyd,a.avi\n");
     file.close();
     const TExportBatchList list = TExportBatchList::Read(path);
-    EXPECT_EQ(list.Rows()[0].Options.Recording, dir.filePath("study/rec/a.eyd"));
+    EXPECT_EQ(list.Rows()[0].Options.Recording.EyedatFilename, dir.filePath("study/rec/a.eyd"));
     EXPECT_EQ(list.Rows()[0].Options.Output, dir.filePath("study/a.avi"));
 
     for (const QString& unreadable : {dir.filePath("missing.csv"), dir.filePath("study")}) {

@@ -27,6 +27,19 @@ TEST(PlaybackClock, SampleAndVideoFrameOfAMoment)
     EXPECT_EQ(TPlaybackClock::Truncated(std::nan("")), 0);
 }
 
+TEST(PlaybackClock, FirstSampleFromAMomentOn)
+{
+    // 60 Hz: sample 3 starts at 50 ms, which 3 x (1000 / 60) misses by a hair.
+    const double period = 1000.0 / 60;
+    struct Case
+    {
+        double Time;
+        int Sample;
+    };
+    for (const Case c : {Case{0, 0}, {-40, 0}, {50, 3}, {50.1, 4}, {49.9, 3}, {1000, 60}, {5000, 100}, {1e30, 100}})
+        EXPECT_EQ(TPlaybackClock::FirstSampleFrom(c.Time, period, 100), c.Sample) << c.Time;
+}
+
 TEST(PlaybackClock, StopsAtTheEndOfTheDataOrOfTheRange)
 {
     struct Case

@@ -1,5 +1,4 @@
 #include "core/TRecordingSession.h"
-#include "core/TExportOptions.h"
 #include "eyedata/TEyedatContainer.h"
 #include "tests/support/TEyedatWriter.h"
 #include "video/TAviReader.h"
@@ -27,24 +26,24 @@ protected:
             video.AddBmpToStream(picture, n);
         video.Close();
 
-        Options.Recording = Path("rec.eyd");
-        Options.Background = TBackgroundKind::Video;
-        Options.BackgroundFile = Path("scene.avi");
-        Options.EyedatSize = {640, 480};
-        Options.PlayerSize = {320, 240};
+        Recording.EyedatFilename = Path("rec.eyd");
+        Recording.VideoChosen = true;
+        Recording.AVIVideoFilename = Path("scene.avi");
+        Recording.EyedatSize = {640, 480};
+        Recording.PlayerSize = {320, 240};
     }
 
     QString Path(const QString& name) const { return QDir(Dir.path()).filePath(name); }
 
     void Open()
     {
-        Session.SetParameters(TRecordingSession::Parameters(Options));
+        Session.SetParameters(Recording);
         Session.OpenEyedata();
         Session.OpenBackground();
     }
 
     QTemporaryDir Dir;
-    TExportOptions Options;
+    TRecordingParameters Recording;
     TRecordingSession Session;
 };
 } // namespace
@@ -95,8 +94,9 @@ TEST_F(RecordingSession, OpensAStillPictureReadyForDrawing)
     QImage picture(8, 6, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     ASSERT_TRUE(picture.save(Path("scene.png")));
-    Options.Background = TBackgroundKind::Picture;
-    Options.BackgroundFile = Path("scene.png");
+    Recording.VideoChosen = false;
+    Recording.BitmapChosen = true;
+    Recording.BitmapFilename = Path("scene.png");
     Open();
     const QImage* shown = Session.CompositionInput({}).Picture;
     ASSERT_NE(shown, nullptr);

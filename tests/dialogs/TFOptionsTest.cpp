@@ -4,6 +4,7 @@
 #include "dialogs/TColorComboBox.h"
 
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,9 +18,23 @@ namespace {
 std::vector<int> settingsOf(const TFOptions& o)
 {
     std::vector<int> values;
-    for (const TEnvironmentSettings::TField& field : TEnvironmentSettings::Fields())
-        values.push_back(field.Get(o.Settings()));
+    for (const TEnvironmentSettings::TField& field : TEnvironmentSettings::Fields()) {
+        if (field.Section == TEnvironmentSettings::TField::Environment)
+            values.push_back(field.Get(o.Settings()));
+    }
     return values;
+}
+
+// A control of the dialog, by the name the settings' table gives it.
+template <typename TControl> TControl* control(const TFOptions& o, const char* name)
+{
+    auto* found = o.findChild<TControl*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+QPushButton* pushButton(const TFOptions& o, const char* name)
+{
+    return control<QPushButton>(o, name);
 }
 
 const std::vector<int> kDefaults{0xFFFFFF, 0, 1, 2, false, 0xFF, 0, 0xFF, 5, true, 30};
@@ -45,12 +60,12 @@ const std::vector<int> kOthers{0x102030, int(0xFF00000F), 4, 60, true, 0x00FF00,
 // Changes every setting through the controls, as a user does.
 void changeEverythingByHand(TFOptions& o)
 {
-    QTest::mouseClick(o.BDefaults, Qt::LeftButton);
-    QTest::keyClick(o.TBLineWidth, Qt::Key_End);
-    Choose(*o.JvCCBPupilBackground, "Navy");
-    QTest::mouseClick(o.CBStrechBitmap, Qt::LeftButton);
-    QTest::mouseClick(o.JvIEdFrameRate, Qt::LeftButton);
-    QTest::keyClick(o.JvIEdFrameRate, Qt::Key_Up);
+    QTest::mouseClick(pushButton(o, "BDefaults"), Qt::LeftButton);
+    QTest::keyClick(control<QSlider>(o, "TBLineWidth"), Qt::Key_End);
+    Choose(*control<TColorComboBox>(o, "JvCCBPupilBackground"), "Navy");
+    QTest::mouseClick(control<QCheckBox>(o, "CBStrechBitmap"), Qt::LeftButton);
+    QTest::mouseClick(control<QSpinBox>(o, "JvIEdFrameRate"), Qt::LeftButton);
+    QTest::keyClick(control<QSpinBox>(o, "JvIEdFrameRate"), Qt::Key_Up);
 }
 } // namespace
 
@@ -79,6 +94,42 @@ TEST(TFOptions, StartsWithTheDefaultsAndClampsIntegerSettings)
     }
 }
 
+// The rows come from the settings' table: captions top to bottom, each control
+// of the kind and range its setting has.
+TEST(TFOptions, EachSettingHasARowWithItsCaptionControlAndRange)
+{
+    TFOptions o;
+    const auto* form = o.findChild<QFormLayout*>();
+    ASSERT_NE(form, nullptr);
+    QStringList captions;
+    for (int row = 0; row < form->rowCount(); ++row)
+        captions << qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget())->text();
+    EXPECT_EQ(captions,
+              (QStringList{"Image background", "Eyedat line color", "Eyedat line width", "Eyedat draw length",
+                           "Eyedat draw all", "Eyedat pupil color", "Eyedat pupil background",
+                           "Eyedat current point color", "Eyedat current point size", "Strech background image",
+                           "Frame rate", "Fixation dispersion", "Fixation minimum", "MRUDs list"}));
+
+    using TField = TEnvironmentSettings::TField;
+    for (const TField& field : TEnvironmentSettings::Fields()) {
+        SCOPED_TRACE(field.Control);
+        switch (field.Kind) {
+        case TField::Color: control<TColorComboBox>(o, field.Control); break;
+        case TField::Flag: control<QCheckBox>(o, field.Control); break;
+        case TField::Slider: {
+            const QSlider* slider = control<QSlider>(o, field.Control);
+            EXPECT_EQ(std::pair(slider->minimum(), slider->maximum()), std::pair(field.Min, field.Max));
+            break;
+        }
+        case TField::Number: {
+            const QSpinBox* box = control<QSpinBox>(o, field.Control);
+            EXPECT_EQ(std::pair(box->minimum(), box->maximum()), std::pair(field.Min, field.Max));
+            break;
+        }
+        }
+    }
+}
+
 TEST(TFOptions, ClosingWithoutOkBringsBackTheSettingsItOpenedWith)
 {
     struct Case
@@ -87,8 +138,8 @@ TEST(TFOptions, ClosingWithoutOkBringsBackTheSettingsItOpenedWith)
         std::function<void(TFOptions&)> Close;
     };
     const Case cases[] = {
-        {"Cancel", [](TFOptions& o) { QTest::mouseClick(o.BCancel, Qt::LeftButton); }},
-        {"Esc", [](TFOptions& o) { QTest::keyClick(o.TBDrawLength, Qt::Key_Escape); }},
+        {"Cancel", [](TFOptions& o) { QTest::mouseClick(pushButton(o, "BCancel"), Qt::LeftButton); }},
+        {"Esc", [](TFOptions& o) { QTest::keyClick(control<QSlider>(o, "TBDrawLength"), Qt::Key_Escape); }},
         {"title bar close", [](TFOptions& o) { o.close(); }},
     };
     for (const Case& c : cases) {
@@ -113,7 +164,7 @@ TEST(TFOptions, OkKeepsTheChangesAndTheNextShowingRestoresToThem)
     EXPECT_EQ(ExecWith(o,
                        [&] {
                            changeEverythingByHand(o);
-                           QTest::mouseClick(o.BOK, Qt::LeftButton);
+                           QTest::mouseClick(pushButton(o, "BOK"), Qt::LeftButton);
                        }),
               QDialog::Accepted);
     std::vector<int> expected = kDefaults;
@@ -126,7 +177,7 @@ TEST(TFOptions, OkKeepsTheChangesAndTheNextShowingRestoresToThem)
     EXPECT_EQ(ExecWith(o,
                        [&] {
                            setOthers(o);
-                           QTest::mouseClick(o.BCancel, Qt::LeftButton);
+                           QTest::mouseClick(pushButton(o, "BCancel"), Qt::LeftButton);
                        }),
               QDialog::Rejected);
     EXPECT_EQ(settingsOf(o), expected);
@@ -143,14 +194,14 @@ TEST(TFOptions, SliderLabelsShowTheirValues)
         QString Text;
     };
     const Case cases[] = {
-        {o.TBDrawLength, Qt::Key_End, o.LSeconds, "100 second(s)"},
-        {o.TBDrawLength, Qt::Key_Home, o.LSeconds, "1 second(s)"},
-        {o.TBLineWidth, Qt::Key_Right, o.LPixels1, "2 pixel(s)"},
-        {o.TBCurrentPointSize, Qt::Key_Left, o.LPixels2, "4 pixel(s)"},
+        {control<QSlider>(o, "TBDrawLength"), Qt::Key_End, control<QLabel>(o, "LSeconds"), "100 second(s)"},
+        {control<QSlider>(o, "TBDrawLength"), Qt::Key_Home, control<QLabel>(o, "LSeconds"), "1 second(s)"},
+        {control<QSlider>(o, "TBLineWidth"), Qt::Key_Right, control<QLabel>(o, "LPixels1"), "2 pixel(s)"},
+        {control<QSlider>(o, "TBCurrentPointSize"), Qt::Key_Left, control<QLabel>(o, "LPixels2"), "4 pixel(s)"},
     };
-    EXPECT_EQ(o.LSeconds->text(), "2 second(s)");
-    EXPECT_EQ(o.LPixels1->text(), "1 pixel(s)");
-    EXPECT_EQ(o.LPixels2->text(), "5 pixel(s)");
+    EXPECT_EQ(control<QLabel>(o, "LSeconds")->text(), "2 second(s)");
+    EXPECT_EQ(control<QLabel>(o, "LPixels1")->text(), "1 pixel(s)");
+    EXPECT_EQ(control<QLabel>(o, "LPixels2")->text(), "5 pixel(s)");
     o.show();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text.toStdString());
@@ -167,10 +218,10 @@ TEST(TFOptions, ClearEmptiesTheRecentListAtOnceAndHelpOpensItsTopic)
     QObject::connect(&o, &TFOptions::ClearMrudsRequested, [&] { ++cleared; });
     QObject::connect(&o, &TFOptions::HelpRequested, [&](int topic) { topics.push_back(topic); });
     ExecWith(o, [&] {
-        QTest::mouseClick(o.BClear, Qt::LeftButton);
+        QTest::mouseClick(pushButton(o, "BClear"), Qt::LeftButton);
         EXPECT_EQ(cleared, 1);
-        QTest::mouseClick(o.BHelp, Qt::LeftButton);
-        QTest::mouseClick(o.BCancel, Qt::LeftButton);
+        QTest::mouseClick(pushButton(o, "BHelp"), Qt::LeftButton);
+        QTest::mouseClick(pushButton(o, "BCancel"), Qt::LeftButton);
     });
     EXPECT_EQ(cleared, 1);
     EXPECT_EQ(topics, std::vector<int>{1002});
@@ -191,17 +242,17 @@ TEST(TFOptions, FixationLimitsAreEditedInTheirOwnBoxesWithinTheirRanges)
     // Defaults, one step up in the dispersion box and 250 ms typed, then `button`.
     const auto editThenPress = [&o](QPushButton* button) {
         return ExecWith(o, [&o, button] {
-            QTest::mouseClick(o.BDefaults, Qt::LeftButton);
-            QTest::mouseClick(o.JvIEdDispersion, Qt::LeftButton);
-            QTest::keyClick(o.JvIEdDispersion, Qt::Key_Up);
-            o.JvIEdMinDuration->setValue(250);
+            QTest::mouseClick(pushButton(o, "BDefaults"), Qt::LeftButton);
+            QTest::mouseClick(control<QSpinBox>(o, "JvIEdDispersion"), Qt::LeftButton);
+            QTest::keyClick(control<QSpinBox>(o, "JvIEdDispersion"), Qt::Key_Up);
+            control<QSpinBox>(o, "JvIEdMinDuration")->setValue(250);
             QTest::mouseClick(button, Qt::LeftButton);
         });
     };
-    EXPECT_EQ(editThenPress(o.BCancel), QDialog::Rejected);
+    EXPECT_EQ(editThenPress(pushButton(o, "BCancel")), QDialog::Rejected);
     EXPECT_EQ(o.Settings().FixationDispersion, 1000);
     EXPECT_EQ(o.Settings().FixationMinDuration, 20);
-    EXPECT_EQ(editThenPress(o.BOK), QDialog::Accepted);
+    EXPECT_EQ(editThenPress(pushButton(o, "BOK")), QDialog::Accepted);
     EXPECT_EQ(o.Settings().FixationDispersion, 26);
     EXPECT_EQ(o.Settings().FixationMinDuration, 250);
     EXPECT_EQ(settingsOf(o), kDefaults);

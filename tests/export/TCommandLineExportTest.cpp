@@ -4,8 +4,6 @@
 
 namespace {
 
-using Bg = TBackgroundKind;
-
 QStringList Words(const char* line)
 {
     return QString::fromLatin1(line).split(' ', Qt::SkipEmptyParts);
@@ -28,10 +26,11 @@ TEST(CommandLineExportTest, DefaultsAreThoseOfTheDialogs)
 {
     const TCommandLineExport::TOptions o = Parse("--export out.avi rec.eyd");
     EXPECT_EQ(o.Output, "out.avi");
-    EXPECT_EQ(o.Recording, "rec.eyd");
-    EXPECT_EQ(o.Background, Bg::None);
-    EXPECT_EQ(o.EyedatSize, QSize(260, 240));
-    EXPECT_EQ(o.PlayerSize, QSize(640, 480));
+    EXPECT_EQ(o.Recording.EyedatFilename, "rec.eyd");
+    EXPECT_FALSE(o.Recording.VideoChosen);
+    EXPECT_FALSE(o.Recording.BitmapChosen);
+    EXPECT_EQ(o.Recording.EyedatSize, QSize(260, 240));
+    EXPECT_EQ(o.Recording.PlayerSize, QSize(640, 480));
     EXPECT_FALSE(o.SelectedRange);
     EXPECT_FALSE(o.FrameRate);
     EXPECT_TRUE(o.Codec.isEmpty());
@@ -45,7 +44,7 @@ TEST(CommandLineExportTest, TimecodeIsASwitchAnywhere)
     const TCommandLineExport::TOptions o = Parse("--export out.mkv rec.eyd --video scene.avi --timecode");
     EXPECT_TRUE(o.Timecode);
     EXPECT_EQ(o.Output, "out.mkv");
-    EXPECT_EQ(o.BackgroundFile, "scene.avi");
+    EXPECT_EQ(o.Recording.AVIVideoFilename, "scene.avi");
     EXPECT_TRUE(TCommandLineExport::Usage().contains("--timecode"));
 }
 
@@ -55,18 +54,19 @@ TEST(CommandLineExportTest, ReadsEveryOptionInAnyOrder)
         Parse("--range 2000-6000 rec.eyd --video scene.avi --fps=25 --export=out --codec MJPG "
               "--eyedat-size 2600x2400 --player-size 800x600 --quality low");
     EXPECT_EQ(o.Output, "out");
-    EXPECT_EQ(o.Recording, "rec.eyd");
-    EXPECT_EQ(o.Background, Bg::Video);
-    EXPECT_EQ(o.BackgroundFile, "scene.avi");
-    EXPECT_EQ(o.EyedatSize, QSize(2600, 2400));
-    EXPECT_EQ(o.PlayerSize, QSize(800, 600));
+    EXPECT_EQ(o.Recording.EyedatFilename, "rec.eyd");
+    EXPECT_TRUE(o.Recording.VideoChosen);
+    EXPECT_FALSE(o.Recording.BitmapChosen);
+    EXPECT_EQ(o.Recording.AVIVideoFilename, "scene.avi");
+    EXPECT_EQ(o.Recording.EyedatSize, QSize(2600, 2400));
+    EXPECT_EQ(o.Recording.PlayerSize, QSize(800, 600));
     EXPECT_TRUE(o.SelectedRange);
     EXPECT_EQ(o.RangeStart, 2000);
     EXPECT_EQ(o.RangeEnd, 6000);
     EXPECT_EQ(o.FrameRate, 25);
     EXPECT_EQ(o.Codec, "MJPG");
     EXPECT_EQ(o.Quality, 2000);
-    EXPECT_EQ(Parse("--export o.avi r.eyd --picture p.png").Background, Bg::Picture);
+    EXPECT_TRUE(Parse("--export o.avi r.eyd --picture p.png").Recording.BitmapChosen);
 }
 
 TEST(CommandLineExportTest, FixationsIsASwitchThatIsOffUnlessGiven)
@@ -74,7 +74,7 @@ TEST(CommandLineExportTest, FixationsIsASwitchThatIsOffUnlessGiven)
     EXPECT_FALSE(Parse("--export out.avi rec.eyd").Fixations);
     const TCommandLineExport::TOptions o = Parse("rec.eyd --fixations --export out.avi");
     EXPECT_TRUE(o.Fixations);
-    EXPECT_EQ(o.Recording, "rec.eyd");
+    EXPECT_EQ(o.Recording.EyedatFilename, "rec.eyd");
 }
 
 TEST(CommandLineExportTest, QualityNamesOfTheSaveDialog)
@@ -86,7 +86,7 @@ TEST(CommandLineExportTest, QualityNamesOfTheSaveDialog)
     };
     for (const Case& c : {Case{"Highest", 10000}, Case{"very high", 9000}, Case{"HIGH", 8000}, Case{"Medium", 5000},
                           Case{"Low", 2000}, Case{"Lowest", std::nullopt}, Case{"", std::nullopt}})
-        EXPECT_EQ(TCommandLineExport::QualityOf(c.name), c.quality) << c.name;
+        EXPECT_EQ(TExportOptions::QualityOf(c.name), c.quality) << c.name;
 }
 
 TEST(CommandLineExportTest, RejectsWhatItCannotDo)

@@ -1,4 +1,5 @@
 #include "core/TExportEngine.h"
+#include "core/TJobReporter.h"
 #include "tests/support/FileChecks.h"
 #include "tests/support/TFileSizeLimit.h"
 #include "tests/video/AviFixtures.h"
@@ -43,9 +44,18 @@ int IndexOf(const QImage& frame)
 class ExportEngineTest : public ::testing::Test
 {
 protected:
+    // One run with a reporter of its own, which OnProgress hears and may cancel.
+    TExportEngine::TResult Run(const TExportEngine::TRequest& request)
+    {
+        TJobReporter reporter([this, &reporter](qint64 done, qint64 total) {
+            if (OnProgress)
+                OnProgress(reporter, done, total);
+        });
+        return FEngine.Run(FWriter, request, reporter);
+    }
     TExportEngine::TResult Export(const QString& name, const TExportPlan::TInput& plan, const QStringList& inputs = {})
     {
-        return FEngine.Run(FWriter, {FFixtures.Path(name), plan, Small, 10000, inputs});
+        return Run({FFixtures.Path(name), plan, Small, 10000, inputs});
     }
     QString MessageOfExport(const QString& name, const TExportPlan::TInput& plan, const QStringList& inputs = {})
     {
@@ -57,18 +67,18 @@ protected:
         return "no failure";
     }
     QStringList PartFiles() const { return PartFilesIn(FFixtures.Path("")); }
-    void RecordStart()
+    void RecordProgress()
     {
-        QObject::connect(&FEngine, &TExportEngine::Started, &FEngine, [this] { FEvents.push_back("start"); });
-    }
-    void RecordFinish()
-    {
-        QObject::connect(&FEngine, &TExportEngine::Finished, &FEngine, [this] { FEvents.push_back("finish"); });
+        OnProgress = [this](TJobReporter&, qint64 done, qint64 total) {
+            EXPECT_TRUE(FEngine.Running());
+            FEvents.push_back(QString("%1/%2").arg(done).arg(total));
+        };
     }
 
     AviFixtures FFixtures;
     TAviWriter FWriter;
     TExportEngine FEngine;
+    std::function<void(TJobReporter& reporter, qint64 done, qint64 total)> OnProgress;
     std::vector<QString> FEvents;
 };
 
@@ -176,7 +186,6 @@ TEST_F(ExportEngineTest, ExtensionAndTheEarlierFileKeptUntilTheNewOneIsComplete)
 TEST_F(ExportEngineTest, FileThatCannotBeFinishedIsAFailure)
 {
     FEngine.Compose = PaintIndex;
-    RecordFinish();
     const QString path = Export("full.avi", EyeData(60, 20, 30)).FileName;
     const qint64 complete = QFileInfo(path).size();
     const QByteArray earlier = FileContents(path);
@@ -188,22 +197,18 @@ TEST_F(ExportEngineTest, FileThatCannotBeFinishedIsAFailure)
     EXPECT_EQ(message, "Failed to add frame to AVI. File too large");
     EXPECT_EQ(FileContents(path), earlier);
     EXPECT_TRUE(PartFiles().isEmpty());
-    EXPECT_EQ(FEvents, (std::vector<QString>{"finish", "finish"}));
+    EXPECT_FALSE(FEngine.Running());
 }
 
-TEST_F(ExportEngineTest, SignalsInOrderAndCleanUpOnEveryPath)
+TEST_F(ExportEngineTest, ProgressInOrderAndCleanUpOnEveryPath)
 {
-    RecordStart();
-    QObject::connect(&FEngine, &TExportEngine::ProgressRange, &FEngine,
-                     [this](int first, int last) { FEvents.push_back(QString("range %1-%2").arg(first).arg(last)); });
-    QObject::connect(&FEngine, &TExportEngine::Progress, &FEngine, [this](int index, int frame, int count) {
-        EXPECT_TRUE(FEngine.Running());
-        FEvents.push_back(QString("%1:%2/%3").arg(index).arg(frame).arg(count));
-    });
-    RecordFinish();
-    FEngine.Compose = PaintIndex;
+    RecordProgress();
+    FEngine.Compose = [this](QImage& picture, int index, int videoFrame) {
+        FEvents.push_back(QString("sample %1").arg(index));
+        PaintIndex(picture, index, videoFrame);
+    };
     Export("events.avi", EyeData(60, 6, 30));
-    EXPECT_EQ(FEvents, (std::vector<QString>{"start", "range 0-5", "0:0/3", "2:1/3", "4:2/3", "finish"}));
+    EXPECT_EQ(FEvents, (std::vector<QString>{"0/3", "sample 0", "1/3", "sample 2", "2/3", "sample 4"}));
     EXPECT_FALSE(FEngine.Running());
 
     // A failing composition: the frames before it stay in a finished file.
@@ -219,7 +224,7 @@ TEST_F(ExportEngineTest, SignalsInOrderAndCleanUpOnEveryPath)
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Cannot find the address of a decompressed video frame.");
     }
-    EXPECT_EQ(FEvents.back(), "finish");
+    EXPECT_EQ(FEvents.back(), "4/10");
     EXPECT_FALSE(FEngine.Running());
     EXPECT_EQ(AviFixtures::DecodeWithFfmpeg(FFixtures.Path("broken.avi"), 64, 48).size(), 4u);
 
@@ -232,13 +237,13 @@ TEST_F(ExportEngineTest, SignalsInOrderAndCleanUpOnEveryPath)
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Failed to create AVI video file. No such file or directory");
     }
-    EXPECT_EQ(FEvents.front(), "start");
-    EXPECT_EQ(FEvents.back(), "finish");
+    EXPECT_TRUE(FEvents.empty()) << "it failed before the first frame";
+    EXPECT_FALSE(FEngine.Running());
 }
 
 TEST_F(ExportEngineTest, RefusesBeforeTouchingAnything)
 {
-    RecordStart();
+    RecordProgress();
     FEngine.Compose = PaintIndex;
     ASSERT_TRUE(QDir(FFixtures.Path("")).mkpath("busy.avi/inside"));
     ASSERT_TRUE(QDir(FFixtures.Path("")).mkpath("outdir"));
@@ -273,7 +278,7 @@ TEST_F(ExportEngineTest, RefusesBeforeTouchingAnything)
     };
     for (const Case& c : cases)
         EXPECT_EQ(MessageOfExport(c.name, c.plan, inputs), c.message) << qPrintable(c.name);
-    EXPECT_TRUE(FEvents.empty()) << "no wait panel";
+    EXPECT_TRUE(FEvents.empty()) << "no frame begun";
     EXPECT_FALSE(QFile::exists(FFixtures.Path("empty.avi")));
     EXPECT_FALSE(QFile::exists(FFixtures.Path("outdir/.avi")));
     EXPECT_FALSE(QFile::exists(FFixtures.Path("outdir.avi")));
@@ -286,22 +291,61 @@ TEST_F(ExportEngineTest, RefusesBeforeTouchingAnything)
 TEST_F(ExportEngineTest, CancelKeepsWhatWasWrittenAndASecondRunIsRefused)
 {
     FEngine.Compose = PaintIndex;
-    const QMetaObject::Connection cancelling =
-        QObject::connect(&FEngine, &TExportEngine::Progress, &FEngine, [this](int, int frame, int) {
-            if (frame == 2) {
-                EXPECT_THROW(Export("second.avi", EyeData(60, 10, 30)), std::runtime_error);
-            }
-            if (frame == 7)
-                FEngine.Cancel();
-        });
+    OnProgress = [this](TJobReporter& reporter, qint64 frame, qint64) {
+        if (frame == 2) {
+            EXPECT_THROW(Export("second.avi", EyeData(60, 10, 30)), std::runtime_error);
+        }
+        if (frame == 7)
+            reporter.Cancel();
+    };
     const TExportEngine::TResult result = Export("cancel.avi", EyeData(60, 100, 30));
     EXPECT_TRUE(result.Cancelled);
     EXPECT_EQ(result.FramesWritten, 7);
     EXPECT_EQ(AviFixtures::ProbeVideo(result.FileName).Frames, 7);
     EXPECT_FALSE(QFile::exists(FFixtures.Path("second.avi")));
 
-    QObject::disconnect(cancelling);
+    OnProgress = nullptr;
     EXPECT_FALSE(Export("again.avi", EyeData(60, 10, 30)).Cancelled) << "a cancel lasts one run";
+}
+
+// Save As's cancel: what safe writing promises, the earlier file or none, and
+// never a temporary file; a compressor with frames in flight changes nothing.
+TEST_F(ExportEngineTest, CancelThatKeepsNothingLeavesTheEarlierFileOrNone)
+{
+    struct Case
+    {
+        const char* name;
+        const char* earlier; // nullptr: no file of that name
+        TFourCC codec;
+        qint64 cancelAt;
+    };
+    const Case cases[] = {
+        {"kept.avi", "an older export", "", 5},     {"none.avi", nullptr, "", 5},
+        {"first.avi", "an older export", "", 0},    {"none.mp4", nullptr, "", 12},
+        {"kept.mkv", "an older export", "MJPG", 3},
+    };
+    FEngine.Compose = PaintIndex;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = c.earlier ? FFixtures.WriteBytes(c.name, c.earlier) : FFixtures.Path(c.name);
+        FWriter.SetCompression(c.codec, Small.width(), Small.height());
+        OnProgress = [&](TJobReporter& reporter, qint64 frame, qint64) {
+            EXPECT_EQ(PartFiles().size(), 1) << "the frames go to a temporary file, frame " << frame;
+            if (frame == c.cancelAt)
+                reporter.Cancel();
+        };
+        TExportEngine::TRequest request{path, EyeData(60, 100, 30), Small, 10000, {}};
+        request.KeepWhenStopped = false;
+        const TExportEngine::TResult result = Run(request);
+        EXPECT_TRUE(result.Cancelled);
+        EXPECT_EQ(result.FramesWritten, c.cancelAt);
+        if (c.earlier)
+            EXPECT_EQ(FileContents(path), c.earlier);
+        else
+            EXPECT_FALSE(QFile::exists(path));
+        EXPECT_TRUE(PartFiles().isEmpty());
+        EXPECT_FALSE(FEngine.Running());
+    }
 }
 
 TEST_F(ExportEngineTest, NameEndingPicksTheContainerWithTheExactRate)
@@ -342,12 +386,12 @@ TEST_F(ExportEngineTest, CompressorTheContainerCannotHoldLeavesNothing)
 {
     if (!TAviCompressor::Find("MP43")->Opens(Small.width(), Small.height()))
         GTEST_SKIP() << "no MP43 encoder in this FFmpeg build";
-    RecordStart();
+    RecordProgress();
     FEngine.Compose = PaintIndex;
     FWriter.SetCompression("MP43", Small.width(), Small.height());
     EXPECT_EQ(MessageOfExport("clip.mp4", EyeData(60, 10, 30)),
               "MP4 files cannot hold MP43 video; choose another compressor or an AVI file.");
-    EXPECT_TRUE(FEvents.empty()) << "no wait panel";
+    EXPECT_TRUE(FEvents.empty()) << "no frame begun";
     EXPECT_FALSE(QFile::exists(FFixtures.Path("clip.mp4")));
     EXPECT_TRUE(PartFiles().isEmpty());
 }
@@ -361,11 +405,11 @@ TEST_F(ExportEngineTest, TimecodeIsBurnedIntoTheCornerOnly)
     for (const QColor background : {QColor(Qt::white), QColor(Qt::black), QColor(0, 128, 255)}) {
         SCOPED_TRACE(background.name().toStdString());
         FEngine.Compose = [background](QImage& picture, int, int) { picture.fill(background); };
-        TExportEngine::TJob job{FFixtures.Path("plain.avi"), EyeData(60, 60, 30), size, 10000, {}};
-        const QString plain = FEngine.Run(FWriter, job).FileName;
-        job.FileName = FFixtures.Path("stamped.avi");
-        job.Timecode = true;
-        const QString stamped = FEngine.Run(FWriter, job).FileName;
+        TExportEngine::TRequest request{FFixtures.Path("plain.avi"), EyeData(60, 60, 30), size, 10000, {}};
+        const QString plain = Run(request).FileName;
+        request.FileName = FFixtures.Path("stamped.avi");
+        request.Timecode = true;
+        const QString stamped = Run(request).FileName;
 
         const std::vector<QImage> without = AviFixtures::DecodeWithFfmpeg(plain, size.width(), size.height());
         const std::vector<QImage> with = AviFixtures::DecodeWithFfmpeg(stamped, size.width(), size.height());

@@ -1,5 +1,6 @@
 #include "tests/eyedata/EyedatFixtures.h"
 
+#include <cstdlib>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -86,4 +87,16 @@ std::vector<int64_t> Fields(const TEyedatRecord& r)
             r.horz_eye_pos,      r.vert_eye_pos,  r.heye_pos_wrt_hd, r.veye_pos_wrt_hd, r.pupil_diameter,
             r.rpupil_diameter,   r.mht_status,    r.mht_x_position,  r.mht_y_position,  r.mht_z_position,
             r.mht_azimuth,       r.mht_elevation, r.mht_roll};
+}
+
+std::string WrittenText(const std::function<void(std::FILE*)>& write)
+{
+    char* buffer = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    write(out);
+    std::fclose(out);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
 }

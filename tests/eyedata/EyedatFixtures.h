@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,3 +48,6 @@ std::vector<int64_t> Fields(const TEyedatRecord& record);
 // The format's worked example record, then a record that ends the recording
 // (status 0x20, horizontal 1, vertical 2, pupil 3).
 extern const std::vector<uint8_t> WorkedExampleData;
+
+// What `write` writes to a stream, as text.
+std::string WrittenText(const std::function<void(std::FILE*)>& write);

@@ -164,6 +164,8 @@ TEST_F(EydProgram, FixationsListsTheRunsWithTheirTimesAndMeans)
          header + first + "2,236.000,260.000,24.000,300.00,41.00,12\n"},
         {"fixations " + Quoted(Dir.File("gaze.eyd")) + " --dispersion 9 --min-duration 20",
          header + "1,236.000,260.000,24.000,300.00,41.00,12\n"},
+        {"fixations --dispersion=9 " + Quoted(Dir.File("gaze.eyd")) + " --min-duration=20",
+         header + "1,236.000,260.000,24.000,300.00,41.00,12\n"},
         {"fixations " + Quoted(Dir.File("blinks.eyd")), header},
     };
     for (const auto& [arguments, out] : cases) {

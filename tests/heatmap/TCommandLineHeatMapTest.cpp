@@ -106,15 +106,16 @@ TEST_F(CommandLineHeatMapTest, OptionsAreReadWhereverTheyStand)
         {"--sigma=7.5", FRecording, "--range", "100-900", "--heatmap=out.png", "--video", "scene.avi", "--at", "1500",
          "--player-size", "200x100", "--samples", "--dispersion", "40", "--min-duration=150"});
     EXPECT_EQ(options.Output, "out.png");
-    EXPECT_EQ(options.Recording, FRecording);
-    EXPECT_EQ(options.Background, TBackgroundKind::Video);
-    EXPECT_EQ(options.BackgroundFile, "scene.avi");
+    EXPECT_EQ(options.Recording.EyedatFilename, FRecording);
+    EXPECT_TRUE(options.Recording.VideoChosen);
+    EXPECT_FALSE(options.Recording.BitmapChosen);
+    EXPECT_EQ(options.Recording.AVIVideoFilename, "scene.avi");
     EXPECT_EQ(options.At, 1500);
     EXPECT_EQ(options.Sigma, 7.5);
     EXPECT_TRUE(options.SelectedRange);
     EXPECT_EQ(options.RangeStart, 100);
     EXPECT_EQ(options.RangeEnd, 900);
-    EXPECT_EQ(options.PlayerSize, QSize(200, 100));
+    EXPECT_EQ(options.Recording.PlayerSize, QSize(200, 100));
     EXPECT_TRUE(options.Samples);
     EXPECT_EQ(options.Dispersion, 40);
     EXPECT_EQ(options.MinDuration, 150);
@@ -156,6 +157,7 @@ TEST_F(CommandLineHeatMapTest, BadInputIsRefusedWithItsReason)
          "Error: --video and --at go together: --at names the time of the video's frame to draw over.\n",
          true},
         {{"--heatmap", out, FRecording, "--bogus"}, 2, "Error: Unknown option '--bogus'.\n", true},
+        {{"--heatmap", out, FRecording, "--speed", "2"}, 2, "Error: --speed does not go with --heatmap.\n", true},
         {{"--heatmap", out, FRecording, "--sigma", "0"},
          2,
          "Error: --sigma expects a number of pixels from 0.5 to 200, not '0'.\n",

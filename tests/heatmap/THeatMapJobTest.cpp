@@ -1,10 +1,13 @@
 #include "core/THeatMapJob.h"
 #include "core/TCalibration.h"
-#include "core/TExportOptions.h"
 #include "core/THeatMap.h"
 #include "core/THeatMapPainter.h"
+#include "core/TRecordingParameters.h"
 #include "core/TRecordingSession.h"
 #include "tests/heatmap/HeatMapFixtures.h"
+#include "tests/support/FileChecks.h"
+
+#include <QFile>
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -18,12 +21,12 @@ protected:
     // Opens `samples` over the gradient picture, the eye data's space the player's own.
     void Open(const std::vector<TGaze>& samples)
     {
-        TExportOptions options;
-        options.Recording = FFixtures.Recording("gaze.eyd", samples);
-        options.Background = TBackgroundKind::Picture;
-        options.BackgroundFile = FFixtures.Picture("scene.png", Player);
-        options.EyedatSize = options.PlayerSize = Player;
-        FSession.SetParameters(TRecordingSession::Parameters(options));
+        TRecordingParameters recording;
+        recording.EyedatFilename = FFixtures.Recording("gaze.eyd", samples);
+        recording.BitmapChosen = true;
+        recording.BitmapFilename = FFixtures.Picture("scene.png", Player);
+        recording.EyedatSize = recording.PlayerSize = Player;
+        FSession.SetParameters(recording);
         FSession.OpenEyedata();
         FSession.OpenBackground();
     }
@@ -160,4 +163,56 @@ TEST_F(HeatMapJobTest, FixationsWeighTheirDurationAtTheirPlaceAndSaccadesCountOn
     EXPECT_EQ(part.Points, 2);
     EXPECT_TRUE(shows(part, {250, 180}, {255}));
     EXPECT_TRUE(shows(part, {80, 120}, {127, 128}));
+}
+
+// The heat map as a job: three steps reported, and a stop before any of them
+// leaves the earlier picture of that name and no temporary file.
+TEST(HeatMapJobRunTest, ReportsItsStepsAndAStopLeavesTheEarlierPicture)
+{
+    HeatMapFixtures fixtures;
+    THeatMapOptions options;
+    options.Output = fixtures.Path("map.png");
+    options.Recording.EyedatFilename = fixtures.Recording("gaze.eyd", Dwell(100, 80, 120));
+    options.Recording.BitmapChosen = true;
+    options.Recording.BitmapFilename = fixtures.Picture("scene.png", Player);
+    options.Recording.EyedatSize = options.Recording.PlayerSize = Player;
+    options.Samples = true;
+    const QByteArray earlier = "an earlier map";
+    struct Case
+    {
+        int stopAt; // -1: never
+        std::vector<QString> reported;
+    };
+    const Case cases[] = {
+        {-1, {"0/3", "1/3", "2/3"}},
+        {0, {"0/3"}},
+        {1, {"0/3", "1/3"}},
+        {2, {"0/3", "1/3", "2/3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stopAt);
+        {
+            QFile file(options.Output);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(earlier);
+        }
+        std::vector<QString> reported;
+        TJobReporter reporter([&](qint64 done, qint64 total) {
+            reported.push_back(QString("%1/%2").arg(done).arg(total));
+            if (done == c.stopAt)
+                reporter.Cancel();
+        });
+        THeatMapJob job(options, TEnvironmentSettings(), fixtures.SettingsPath());
+        job.Run(reporter);
+        EXPECT_EQ(reported, c.reported);
+        EXPECT_EQ(job.Result().Cancelled, c.stopAt >= 0);
+        if (c.stopAt >= 0) {
+            EXPECT_EQ(FileContents(options.Output), earlier);
+        } else {
+            EXPECT_EQ(job.Result().Points, 120);
+            EXPECT_EQ(job.Result().FileName, options.Output);
+            EXPECT_EQ(QImage(options.Output).size(), job.Result().Picture.size());
+        }
+        EXPECT_EQ(PartFilesIn(fixtures.Path("")), QStringList());
+    }
 }

@@ -1,4 +1,8 @@
 #include "player/TCommandLineOptions.h"
+#include "core/TOptionParser.h"
+#include "player/TCommandLineBatch.h"
+#include "player/TCommandLineExport.h"
+#include "player/TCommandLineHeatMap.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-using Bg = TCommandLineOptions::TBackground;
 
 TCommandLineOptions Parse(const QString& line)
 {
@@ -18,20 +21,22 @@ TEST(CommandLineOptionsTest, ReadsRecordingBackgroundAndSizes)
 {
     const TCommandLineOptions o =
         Parse("demo/demo.eyd --video demo/scene.avi --eyedat-size 260x240 --player-size=800x600");
-    EXPECT_EQ(o.Recording, "demo/demo.eyd");
-    EXPECT_EQ(o.Background, Bg::Video);
-    EXPECT_EQ(o.BackgroundFile, "demo/scene.avi");
-    EXPECT_EQ(o.EyedatSize, QSize(260, 240));
-    EXPECT_EQ(o.PlayerSize, QSize(800, 600));
+    EXPECT_EQ(o.Recording.EyedatFilename, "demo/demo.eyd");
+    EXPECT_TRUE(o.Recording.VideoChosen);
+    EXPECT_FALSE(o.Recording.BitmapChosen);
+    EXPECT_EQ(o.Recording.AVIVideoFilename, "demo/scene.avi");
+    EXPECT_EQ(o.Recording.EyedatSize, QSize(260, 240));
+    EXPECT_EQ(o.Recording.PlayerSize, QSize(800, 600));
 
     const TCommandLineOptions p = Parse("--picture=scene.png -- -odd.eyd");
-    EXPECT_EQ(p.Background, Bg::Picture);
-    EXPECT_EQ(p.Recording, "-odd.eyd");
-    EXPECT_FALSE(p.PlayerSize);
+    EXPECT_FALSE(p.Recording.VideoChosen);
+    EXPECT_TRUE(p.Recording.BitmapChosen);
+    EXPECT_EQ(p.Recording.EyedatFilename, "-odd.eyd");
+    EXPECT_EQ(p.Recording.PlayerSize, TRecordingParameters().PlayerSize);
 
     EXPECT_TRUE(Parse("--help").Help);
     EXPECT_TRUE(Parse("--version").Version);
-    EXPECT_TRUE(Parse("").Recording.isEmpty());
+    EXPECT_TRUE(Parse("").Recording.EyedatFilename.isEmpty());
 }
 
 TEST(CommandLineOptionsTest, RejectsWhatItCannotDo)
@@ -41,6 +46,33 @@ TEST(CommandLineOptionsTest, RejectsWhatItCannotDo)
                              "a.eyd --eyedat-size 260*240", "--video x.avi", "--help=yes"}) {
         SCOPED_TRACE(line);
         EXPECT_THROW(Parse(QString::fromLatin1(line)), std::runtime_error);
+    }
+}
+
+// The form at the top of each usage names every option the command takes.
+TEST(CommandLineOptionsTest, EachUsageNamesEveryOptionOfItsCommand)
+{
+    struct Case
+    {
+        QString Usage;
+        TOptionParser::TDeclarations Options;
+    };
+    const Case cases[] = {
+        {TCommandLineOptions::Usage(), TOptionParser::Declarations(TCommandLineOptions::Options())},
+        {TCommandLineExport::Usage(), TOptionParser::Declarations(TCommandLineExport::Options())},
+        {TCommandLineHeatMap::Usage(), TOptionParser::Declarations(TCommandLineHeatMap::Options())},
+        {TCommandLineBatch::Usage(), TOptionParser::Declarations(TCommandLineBatch::Options())},
+    };
+    for (const Case& c : cases) {
+        const QString form = c.Usage.section("\n\n", 0, 0);
+        SCOPED_TRACE(form.toStdString());
+        for (const TOptionDeclaration* option : c.Options) {
+            if (option->Hidden)
+                continue;
+            // Help and the version are not part of the command's form, only of its list.
+            const QString& shownIn = option->Informational ? c.Usage : form;
+            EXPECT_TRUE(shownIn.contains(option->Name)) << option->Name.toStdString();
+        }
     }
 }
 

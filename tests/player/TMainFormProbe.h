@@ -1,6 +1,8 @@
 #pragma once
 
 #include "player/TMainForm.h"
+#include "player/TPleaseWaitPanel.h"
+#include "player/TSaveAsRunner.h"
 
 #include <span>
 
@@ -29,6 +31,7 @@ struct TMainFormProbe
     const TCalibrationMode& CalibrationMode() const { return Form.FCalibrationMode; }
     // The timer that repeats a held Rewind or Forward button.
     bool ButtonTimerExists() const { return Form.FTimer != nullptr; }
+    const TSaveAsRunner& SaveAs() const { return *Form.FSaveAs; }
 
     TMainForm& Form;
     TThreadedTimer* Timer;

@@ -11,6 +11,7 @@
 #include "player/TCommandLineOptions.h"
 #include "player/TImage32.h"
 #include "player/TMainForm.h"
+#include "tests/support/FileChecks.h"
 #include "tests/support/TGazeScript.h"
 #include "timeline/TThreadedTimer.h"
 #include "timeline/TTickCount.h"
@@ -25,6 +26,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -121,14 +123,21 @@ protected:
 
     QString Panel(int i) const { return Probe(*Form).StatusPanels[i]->text(); }
 
-    // File > Save As..., answered with `typed` as the file name and Save.
-    void SaveAs(const QString& typed) const
+    // File > Save As..., answered with `typed` as the file name and Save; the
+    // export runs on while the window goes on.
+    void StartSaveAs(const QString& typed) const
     {
         AnswerDialog(*Probe(*Form).FSave, [this, typed] {
             Probe(*Form).FSave->AVIFilenameEdit->SetText(typed);
             Probe(*Form).FSave->BSaveClick();
         });
         Probe(*Form).FileSaveAsAction->trigger();
+    }
+    // The same, waiting until the export has ended.
+    void SaveAs(const QString& typed) const
+    {
+        StartSaveAs(typed);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !Probe(*Form).SaveAs().Running(); }, 60000));
     }
     QRgb Shown(int x, int y) const { return Probe(*Form).Image32->Bitmap().pixel(x, y); }
 
@@ -1088,5 +1097,203 @@ TEST_F(MainFormTest, ShowFixationsDrawsTheScanPathInThePictureAndInSaveAs)
 
     Probe(form).ToolsShowFixationsAction->trigger();
     EXPECT_EQ(Probe(form).Image32->Bitmap().pixel(50, 42), qRgb(255, 255, 255));
+}
+
+// ---------------------------------------------------------------- Save As on its worker
+
+// Counts the paint events a widget gets.
+class TPaintCounter : public QObject
+{
+public:
+    explicit TPaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        Count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// A long recording: thousands of frames to write, so an export is still
+// running when a test looks at the window or stops it.
+class SaveAsWhileTheWindowGoesOnTest : public MainFormTest
+{
+protected:
+    TMainForm& StartWithLongRecording(QSize player = {64, 48})
+    {
+        TMainForm& form = Start();
+        Open(Recording("long.eyd", 60, LineSamples(72000)), player, {640, 480});
+        EXPECT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
+        return form;
+    }
+    QProgressBar* Bar() const { return Probe(*Form).PPleaseWait->findChild<QProgressBar*>(); }
+    QPushButton* CancelButton() const { return Probe(*Form).PPleaseWait->findChild<QPushButton*>(); }
+    // Frames are being written.
+    bool WaitForFrames() const
+    {
+        return QTest::qWaitFor([this] { return Bar()->value() > 0; }, 60000);
+    }
+    bool WaitForTheEnd() const
+    {
+        return QTest::qWaitFor([this] { return !Probe(*Form).SaveAs().Running(); }, 60000);
+    }
+    QStringList PartFiles() const { return PartFilesIn(Dir.path()); }
+};
+
+TEST_F(SaveAsWhileTheWindowGoesOnTest, CancelByButtonOrEscLeavesTheEarlierFileOrNone)
+{
+    TMainForm& form = StartWithLongRecording();
+    struct Case
+    {
+        const char* name;
+        bool escape; // else a click on Cancel
+        const char* earlier;
+    };
+    for (const Case& c : {Case{"clicked.avi", false, "an earlier export"}, Case{"escaped.avi", true, nullptr},
+                          Case{"escaped-over.avi", true, "an earlier export"}}) {
+        SCOPED_TRACE(c.name);
+        const QString path = c.earlier ? WriteFile(c.name, c.earlier) : Dir.filePath(c.name);
+        StartSaveAs(path);
+        ASSERT_TRUE(Probe(form).SaveAs().Running());
+        ASSERT_TRUE(Probe(form).PPleaseWait->isVisible());
+        EXPECT_TRUE(CancelButton()->isVisible());
+        ASSERT_TRUE(WaitForFrames());
+        EXPECT_EQ(PartFiles().size(), 1);
+        if (c.escape) {
+            ASSERT_TRUE(Activate());
+            Press(Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(CancelButton(), Qt::LeftButton);
+        }
+        ASSERT_TRUE(WaitForTheEnd());
+        EXPECT_LT(Bar()->value(), Bar()->maximum()) << "stopped before the end";
+        if (c.earlier)
+            EXPECT_EQ(FileContents(path), c.earlier);
+        else
+            EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(PartFiles(), QStringList());
+        EXPECT_FALSE(Probe(form).PPleaseWait->isVisible());
+        EXPECT_TRUE(Probe(form).FileSaveAsAction->isEnabled());
+        EXPECT_EQ(Log.Messages, QStringList()) << "a cancel is no failure";
+    }
+    // Esc without an export running is the window's own again.
+    Probe(form).FullscreenAction->trigger();
+    ASSERT_TRUE(Probe(form).FullscreenAction->isChecked());
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(Probe(form).FullscreenAction->isChecked());
+}
+
+// The window plays, ticks and repaints while the worker writes; only the
+// commands that would change the recording under the export wait for it.
+TEST_F(SaveAsWhileTheWindowGoesOnTest, PlaybackGoesOnAndTheDisturbingCommandsWait)
+{
+    // A picture larger than the wait panel, and a compressed file that stays small.
+    TMainForm& form = StartWithLongRecording({320, 240});
+    Probe(form).PlayAction->trigger();
+    StartSaveAs(Dir.filePath("meanwhile.mkv"));
+    ASSERT_TRUE(WaitForFrames());
+    const TPaintCounter paints(Probe(form).Image32);
+    QStringList framesShown;
+    QList<QImage> pictures;
+    const int barAtFirst = Bar()->value();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (framesShown.isEmpty() || framesShown.back() != Panel(0))
+                framesShown << Panel(0);
+            if (pictures.isEmpty() || pictures.back() != Probe(form).Image32->Bitmap())
+                pictures << Probe(form).Image32->Bitmap().copy();
+            return framesShown.size() >= 4 && pictures.size() >= 4 && paints.Count >= 4 && Bar()->value() > barAtFirst;
+        },
+        60000))
+        << framesShown.size() << " frames shown, " << pictures.size() << " pictures, " << paints.Count << " paints";
+    ASSERT_TRUE(Probe(form).SaveAs().Running()) << "the export was still running meanwhile";
+
+    for (QAction* action : {Probe(form).FileOpenAction, Probe(form).FileCloseAction, Probe(form).FileSaveAsAction,
+                            Probe(form).ToolsCalibrateEyedatAction})
+        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+    EXPECT_FALSE(form.MRUDSubRoot()->isEnabled());
+    for (QAction* action : {Probe(form).PlayAction, Probe(form).ToolsEnvironentOptionsAction, Probe(form).EndAction})
+        EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+    // Full screen meanwhile: the wait panel stays over the middle of the picture.
+    QTest::mouseClick(Probe(form).ToolButton8, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(Probe(form).FullscreenAction->isChecked());
+    const QPoint offCentre = Probe(form).PPleaseWait->geometry().center() - Probe(form).Image32->rect().center();
+    EXPECT_LE(offCentre.manhattanLength(), 2) << offCentre.x() << ", " << offCentre.y();
+
+    QTest::mouseClick(CancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitForTheEnd());
+    for (QAction* action : {Probe(form).FileOpenAction, Probe(form).FileCloseAction, Probe(form).FileSaveAsAction,
+                            Probe(form).ToolsCalibrateEyedatAction})
+        EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+    EXPECT_TRUE(form.MRUDSubRoot()->isEnabled());
+    EXPECT_TRUE(Probe(form).Timer->Enabled()) << "still playing";
+}
+
+// Closing the window, or its going away, stops the export and waits for the
+// worker: nothing is left of the file, and nothing runs on.
+TEST_F(SaveAsWhileTheWindowGoesOnTest, ClosingTheWindowStopsTheExportAndWaitsForIt)
+{
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "closed");
+        TMainForm& form = StartWithLongRecording();
+        const QString path = Dir.filePath("closing.avi");
+        StartSaveAs(path);
+        ASSERT_TRUE(WaitForFrames());
+        if (destroy) {
+            Form.reset();
+        } else {
+            EXPECT_TRUE(form.close());
+            EXPECT_FALSE(Probe(form).SaveAs().Running());
+            EXPECT_FALSE(form.RecordingOpen());
+        }
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(PartFiles(), QStringList());
+        EXPECT_EQ(Log.Messages, QStringList());
+    }
+}
+
+// The export draws the recording as the player showed it when Save As was
+// chosen (its calibration and video offset), whatever changes while it runs.
+TEST_F(MainFormTest, SaveAsDrawsTheRecordingAsShownWhenItStarted)
+{
+    TMainForm& form = Start();
+    const QString avi = WriteColourVideo(Dir.filePath("red.avi"), "red", 160, 120, 50, 25);
+    Open(Recording("line.eyd", 60, LineSamples(600)), {160, 120}, {640, 480},
+         Probe(form).FOpen->AVIVideoFileRadioButton, avi);
+    ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
+    Probe(form).ToolsCalibrateEyedatAction->trigger();
+    ASSERT_TRUE(Activate());
+    Probe(form).TimeRuler->setFocus();
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down})
+        Press(key);
+    Probe(form).ToolsCalibrateEyedatAction->trigger();
+    ASSERT_EQ(form.Session().Calibration(), (TCalibration{2, 1, 160, 120}));
+    Probe(form).TimeRuler->SetAviStart(1000);
+    form.TimeRulerAviChange();
+    const auto shownAt = [&form](int time) {
+        Probe(form).TimeRuler->SetCurrentTime(time);
+        return Probe(form).Image32->Bitmap().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage beforeTheVideo = shownAt(501);
+    const QImage withTheVideo = shownAt(1500);
+    ASSERT_NE(beforeTheVideo.pixel(100, 100), withTheVideo.pixel(100, 100));
+
+    const QString clip = Dir.filePath("shown.avi");
+    StartSaveAs(clip);
+    // Changed while the export runs: the export keeps what it started with.
+    Probe(form).TimeRuler->SetAviStart(0);
+    form.TimeRulerAviChange();
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return !Probe(form).SaveAs().Running(); }, 60000));
+    ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
+    TAviReader written;
+    written.Open(clip);
+    EXPECT_EQ(written.FrameCount(), 300);
+    // At 30 frames per second, sample 30 (shown from 501 ms) is frame 15, before
+    // the video starts, and sample 90 (1.5 s) is frame 45, over video frame 12.
+    EXPECT_EQ(written.GetFrame(15).convertToFormat(QImage::Format_RGB32), beforeTheVideo);
+    EXPECT_EQ(written.GetFrame(45).convertToFormat(QImage::Format_RGB32), withTheVideo);
 }
 } // namespace

@@ -39,7 +39,18 @@ TEST_F(SettingsFileTest, WritesDefaultsLineByLineWithCrLf)
 
 TEST_F(SettingsFileTest, RoundTripsEverySettingAndTheDirectoriesInOrder)
 {
-    TEnvironmentSettings written{-2147483633, 0x00FF00, 7, 100, true, 0x123456, -1, 0xABCDEF, 10, false, 60};
+    TEnvironmentSettings written;
+    written.BackgroundColor = -2147483633;
+    written.LineColor = 0x00FF00;
+    written.LineWidth = 7;
+    written.DrawLength = 100;
+    written.DrawAll = true;
+    written.PupilColor = 0x123456;
+    written.PupilBackground = -1;
+    written.CurrentPointColor = 0xABCDEF;
+    written.CurrentPointSize = 10;
+    written.StrechBitmap = false;
+    written.FrameRate = 60;
     TMrudList mruds;
     for (const char* dir : {"/a/", "/b & c/", "/d/"})
         mruds.Add(QString::fromUtf8(dir));

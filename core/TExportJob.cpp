@@ -1,0 +1,57 @@
+#include "core/TExportJob.h"
+
+TExportJob::TExportJob(const TRequest& request) : FRequest(request) {}
+
+void TExportJob::Run(TJobReporter& reporter)
+{
+    FSession.SetParameters(FRequest.Recording);
+    FSession.OpenEyedata();
+    FSession.OpenBackground(TFrameAccess::OneWay);
+    if (FRequest.Calibration)
+        FSession.SetCalibration(*FRequest.Calibration);
+    FSession.SetVideoOffset(FRequest.VideoOffset);
+    FSession.SetRange(FRequest.RangeStart, FRequest.RangeEnd);
+    const TCompositionInput input = FSession.CompositionInput(FRequest.Settings, FRequest.ScanPath);
+    SetCompression(FAviWriter, FRequest);
+    TExportEngine engine;
+    engine.Compose = [this, &input](QImage& picture, int index, int videoFrame) {
+        TExportEngine::ComposeFrame(FComposer, picture, index, videoFrame, input);
+    };
+    FResult = engine.Run(FAviWriter, EngineRequest(FRequest, FSession), reporter);
+}
+
+TExportJob::TRequest TExportJob::RequestFor(const TRecordingSession& session)
+{
+    TRequest request;
+    request.Recording = session.Parameters();
+    request.Calibration = session.Calibration();
+    request.VideoOffset = session.VideoOffset();
+    request.RangeStart = session.RangeStart();
+    request.RangeEnd = session.RangeEnd();
+    return request;
+}
+
+void TExportJob::Check(const TRequest& request, const TRecordingSession& session)
+{
+    TAviWriter writer;
+    SetCompression(writer, request);
+    TExportEngine::Check(EngineRequest(request, session), writer);
+}
+
+TExportEngine::TRequest TExportJob::EngineRequest(const TRequest& request, const TRecordingSession& session)
+{
+    TExportEngine::TRequest engine;
+    engine.FileName = request.FileName;
+    engine.PlayerSize = request.Recording.PlayerSize;
+    engine.Quality = request.Quality;
+    engine.Inputs = session.Parameters().Files();
+    engine.Timecode = request.Timecode;
+    engine.KeepWhenStopped = request.KeepWhenStopped;
+    engine.Plan = session.ExportPlan(request.Settings.FrameRate, request.SelectedRange);
+    return engine;
+}
+
+void TExportJob::SetCompression(TAviWriter& writer, const TRequest& request)
+{
+    writer.SetCompression(request.Codec, request.Recording.PlayerSize.width(), request.Recording.PlayerSize.height());
+}

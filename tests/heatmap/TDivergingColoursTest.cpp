@@ -1,0 +1,103 @@
+#include "core/TDivergingColours.h"
+#include "core/TDifferenceHeatMap.h"
+#include "core/THeatMap.h"
+#include "core/THeatMapPainter.h"
+#include "tests/heatmap/HeatMapFixtures.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <utility>
+
+namespace {
+constexpr int Middle = TDivergingColours::Middle;
+constexpr int Top = TDivergingColours::Levels - 1;
+
+TEST(DivergingColoursTest, BlueBelowRedAboveAndGreyAtZeroEachSideDarkerAwayFromZero)
+{
+    const QRgb zero = TDivergingColours::At(Middle);
+    EXPECT_EQ(qRed(zero), qGreen(zero));
+    EXPECT_EQ(qGreen(zero), qBlue(zero));
+    EXPECT_EQ(TDivergingColours::AtFraction(0.0), zero);
+    EXPECT_EQ(TDivergingColours::AtFraction(-1.0), TDivergingColours::At(0));
+    EXPECT_EQ(TDivergingColours::AtFraction(1.0), TDivergingColours::At(Top));
+    EXPECT_EQ(TDivergingColours::AtFraction(-7.0), TDivergingColours::At(0));
+    const QRgb low = TDivergingColours::At(0);
+    const QRgb high = TDivergingColours::At(Top);
+    EXPECT_GT(qBlue(low), 2 * qRed(low));
+    EXPECT_GT(qRed(high), 2 * qBlue(high));
+    // Lightness falls away from zero on both sides, step for step alike.
+    for (int step = 16; step <= Middle; step += 16) {
+        SCOPED_TRACE(step);
+        const double below = Luminance(TDivergingColours::At(Middle - step));
+        const double above = Luminance(TDivergingColours::At(Middle + step));
+        EXPECT_LT(below, Luminance(TDivergingColours::At(Middle - step + 16)));
+        EXPECT_LT(above, Luminance(TDivergingColours::At(Middle + step - 16)));
+    }
+    EXPECT_EQ(qAlpha(THeatMapPainter::DifferenceShade(Middle)), 0);
+    EXPECT_EQ(qAlpha(THeatMapPainter::DifferenceShade(0)), 204);
+    EXPECT_EQ(qAlpha(THeatMapPainter::DifferenceShade(Top)), 204);
+    EXPECT_EQ(qAlpha(THeatMapPainter::DifferenceShade(Middle - 16)),
+              qAlpha(THeatMapPainter::DifferenceShade(Middle + 16)));
+}
+
+// First looked at the left point, second at the right one, both at the middle.
+TDifferenceHeatMap LeftMinusRight(QSize size, QPoint left, QPoint right, QPoint shared)
+{
+    THeatMap first(size, 5.0), second(size, 5.0);
+    first.Add(left, 1000.0);
+    first.Add(shared, 400.0);
+    second.Add(right, 1000.0);
+    second.Add(shared, 400.0);
+    first.Spread();
+    second.Spread();
+    return TDifferenceHeatMap(first, second);
+}
+
+TEST(DivergingColoursTest, TheDifferenceTintsRedWhereTheFirstLookedMoreBlueWhereLessAndNothingWhereEqual)
+{
+    const QSize size(240, 120);
+    const QPoint left(40, 60), right(200, 60), shared(120, 60);
+    const TDifferenceHeatMap difference = LeftMinusRight(size, left, right, shared);
+    const QImage background = HeatMapFixtures::Gradient(size);
+    QImage picture = background;
+    THeatMapPainter::DrawOver(picture, difference);
+
+    EXPECT_EQ(picture.pixel(left), Blended(background.pixel(left), THeatMapPainter::DifferenceShade(Top)));
+    EXPECT_EQ(picture.pixel(right), Blended(background.pixel(right), THeatMapPainter::DifferenceShade(0)));
+    EXPECT_EQ(picture.pixel(shared), background.pixel(shared)) << "equal gaze leaves the picture alone";
+    EXPECT_EQ(picture.pixel(120, 5), background.pixel(120, 5));
+
+    THeatMap gaze(size, 5.0);
+    gaze.Add(left, 1000.0);
+    gaze.Spread();
+    QImage same = background;
+    THeatMapPainter::DrawOver(same, TDifferenceHeatMap(gaze, gaze));
+    EXPECT_EQ(same, background) << "no difference draws nothing";
+}
+
+TEST(DivergingColoursTest, TheBarRunsFromMinusExtentThroughZeroToExtent)
+{
+    const QSize size(160, 121);
+    const TDifferenceHeatMap difference = LeftMinusRight(size, {30, 60}, {130, 60}, {80, 60});
+    const QImage picture = HeatMapFixtures::Gradient(size);
+    const QImage result = THeatMapPainter::WithDivergingBar(picture, difference, QStringLiteral("%/px\u00B2"));
+
+    ASSERT_EQ(result.size(), QSize(size.width() + THeatMapPainter::PanelWidth, size.height()));
+    EXPECT_EQ(result.copy(QRect(QPoint(0, 0), size)), picture.convertToFormat(result.format()));
+    std::vector<QRgb> column;
+    for (int y = 0; y < size.height(); ++y)
+        column.push_back(result.pixel(size.width() + 18, y));
+    const auto row = [&](QRgb colour) { return std::find(column.begin(), column.end(), colour) - column.begin(); };
+    const auto top = row(TDivergingColours::At(Top));
+    const auto zero = row(TDivergingColours::At(Middle));
+    const auto bottom = row(TDivergingColours::At(0));
+    ASSERT_LT(bottom, long(column.size()));
+    EXPECT_LT(top, zero);
+    EXPECT_LT(zero, bottom);
+    EXPECT_LE(std::abs((zero - top) - (bottom - zero)), 1) << "zero sits in the bar's middle";
+
+    for (const auto& [value, text] : {std::pair{-0.012345, "-0.0123"}, std::pair{-1234.4, "-1234"}})
+        EXPECT_EQ(THeatMapPainter::ScaleText(value), text);
+}
+} // namespace
