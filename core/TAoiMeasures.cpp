@@ -72,15 +72,14 @@ std::pair<double, double> RangeOf(const TAoiMeasures::TInput& input)
 } // namespace
 
 TAoiMeasures::TInput TAoiMeasures::Input(const TRecordingSession& session, const TEnvironmentSettings& settings,
-                                         bool selectedRange)
+                                         std::optional<std::pair<double, double>> range)
 {
     TInput input;
     input.Eyedata = &session.Eyedata();
     input.Calibration = session.Calibration();
     input.EyedatSize = session.Parameters().EyedatSize;
     input.Fixations = &session.Fixations(settings);
-    if (selectedRange)
-        input.Range = std::pair{double(session.RangeStart()), double(session.RangeEnd())};
+    input.Range = range;
     return input;
 }
 

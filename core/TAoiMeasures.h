@@ -70,8 +70,9 @@ public:
     };
 
     // The input of an open recording, its fixations found under `settings`;
-    // over the session's selected range when `selectedRange`.
-    static TInput Input(const TRecordingSession& session, const TEnvironmentSettings& settings, bool selectedRange);
+    // over `range` (milliseconds, end excluded) when given, else the whole recording.
+    static TInput Input(const TRecordingSession& session, const TEnvironmentSettings& settings,
+                        std::optional<std::pair<double, double>> range = std::nullopt);
 
     static TResult Measure(const TAoiSet& set, const TInput& input);
 

@@ -1,5 +1,7 @@
 #include "core/TExportJob.h"
 
+#include "core/TPlaybackController.h"
+
 TExportJob::TExportJob(const TRequest& request) : FRequest(request) {}
 
 void TExportJob::Run(TJobReporter& reporter)
@@ -9,8 +11,6 @@ void TExportJob::Run(TJobReporter& reporter)
     FSession.OpenBackground(TFrameAccess::OneWay);
     if (FRequest.Calibration)
         FSession.SetCalibration(*FRequest.Calibration);
-    FSession.SetVideoOffset(FRequest.VideoOffset);
-    FSession.SetRange(FRequest.RangeStart, FRequest.RangeEnd);
     const TCompositionInput input = FSession.CompositionInput(FRequest.Settings, FRequest.ScanPath);
     SetCompression(FAviWriter, FRequest);
     TExportEngine engine;
@@ -20,14 +20,14 @@ void TExportJob::Run(TJobReporter& reporter)
     FResult = engine.Run(FAviWriter, EngineRequest(FRequest, FSession), reporter);
 }
 
-TExportJob::TRequest TExportJob::RequestFor(const TRecordingSession& session)
+TExportJob::TRequest TExportJob::RequestFor(const TRecordingSession& session, const TPlaybackController& playback)
 {
     TRequest request;
     request.Recording = session.Parameters();
     request.Calibration = session.Calibration();
-    request.VideoOffset = session.VideoOffset();
-    request.RangeStart = session.RangeStart();
-    request.RangeEnd = session.RangeEnd();
+    request.VideoOffset = playback.VideoOffset();
+    request.RangeStart = playback.RangeStart();
+    request.RangeEnd = playback.RangeEnd();
     return request;
 }
 
@@ -47,7 +47,8 @@ TExportEngine::TRequest TExportJob::EngineRequest(const TRequest& request, const
     engine.Inputs = session.Parameters().Files();
     engine.Timecode = request.Timecode;
     engine.KeepWhenStopped = request.KeepWhenStopped;
-    engine.Plan = session.ExportPlan(request.Settings.FrameRate, request.SelectedRange);
+    engine.Plan = session.ExportPlan(request.Settings.FrameRate, request.SelectedRange, request.RangeStart,
+                                     request.RangeEnd, request.VideoOffset);
     return engine;
 }
 

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class TPlaybackController;
+
 // One export as a job: opens the recording and its background as the Open
 // command does, in a session of its own, and writes them through the export
 // engine with the composition of Save As. It keeps copies of everything it was
@@ -42,9 +44,9 @@ public:
     void Run(TJobReporter& reporter) override;
     const TExportEngine::TResult& Result() const { return FResult; }
 
-    // The recording as `session` holds and shows it: its files, sizes,
-    // calibration, video offset and range.
-    static TRequest RequestFor(const TRecordingSession& session);
+    // The recording as `session` holds it and `playback` shows it: its files,
+    // sizes, calibration, video offset and range.
+    static TRequest RequestFor(const TRecordingSession& session, const TPlaybackController& playback);
     // Refuses at once, before anything is read or written, what Run would
     // refuse of the recording `session` holds open for `request`.
     static void Check(const TRequest& request, const TRecordingSession& session);

@@ -1,6 +1,5 @@
 #include "core/TFrameComposer.h"
 
-#include "core/TColorValue.h"
 #include "core/TScanPath.h"
 #include "core/TThinLine.h"
 #include "eyedata/TEyedatContainer.h"
@@ -12,12 +11,7 @@
 #include <cmath>
 
 namespace {
-QColor Opaque(int32_t color)
-{
-    QColor c = TColorValue::ToQColor(color);
-    c.setAlpha(255);
-    return c;
-}
+constexpr auto Opaque = &TCompositionInput::Opaque;
 
 // Pens as the platform draws them: a 1-pixel line leaves out its last pixel,
 // wider lines have round ends and joins.
@@ -74,17 +68,6 @@ int TFrameComposer::TrailStart(int index, const TEnvironmentSettings& settings, 
     return start < 0 || settings.DrawAll ? 0 : start;
 }
 
-QPoint TFrameComposer::SamplePoint(const TCompositionInput& input, int index)
-{
-    const TDataItem& sample = input.Eyedata->EDTData[size_t(index)];
-    return QPoint(sample.horz_eye_pos + input.Calibration.XOffset, sample.vert_eye_pos + input.Calibration.YOffset);
-}
-
-QRgb TFrameComposer::LineColour(const TEnvironmentSettings& settings)
-{
-    return Opaque(settings.LineColor).rgb();
-}
-
 int TFrameComposer::PupilDiscDiameter(int pupil, int maxPupil, int side)
 {
     if (maxPupil <= 0)
@@ -109,9 +92,9 @@ void TFrameComposer::DrawPupil(QImage& indicator, int pupil, int maxPupil, const
 // 1-pixel lines go straight into the pixels.
 void TFrameComposer::DrawThinTrail(QImage& picture, int start, int index, const TCompositionInput& input)
 {
-    const QRgb colour = LineColour(input.Settings);
+    const QRgb colour = input.LineColour();
     for (int k = start + 1; k <= index; ++k)
-        TThinLine::Draw(picture, SamplePoint(input, k - 1), SamplePoint(input, k), colour);
+        TThinLine::Draw(picture, input.SamplePoint(k - 1), input.SamplePoint(k), colour);
 }
 
 // Wider lines are one polyline: the platform's joins between its pieces are not
@@ -121,7 +104,7 @@ void TFrameComposer::DrawTrailPiece(QPainter& painter, int first, int last, cons
 {
     points.resize(last - first + 1);
     for (int k = first; k <= last; ++k)
-        points[k - first] = SamplePoint(input, k);
+        points[k - first] = input.SamplePoint(k);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(PlatformPen(Opaque(input.Settings.LineColor), input.Settings.LineWidth));
     painter.setBrush(Qt::NoBrush);
@@ -144,7 +127,7 @@ void TFrameComposer::DrawEyedat(QImage& picture, int index, const TCompositionIn
     painter.setRenderHint(QPainter::Antialiasing, false);
 
     const QColor pointColor = Opaque(settings.CurrentPointColor);
-    const QPoint current = SamplePoint(input, index);
+    const QPoint current = input.SamplePoint(index);
     const int r = settings.CurrentPointSize;
     painter.setPen(PlatformPen(pointColor, settings.LineWidth));
     painter.setBrush(pointColor);

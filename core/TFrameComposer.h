@@ -1,37 +1,11 @@
 #pragma once
 
-#include "core/TCalibration.h"
-#include "core/TEnvironmentSettings.h"
+#include "core/TCompositionInput.h"
 #include "core/TTrailLayer.h"
 
 #include <QPolygon>
-#include <QRgb>
-#include <QSize>
 
-#include <vector>
-
-class QImage;
 class QPainter;
-class TAviReader;
-class TEyedatContainer;
-struct TFixation;
-
-// What one composition reads: the settings in force, the open recording's samples
-// (already scaled), its calibration and its background.
-struct TCompositionInput
-{
-    TEnvironmentSettings Settings;
-    const TEyedatContainer* Eyedata = nullptr;
-    TCalibration Calibration;
-    // The still picture at its own size, when a picture background is chosen and loaded.
-    const QImage* Picture = nullptr;
-    // The scene video, when a video background is chosen and open.
-    TAviReader* Video = nullptr;
-    // The scan path's fixations, in the eye data's units; none: no scan path.
-    const std::vector<TFixation>* Fixations = nullptr;
-    // The size the samples were scaled from into the calibration.
-    QSize EyedatSize;
-};
 
 // Composes one moment of a recording: the background, then the trail and the
 // current point of gaze, and the pupil indicator beside it.
@@ -51,9 +25,6 @@ public:
 
     // First sample of the trail ending at `index`.
     static int TrailStart(int index, const TEnvironmentSettings& settings, int samplesPerSecond);
-    // Where sample `index` is drawn, calibration offsets included.
-    static QPoint SamplePoint(const TCompositionInput& input, int index);
-    static QRgb LineColour(const TEnvironmentSettings& settings);
     // The trail's polyline through samples first..last with the trail's pen;
     // `points` is room for their positions, reused between calls.
     static void DrawTrailPiece(QPainter& painter, int first, int last, const TCompositionInput& input,

@@ -1,6 +1,6 @@
 #include "core/THeatMapGaze.h"
 
-#include "core/TFrameComposer.h"
+#include "core/TCompositionInput.h"
 #include "core/THeatMap.h"
 #include "core/TRecordingSession.h"
 #include "core/TScanPath.h"
@@ -16,7 +16,7 @@ int THeatMapGaze::AddSamples(THeatMap& heatMap, const TCompositionInput& input, 
     for (int i = span.first; i < span.second; ++i) {
         if (eyedata.GetPupilDiameter(i) <= 0)
             continue;
-        heatMap.Add(TFrameComposer::SamplePoint(input, i), period);
+        heatMap.Add(input.SamplePoint(i), period);
         ++points;
     }
     return points;

@@ -100,7 +100,7 @@ int AddSamples(THeatMap& heatMap, const TCompositionInput& input, std::pair<int,
     for (int i = span.first; i < span.second; ++i) {
         if (eyedata.GetPupilDiameter(i) <= 0)
             continue;
-        heatMap.Add(TFrameComposer::SamplePoint(input, i), period);
+        heatMap.Add(input.SamplePoint(i), period);
         ++points;
     }
     return points;

@@ -11,6 +11,11 @@ int TPlaybackClock::Truncated(double value)
     return int(std::clamp(std::trunc(value), double(INT_MIN), double(INT_MAX)));
 }
 
+int TPlaybackClock::AddTime(int time, int64_t delta)
+{
+    return int(std::clamp<int64_t>(time + delta, INT_MIN, INT_MAX));
+}
+
 int TPlaybackClock::SampleIndexAt(int time, double samplePeriod)
 {
     return Truncated(time / samplePeriod);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 // The arithmetic of playback: which sample and which video frame a moment of
@@ -9,6 +10,8 @@ class TPlaybackClock
 public:
     // Toward zero, kept within int so a very short period cannot overflow it.
     static int Truncated(double value);
+    // time + delta, held within int.
+    static int AddTime(int time, int64_t delta);
     // The sample shown at `time`, `samplePeriod` milliseconds apart.
     static int SampleIndexAt(int time, double samplePeriod);
     // The first of `count` samples that starts at or after `time`; `count`

@@ -60,7 +60,6 @@ void TRecordingSession::Close()
     *FFixations = {};
     FVideo->Close();
     FParameters = {};
-    FVideoOffset = 0;
 }
 
 bool TRecordingSession::VideoShown() const
@@ -105,35 +104,25 @@ const std::vector<TFixation>& TRecordingSession::Fixations(const TEnvironmentSet
     return cache.Fixations;
 }
 
-int TRecordingSession::SampleIndexAt(int time) const
-{
-    return TPlaybackClock::SampleIndexAt(time, FEyedata->FrameRate());
-}
-
-int TRecordingSession::VideoFrameAt(int time) const
+int TRecordingSession::VideoFrameAt(int time, int videoOffset) const
 {
     if (!VideoShown())
         return -1;
-    return TPlaybackClock::VideoFrameAt(time, FVideoOffset, FVideo->FrameRate(), FVideo->FrameCount());
+    return TPlaybackClock::VideoFrameAt(time, videoOffset, FVideo->FrameRate(), FVideo->FrameCount());
 }
 
-void TRecordingSession::SetRange(int start, int end)
-{
-    FRangeStart = start;
-    FRangeEnd = end;
-}
-
-TExportPlan::TInput TRecordingSession::ExportPlan(int frameRate, bool selectedRange) const
+TExportPlan::TInput TRecordingSession::ExportPlan(int frameRate, bool selectedRange, int rangeStart, int rangeEnd,
+                                                  int videoOffset) const
 {
     TExportPlan::TInput plan;
     plan.EyeFPS = FEyedata->FPS();
     plan.Count = FEyedata->Count();
     plan.FrameRate = frameRate;
     plan.SelectedRange = selectedRange;
-    plan.RangeStart = FRangeStart;
-    plan.RangeEnd = FRangeEnd;
+    plan.RangeStart = rangeStart;
+    plan.RangeEnd = rangeEnd;
     plan.AviEnabled = VideoShown();
-    plan.AviStart = FVideoOffset;
+    plan.AviStart = videoOffset;
     plan.VideoFrameRate = FVideo->FrameRate();
     plan.VideoFPS = FVideo->FPS();
     return plan;

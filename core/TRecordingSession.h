@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/TCalibration.h"
+#include "core/TCompositionInput.h"
 #include "core/TExportPlan.h"
-#include "core/TFrameComposer.h"
 #include "core/TRecordingParameters.h"
 #include "video/TFrameAccess.h"
 
@@ -14,8 +14,8 @@ class TEyedatContainer;
 struct TFixation;
 
 // One open recording: its samples, its background video or picture, the sizes
-// and files it was opened with, the calibration and the video's offset against
-// the eye data, and the selected range. The window and the command line open recordings through it;
+// and files it was opened with, and the calibration. The window and the command
+// line open recordings through it;
 // failures throw std::runtime_error with the message for "Error: %s".
 class TRecordingSession
 {
@@ -44,28 +44,19 @@ public:
     const TCalibration& Calibration() const { return FCalibration; }
     // Scales the samples from the eye data's size into the calibration.
     void SetCalibration(const TCalibration& calibration);
-    // Milliseconds of the video's start against the eye data.
-    int VideoOffset() const { return FVideoOffset; }
-    void SetVideoOffset(int offset) { FVideoOffset = offset; }
-
-    // Playing stops at the end of the range while range mode is on.
-    bool RangeMode() const { return FRangeMode; }
-    void SetRangeMode(bool on) { FRangeMode = on; }
-    int RangeStart() const { return FRangeStart; }
-    int RangeEnd() const { return FRangeEnd; }
-    void SetRange(int start, int end);
-
     // What a composition of this recording draws with `settings`, with the scan
     // path when `scanPath`.
     TCompositionInput CompositionInput(const TEnvironmentSettings& settings, bool scanPath = false) const;
     // The fixations of the samples as read under the settings' limits, found
     // again only after an open or when the limits change.
     const std::vector<TFixation>& Fixations(const TEnvironmentSettings& settings) const;
-    // The sample and the video frame (-1 without video) shown at `time`.
-    int SampleIndexAt(int time) const;
-    int VideoFrameAt(int time) const;
-    // An export of this recording at `frameRate`, over the range when `selectedRange`.
-    TExportPlan::TInput ExportPlan(int frameRate, bool selectedRange) const;
+    // The video frame (-1 without video) shown at `time` of the eye data, for a
+    // video starting `videoOffset` milliseconds into it.
+    int VideoFrameAt(int time, int videoOffset) const;
+    // An export of this recording at `frameRate`, over rangeStart..rangeEnd (ms)
+    // when `selectedRange`, with the video starting `videoOffset` ms into the eye data.
+    TExportPlan::TInput ExportPlan(int frameRate, bool selectedRange, int rangeStart, int rangeEnd,
+                                   int videoOffset = 0) const;
 
 private:
     TRecordingParameters FParameters;
@@ -73,10 +64,6 @@ private:
     std::unique_ptr<TAviReader> FVideo;
     QImage FPicture;
     TCalibration FCalibration;
-    int FVideoOffset = 0;
-    bool FRangeMode = false;
-    int FRangeStart = 0;
-    int FRangeEnd = 0;
     // Found on demand; a composition asks for them every tick.
     struct TFixationCache;
     std::unique_ptr<TFixationCache> FFixations;

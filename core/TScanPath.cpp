@@ -1,7 +1,6 @@
 #include "core/TScanPath.h"
 
-#include "core/TColorValue.h"
-#include "core/TFrameComposer.h"
+#include "core/TCompositionInput.h"
 #include "eyedata/TEyedatContainer.h"
 #include "eyedata/TFixationDetector.h"
 
@@ -20,12 +19,7 @@ constexpr int MaxRadius = 60;
 // The fill lets the trail under a circle show through.
 constexpr int FillAlpha = 96;
 
-QColor Opaque(int32_t color)
-{
-    QColor c = TColorValue::ToQColor(color);
-    c.setAlpha(255);
-    return c;
-}
+constexpr auto Opaque = &TCompositionInput::Opaque;
 
 int ScaledPosition(double position, int to, int from)
 {

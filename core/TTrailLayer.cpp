@@ -1,5 +1,6 @@
 #include "core/TTrailLayer.h"
 
+#include "core/TCompositionInput.h"
 #include "core/TFrameComposer.h"
 #include "core/TThinLine.h"
 #include "eyedata/TEyedatContainer.h"
@@ -18,7 +19,7 @@ TTrailLayer::TSource TTrailLayer::SourceOf(const QImage& picture, const TComposi
     source.Samples = input.Eyedata->EDTData.data();
     source.Count = input.Eyedata->Count();
     source.Calibration = input.Calibration;
-    source.Colour = TFrameComposer::LineColour(input.Settings);
+    source.Colour = input.LineColour();
     source.Width = input.Settings.LineWidth;
     source.Size = picture.size();
     return source;
@@ -28,7 +29,7 @@ TTrailLayer::TSource TTrailLayer::SourceOf(const QImage& picture, const TComposi
 // one drawn now lies tells most of them apart.
 bool TTrailLayer::Holds(const TSource& source, int index, const TCompositionInput& input) const
 {
-    return source == FSource && FLast >= 0 && index >= FLast && TFrameComposer::SamplePoint(input, FLast) == FLastPoint;
+    return source == FSource && FLast >= 0 && index >= FLast && input.SamplePoint(FLast) == FLastPoint;
 }
 
 void TTrailLayer::Restart(const TSource& source, const TCompositionInput& input)
@@ -38,7 +39,7 @@ void TTrailLayer::Restart(const TSource& source, const TCompositionInput& input)
     FLayer.fill(0);
     FSource = source;
     FLast = 0;
-    FLastPoint = TFrameComposer::SamplePoint(input, 0);
+    FLastPoint = input.SamplePoint(0);
     FDrawn = QRect();
 }
 
@@ -47,7 +48,7 @@ void TTrailLayer::ExtendThin(int index, const TCompositionInput& input)
     const QRect all = FLayer.rect();
     QPoint from = FLastPoint;
     for (int k = FLast + 1; k <= index; ++k) {
-        const QPoint to = TFrameComposer::SamplePoint(input, k);
+        const QPoint to = input.SamplePoint(k);
         TThinLine::Draw(FLayer, from, to, FSource.Colour);
         FDrawn |= QRect::span(from, to) & all;
         from = to;
@@ -68,7 +69,7 @@ void TTrailLayer::ExtendWide(int index, const TCompositionInput& input)
         TFrameComposer::DrawTrailPiece(painter, FLast, FLast + PieceSamples, input, FPoints);
         FDrawn |= FPoints.boundingRect().adjusted(-reach, -reach, reach, reach) & FLayer.rect();
     }
-    FLastPoint = TFrameComposer::SamplePoint(input, FLast);
+    FLastPoint = input.SamplePoint(FLast);
 }
 
 void TTrailLayer::DrawTail(QImage& picture, int index, const TCompositionInput& input)

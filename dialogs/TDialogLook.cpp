@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QWidget>
 
 void TDialogLook::Apply(QDialog& dialog, QSize clientArea)
 {
@@ -9,4 +10,10 @@ void TDialogLook::Apply(QDialog& dialog, QSize clientArea)
     font.setPixelSize(11);
     dialog.setFont(font);
     dialog.setFixedSize(dialog.sizeHint().expandedTo(clientArea));
+}
+
+void TDialogLook::Name(std::initializer_list<std::pair<QWidget*, const char*>> controls)
+{
+    for (const auto& [control, name] : controls)
+        control->setObjectName(QLatin1String(name));
 }

@@ -109,6 +109,22 @@ TFOpen::TFOpen(QWidget* parent)
     AVIFilenameEdit->setToolTip(QStringLiteral("Select AVI file"));
     BitmapFilenameEdit->setToolTip(QStringLiteral("Select AVI file"));
     BuildLayout();
+    TDialogLook::Name({
+        {EyedatFilenameEdit, "EyedatFilenameEdit"},
+        {CBEDTDimension, "CBEDTDimension"},
+        {EDTEdWidth, "EDTEdWidth"},
+        {EDTEdHeight, "EDTEdHeight"},
+        {AVIVideoFileRadioButton, "AVIVideoFileRadioButton"},
+        {AVIFilenameEdit, "AVIFilenameEdit"},
+        {BitmapRadioButton, "BitmapRadioButton"},
+        {BitmapFilenameEdit, "BitmapFilenameEdit"},
+        {CBDimension, "CBDimension"},
+        {JvIEdWidth, "JvIEdWidth"},
+        {JvIEdHeight, "JvIEdHeight"},
+        {BOpen, "BOpen"},
+        {BCancel, "BCancel"},
+        {BHelp, "BHelp"},
+    });
     TDialogLook::Apply(*this, QSize(463, 228));
 
     BOpen->setDefault(true);
@@ -156,31 +172,6 @@ void TFOpen::BuildLayout()
     column->addLayout(buttons);
 }
 
-QString TFOpen::getEyedatFilename() const
-{
-    return EyedatFilenameEdit->Text();
-}
-
-QString TFOpen::getAVIVideoFilename() const
-{
-    return AVIFilenameEdit->Text();
-}
-
-QString TFOpen::getBitmapFilename() const
-{
-    return BitmapFilenameEdit->Text();
-}
-
-bool TFOpen::VideoChosen() const
-{
-    return AVIVideoFileRadioButton->isChecked();
-}
-
-bool TFOpen::BitmapChosen() const
-{
-    return BitmapRadioButton->isChecked();
-}
-
 void TFOpen::UncheckBackground()
 {
     for (QRadioButton* button : {AVIVideoFileRadioButton, BitmapRadioButton}) {
@@ -190,37 +181,31 @@ void TFOpen::UncheckBackground()
     }
 }
 
-int TFOpen::EyedatWidth() const
-{
-    return EDTEdWidth->value();
-}
-
-int TFOpen::EyedatHeight() const
-{
-    return EDTEdHeight->value();
-}
-
-int TFOpen::PlayerWidth() const
-{
-    return JvIEdWidth->value();
-}
-
-int TFOpen::PlayerHeight() const
-{
-    return JvIEdHeight->value();
-}
-
 TRecordingParameters TFOpen::Parameters() const
 {
     TRecordingParameters parameters;
-    parameters.EyedatFilename = getEyedatFilename();
-    parameters.VideoChosen = VideoChosen();
-    parameters.AVIVideoFilename = getAVIVideoFilename();
-    parameters.BitmapChosen = BitmapChosen();
-    parameters.BitmapFilename = getBitmapFilename();
-    parameters.EyedatSize = QSize(EyedatWidth(), EyedatHeight());
-    parameters.PlayerSize = QSize(PlayerWidth(), PlayerHeight());
+    parameters.EyedatFilename = EyedatFilenameEdit->Text();
+    parameters.VideoChosen = AVIVideoFileRadioButton->isChecked();
+    parameters.AVIVideoFilename = AVIFilenameEdit->Text();
+    parameters.BitmapChosen = BitmapRadioButton->isChecked();
+    parameters.BitmapFilename = BitmapFilenameEdit->Text();
+    parameters.EyedatSize = QSize(EDTEdWidth->value(), EDTEdHeight->value());
+    parameters.PlayerSize = QSize(JvIEdWidth->value(), JvIEdHeight->value());
     return parameters;
+}
+
+void TFOpen::SetParameters(const TRecordingParameters& parameters)
+{
+    EyedatFilenameEdit->SetText(parameters.EyedatFilename);
+    UncheckBackground();
+    AVIVideoFileRadioButton->setChecked(parameters.VideoChosen);
+    BitmapRadioButton->setChecked(parameters.BitmapChosen);
+    AVIFilenameEdit->SetText(parameters.AVIVideoFilename);
+    BitmapFilenameEdit->SetText(parameters.BitmapFilename);
+    EDTEdWidth->setValue(parameters.EyedatSize.width());
+    EDTEdHeight->setValue(parameters.EyedatSize.height());
+    JvIEdWidth->setValue(parameters.PlayerSize.width());
+    JvIEdHeight->setValue(parameters.PlayerSize.height());
 }
 
 void TFOpen::CBDimensionChange(int index)
@@ -253,7 +238,7 @@ bool TFOpen::Fail(const QString& message, QWidget* focus)
 
 bool TFOpen::Validate()
 {
-    if (blank(getEyedatFilename()))
+    if (blank(EyedatFilenameEdit->Text()))
         return Fail(QStringLiteral("The 'Eyedat file' field is mandatory."), EyedatFilenameEdit);
     if (!dimensionValid(EDTEdWidth, EDTEdHeight))
         return Fail(QStringLiteral("The 'Eyedat dimension' field has a format width x height, where width and "
@@ -266,10 +251,10 @@ bool TFOpen::Validate()
             return Fail(QStringLiteral("File %1 does not exist.").arg(edit->Text()), edit);
         return true;
     };
-    if (VideoChosen() &&
+    if (AVIVideoFileRadioButton->isChecked() &&
         !checkBackground(AVIFilenameEdit, QStringLiteral("You have checked 'Avi video file', filename is required.")))
         return false;
-    if (BitmapChosen() &&
+    if (BitmapRadioButton->isChecked() &&
         !checkBackground(BitmapFilenameEdit, QStringLiteral("You have checked 'Bitmap', filename is required.")))
         return false;
     if (!dimensionValid(JvIEdWidth, JvIEdHeight))

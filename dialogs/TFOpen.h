@@ -12,8 +12,9 @@ class QSpinBox;
 class TFilenameEdit;
 
 // The Open dialog: the recording's files, background kind and both
-// dimensions. The player copies them when it opens a recording; the controls
-// keep their values between showings, also after Cancel.
+// dimensions, taken and given as the recording's parameters. The player copies
+// them when it opens a recording; the controls keep their values between
+// showings, also after Cancel. Controls are named as their fields, for tests.
 class TFOpen : public QDialog
 {
     Q_OBJECT
@@ -21,6 +22,31 @@ public:
     explicit TFOpen(QWidget* parent = nullptr);
 
     static constexpr int HelpContext = 1000;
+
+    // The entries as they stand now.
+    TRecordingParameters Parameters() const;
+    // Shows these entries; without a background kind neither is checked.
+    void SetParameters(const TRecordingParameters& parameters);
+
+    // Checks the entries in order; the first fault is shown, its field gets
+    // the focus and false is returned. Also usable without showing the dialog.
+    bool Validate();
+
+signals:
+    void HelpRequested(int topic);
+
+private:
+    void BuildLayout();
+    bool Fail(const QString& message, QWidget* focus);
+    // Leaves neither background kind checked, which the exclusive radio
+    // buttons do not allow by themselves.
+    void UncheckBackground();
+    void BOpenClick();
+    void BHelpClick();
+    void CBDimensionChange(int index);
+    void CBEDTDimensionChange(int index);
+    void AVIFilenameEditEnter();
+    void BitmapFilenameEditEnter();
 
     // Foreground
     TFilenameEdit* EyedatFilenameEdit;
@@ -39,39 +65,4 @@ public:
     QPushButton* BOpen;
     QPushButton* BCancel;
     QPushButton* BHelp;
-
-    QString getEyedatFilename() const;
-    QString getAVIVideoFilename() const;
-    QString getBitmapFilename() const;
-    bool VideoChosen() const;
-    bool BitmapChosen() const;
-    // Leaves neither background kind checked (no background), which the
-    // exclusive radio buttons do not allow by themselves.
-    void UncheckBackground();
-    // The eye tracker's coordinate space (the up-down positions).
-    int EyedatWidth() const;
-    int EyedatHeight() const;
-    // The size at which frames are composed.
-    int PlayerWidth() const;
-    int PlayerHeight() const;
-    // All of the above as they stand now.
-    TRecordingParameters Parameters() const;
-
-    // Checks the entries in order; the first fault is shown, its field gets
-    // the focus and false is returned. Also usable without showing the dialog.
-    bool Validate();
-
-    void BOpenClick();
-    void BHelpClick();
-    void CBDimensionChange(int index);
-    void CBEDTDimensionChange(int index);
-    void AVIFilenameEditEnter();
-    void BitmapFilenameEditEnter();
-
-signals:
-    void HelpRequested(int topic);
-
-private:
-    void BuildLayout();
-    bool Fail(const QString& message, QWidget* focus);
 };

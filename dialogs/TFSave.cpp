@@ -2,10 +2,10 @@
 
 #include "core/TExportOptions.h"
 #include "core/TExportPlan.h"
+#include "core/TPlaybackController.h"
 #include "dialogs/TDialogLook.h"
 #include "dialogs/TFilenameEdit.h"
 #include "menus/TUserDialogs.h"
-#include "timeline/TCustomTimeRuler.h"
 #include "video/TAviWriter.h"
 
 #include <QCheckBox>
@@ -27,7 +27,7 @@ constexpr int kStartQuality = 2; // "High"
 constexpr int kFourCCLength = 4;
 } // namespace
 
-TFSave::TFSave(TAviWriter& aviWriter, const TRecordingParameters& recording, const TCustomTimeRuler& timeRuler,
+TFSave::TFSave(TAviWriter& aviWriter, const TRecordingParameters& recording, const TPlaybackController& playback,
                QWidget* parent)
     : QDialog(parent),
       AVIFilenameEdit(new TFilenameEdit(TFilenameEdit::TDialogKind::Save, QStringLiteral("Enter AVI Filename"),
@@ -37,8 +37,7 @@ TFSave::TFSave(TAviWriter& aviWriter, const TRecordingParameters& recording, con
       RBAll(new QRadioButton(QStringLiteral("All"))),
       RBSelectedRange(new QRadioButton(QStringLiteral("Selected range"))),
       BSave(new QPushButton(QStringLiteral("&Save"))), BCancel(new QPushButton(QStringLiteral("&Cancel"))),
-      BHelp(new QPushButton(QStringLiteral("&Help"))), FAviWriter(aviWriter), FRecording(recording),
-      FTimeRuler(timeRuler)
+      BHelp(new QPushButton(QStringLiteral("&Help"))), FAviWriter(aviWriter), FRecording(recording), FPlayback(playback)
 {
     setWindowTitle(QStringLiteral("Save"));
     AVIFilenameEdit->setToolTip(QStringLiteral("Enter AVI filename"));
@@ -47,6 +46,17 @@ TFSave::TFSave(TAviWriter& aviWriter, const TRecordingParameters& recording, con
         CBCompQuality->addItem(QString::fromLatin1(quality.Name));
     CBCompQuality->setCurrentIndex(kStartQuality);
     BuildLayout();
+    TDialogLook::Name({
+        {AVIFilenameEdit, "AVIFilenameEdit"},
+        {CBCompression, "CBCompression"},
+        {CBCompQuality, "CBCompQuality"},
+        {CBTimecode, "CBTimecode"},
+        {RBAll, "RBAll"},
+        {RBSelectedRange, "RBSelectedRange"},
+        {BSave, "BSave"},
+        {BCancel, "BCancel"},
+        {BHelp, "BHelp"},
+    });
     TDialogLook::Apply(*this, QSize(426, 148));
 
     BSave->setDefault(true);
@@ -123,7 +133,7 @@ void TFSave::FormShow()
         CBCompression->addItems(compressors);
         CBCompression->setCurrentIndex(0);
     }
-    (FTimeRuler.ShowRange() ? RBSelectedRange : RBAll)->setChecked(true);
+    (FPlayback.RangeMode() ? RBSelectedRange : RBAll)->setChecked(true);
     CBCompQualityChange();
 }
 
@@ -161,7 +171,7 @@ bool TFSave::Validate()
         return Fail(QStringLiteral("The 'Avi file' field is mandatory."), AVIFilenameEdit);
     if (CBCompression->currentText().trimmed().isEmpty())
         return Fail(QStringLiteral("The 'compression' field is mandatory."), CBCompression);
-    if (SelectedRangeChosen() && !FTimeRuler.ShowRange())
+    if (SelectedRangeChosen() && !FPlayback.RangeMode())
         return Fail(QStringLiteral("A range is not selected."), nullptr);
     try {
         FAviWriter.CheckContainer(TExportPlan::OutputFileName(getAVIFilename()));

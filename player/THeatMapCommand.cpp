@@ -1,15 +1,13 @@
 #include "player/THeatMapCommand.h"
 
 #include "core/THeatMapJob.h"
+#include "core/TPlaybackController.h"
 #include "core/TRecordingSession.h"
 #include "dialogs/TFHeatMap.h"
 
-#include <utility>
-
-THeatMapCommand::THeatMapCommand(QWidget& owner, const TRecordingSession& session, const TEnvironmentSettings& settings,
-                                 const QString& settingsPath, std::function<int()> currentTime)
-    : FOwner(owner), FSession(session), FSettings(settings), FSettingsPath(settingsPath),
-      FCurrentTime(std::move(currentTime))
+THeatMapCommand::THeatMapCommand(QWidget& owner, const TRecordingSession& session, const TPlaybackController& playback,
+                                 const TEnvironmentSettings& settings, const QString& settingsPath)
+    : FOwner(owner), FSession(session), FPlayback(playback), FSettings(settings), FSettingsPath(settingsPath)
 {
 }
 
@@ -34,10 +32,10 @@ void THeatMapCommand::Close()
 QImage THeatMapCommand::Compose(bool samples) const
 {
     THeatMapJob::TRequest request;
-    request.SelectedRange = FSession.RangeMode();
-    request.RangeStart = FSession.RangeStart();
-    request.RangeEnd = FSession.RangeEnd();
-    request.VideoFrame = FSession.VideoFrameAt(FCurrentTime());
+    request.SelectedRange = FPlayback.RangeMode();
+    request.RangeStart = FPlayback.RangeStart();
+    request.RangeEnd = FPlayback.RangeEnd();
+    request.VideoFrame = FSession.VideoFrameAt(FPlayback.CurrentTime(), FPlayback.VideoOffset());
     request.Samples = samples;
     return THeatMapJob::Compose(FSession, FSettings, request).Picture;
 }

@@ -3,11 +3,10 @@
 #include <QImage>
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 struct TEnvironmentSettings;
 class TFHeatMap;
+class TPlaybackController;
 class TRecordingSession;
 
 // Tools > Heat Map...: the heat map window over the open recording, made at
@@ -17,8 +16,8 @@ class THeatMapCommand
 {
 public:
     // `settingsPath` names the settings file, which the window never writes over.
-    THeatMapCommand(QWidget& owner, const TRecordingSession& session, const TEnvironmentSettings& settings,
-                    const QString& settingsPath, std::function<int()> currentTime);
+    THeatMapCommand(QWidget& owner, const TRecordingSession& session, const TPlaybackController& playback,
+                    const TEnvironmentSettings& settings, const QString& settingsPath);
 
     void Execute();
     // With the recording that it shows.
@@ -29,8 +28,8 @@ private:
 
     QWidget& FOwner;
     const TRecordingSession& FSession;
+    const TPlaybackController& FPlayback;
     const TEnvironmentSettings& FSettings;
     QString FSettingsPath;
-    std::function<int()> FCurrentTime;
     TFHeatMap* FWindow = nullptr;
 };

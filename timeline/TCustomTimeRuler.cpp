@@ -1,5 +1,7 @@
 #include "timeline/TCustomTimeRuler.h"
 
+#include "core/TPlaybackClock.h"
+#include "core/TPlaybackController.h"
 #include "resources/TScrollGlyphs.h"
 #include "timeline/TRulerPaintState.h"
 #include "timeline/TRulerPainter.h"
@@ -27,7 +29,7 @@ constexpr double kFontDpi = 96.0;
 constexpr int kDefaultFontPoints = 10;
 } // namespace
 
-TCustomTimeRuler::TCustomTimeRuler(QWidget* AOwner) : QFrame(AOwner)
+TCustomTimeRuler::TCustomTimeRuler(TPlaybackController& playback, QWidget* AOwner) : QFrame(AOwner), FPlayback(playback)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);
@@ -61,6 +63,10 @@ TCustomTimeRuler::TCustomTimeRuler(QWidget* AOwner) : QFrame(AOwner)
     QObject::connect(&FAutoScrollTimer, &QTimer::timeout, this, [this] { AutoScrollStep(); });
 
     CreateButtons();
+    for (void (TPlaybackController::*shown)() :
+         {&TPlaybackController::CurrentTimeChanged, &TPlaybackController::RangeChanged,
+          &TPlaybackController::VideoOffsetChanged, &TPlaybackController::TimelineChanged})
+        connect(&FPlayback, shown, this, qOverload<>(&QWidget::update));
 }
 
 TCustomTimeRuler::~TCustomTimeRuler() = default;
@@ -108,35 +114,6 @@ void TCustomTimeRuler::SetButtonWidth(int32_t value)
     update();
 }
 
-void TCustomTimeRuler::SetCurrentTime(int32_t value)
-{
-    if (value == FCurrentTime)
-        return;
-    FCurrentTime = value;
-    emit Change();
-    update();
-}
-
-void TCustomTimeRuler::SetRangeStart(int32_t value)
-{
-    FRangeStart = value;
-    emit RangeChange();
-}
-
-void TCustomTimeRuler::SetRangeEnd(int32_t value)
-{
-    FRangeEnd = value;
-    emit RangeChange();
-}
-
-void TCustomTimeRuler::SetShowRange(bool value)
-{
-    if (value == FShowRange)
-        return;
-    FShowRange = value;
-    update();
-}
-
 int32_t TCustomTimeRuler::FontSize() const
 {
     const QFont& current = font();
@@ -147,12 +124,7 @@ int32_t TCustomTimeRuler::FontSize() const
 
 TRulerGeometry TCustomTimeRuler::Geometry() const
 {
-    return TRulerGeometry(FCurrentTime, FTimeWidth, FButtonWidth, FontSize());
-}
-
-void TCustomTimeRuler::ScrollTime(QObject*, int32_t milliseconds)
-{
-    SetCurrentTime(TRulerGeometry::AddTime(FCurrentTime, milliseconds));
+    return TRulerGeometry(FPlayback.CurrentTime(), FTimeWidth, FButtonWidth, FontSize());
 }
 
 TRulerPaintState TCustomTimeRuler::PaintState() const
@@ -166,16 +138,15 @@ TRulerPaintState TCustomTimeRuler::PaintState() const
         .TimeWidth = FTimeWidth,
         .ButtonWidth = FButtonWidth,
         .FontSize = FontSize(),
-        .EDTStart = FEDTStart,
-        .EDTLength = FEDTLength,
+        .EDTLength = FPlayback.Timeline().Length,
         .EyedatFilename = FEyedatFilename,
-        .AviEnabled = FAviEnabled,
-        .AviStart = FAviStart,
-        .AviLength = FAviLength,
+        .AviEnabled = FPlayback.Timeline().VideoEnabled,
+        .AviStart = FPlayback.VideoOffset(),
+        .AviLength = FPlayback.Timeline().VideoLength,
         .AviFilename = FAviFilename,
-        .ShowRange = FShowRange,
-        .RangeStart = FRangeStart,
-        .RangeEnd = FRangeEnd,
+        .ShowRange = FPlayback.RangeMode(),
+        .RangeStart = FPlayback.RangeStart(),
+        .RangeEnd = FPlayback.RangeEnd(),
         .Background1 = FBackground1,
         .Background2 = FBackground2,
         .DisabledBackground = FDisabledBackground,
@@ -231,9 +202,9 @@ void TCustomTimeRuler::paintEvent(QPaintEvent*)
 void TCustomTimeRuler::AutoScrollStep()
 {
     if (FScrolling == sdRight)
-        ScrollTime(this, FScrollChangeButtons);
+        FPlayback.ScrollTime(FScrollChangeButtons);
     else if (FScrolling == sdLeft)
-        ScrollTime(this, -FScrollChangeButtons);
+        FPlayback.ScrollTime(-FScrollChangeButtons);
     else
         return;
     update();
@@ -245,9 +216,9 @@ void TCustomTimeRuler::keyPressEvent(QKeyEvent* event)
     if (!isEnabled())
         return;
     if (event->key() == Qt::Key_Left)
-        ScrollTime(this, -FScrollChangeKeyDown);
+        FPlayback.ScrollTime(-FScrollChangeKeyDown);
     else if (event->key() == Qt::Key_Right)
-        ScrollTime(this, FScrollChangeKeyDown);
+        FPlayback.ScrollTime(FScrollChangeKeyDown);
     else
         return;
     event->accept();
@@ -292,16 +263,15 @@ bool TCustomTimeRuler::GrabObject(int32_t x, int32_t y)
         FHit = x - onScreen.Left;
         return true;
     };
-    if (FShowRange && (grab(FLeftRangeRect, FDraggingLeftRange) || grab(FRightRangeRect, FDraggingRightRange)))
+    if (FPlayback.RangeMode() &&
+        (grab(FLeftRangeRect, FDraggingLeftRange) || grab(FRightRangeRect, FDraggingRightRange)))
         return true;
-    return FAviEnabled && grab(FAviRect, FDraggingAvi);
+    return FPlayback.Timeline().VideoEnabled && grab(FAviRect, FDraggingAvi);
 }
 
 void TCustomTimeRuler::SeekAt(int32_t x)
 {
-    FCurrentTime = Geometry().SeekTime(x);
-    emit Change();
-    update();
+    FPlayback.Seek(Geometry().SeekTime(x));
 }
 
 void TCustomTimeRuler::mouseMoveEvent(QMouseEvent* event)
@@ -329,13 +299,16 @@ void TCustomTimeRuler::DragTo(int32_t x)
     const auto draggedStart = [&](int32_t start, int32_t leftOfStart) {
         return geometry.DraggedStart(start, geometry.StripX(start) - leftOfStart - geometry.Shift(), FHit, x);
     };
+    const int32_t rangeStart = FPlayback.RangeStart();
+    const int32_t rangeEnd = FPlayback.RangeEnd();
     if (FDraggingAvi) {
-        FAviStart = draggedStart(FAviStart, 0);
+        FPlayback.SetVideoOffset(draggedStart(FPlayback.VideoOffset(), 0));
         emit AviMove();
     } else if (FDraggingLeftRange) {
-        SetRangeStart(std::min(draggedStart(FRangeStart, 3), TRulerGeometry::AddTime(FRangeEnd, -kMinimumRange)));
+        FPlayback.SetRangeStart(
+            std::min(draggedStart(rangeStart, 3), TPlaybackClock::AddTime(rangeEnd, -kMinimumRange)));
     } else if (FDraggingRightRange) {
-        SetRangeEnd(std::max(draggedStart(FRangeEnd, 3), TRulerGeometry::AddTime(FRangeStart, kMinimumRange)));
+        FPlayback.SetRangeEnd(std::max(draggedStart(rangeEnd, 3), TPlaybackClock::AddTime(rangeStart, kMinimumRange)));
     }
 }
 
@@ -394,7 +367,7 @@ void TCustomTimeRuler::ScrollButtonMouseDown(TBtnDown which, Qt::MouseButton but
 {
     if (button == Qt::RightButton)
         return;
-    ScrollTime(this, ButtonStep(which));
+    FPlayback.ScrollTime(ButtonStep(which));
     FBtnDown = which;
     if (!FTimer) {
         FTimer = new TThreadedTimer(this);
@@ -411,7 +384,7 @@ void TCustomTimeRuler::RepeatTimerTimer()
         FTimer->SetInterval(kRepeatInterval);
         return;
     }
-    ScrollTime(this, ButtonStep(FBtnDown));
+    FPlayback.ScrollTime(ButtonStep(FBtnDown));
     // The change handler may have disabled the ruler, which frees this timer.
     if (!FTimer)
         return;

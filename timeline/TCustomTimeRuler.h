@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 
+class TPlaybackController;
 class TScrollButton;
 class TThreadedTimer;
 
@@ -21,104 +22,64 @@ enum TScrollDirection { sdLeft, sdRight, sdNotScrolling };
 // A horizontal timeline strip scrolling under a fixed current-time marker: a scale,
 // the eye-data span, the video span (draggable), an optional range with two handles.
 // Times are milliseconds on one axis; none is clamped and negative times are legal.
+// What it shows of playback is the controller's, and it repaints when that
+// changes; clicks, keys, scroll buttons and drags become the controller's requests.
 //
 // Width() is the outer width including the 2-pixel border; mouse positions in the
 // handlers below are client coordinates (widget coordinates less the border).
-// Writes of spans, colours and texts only store: repaint with update() afterwards.
+// Writes of texts and the video bar's colour only store: repaint with update() afterwards.
 class TCustomTimeRuler : public QFrame
 {
     Q_OBJECT
 
 public:
-    explicit TCustomTimeRuler(QWidget* AOwner = nullptr);
+    // The controller outlives the ruler.
+    explicit TCustomTimeRuler(TPlaybackController& playback, QWidget* AOwner = nullptr);
     ~TCustomTimeRuler() override;
 
     int32_t ButtonWidth() const { return FButtonWidth; }
     void SetButtonWidth(int32_t value);
 
-    int32_t CurrentTime() const { return FCurrentTime; }
-    // Raises Change (before the repaint) when the value changes.
-    void SetCurrentTime(int32_t value);
-
     uint16_t ScrollChangeButtons() const { return FScrollChangeButtons; }
     void SetScrollChangeButtons(uint16_t value) { FScrollChangeButtons = value; }
     uint16_t ScrollChangeKeyDown() const { return FScrollChangeKeyDown; }
     void SetScrollChangeKeyDown(uint16_t value) { FScrollChangeKeyDown = value; }
-    uint16_t ScrollChangeButtonsMore() const { return FScrollChangeButtonsMore; }
     // Pixels per 2000 ms of scale.
     int32_t TimeWidth() const { return FTimeWidth; }
 
-    int32_t EDTStart() const { return FEDTStart; }
-    void SetEDTStart(int32_t value) { FEDTStart = value; }
-    int32_t EDTLength() const { return FEDTLength; }
-    void SetEDTLength(int32_t value) { FEDTLength = value; }
-    int32_t AviStart() const { return FAviStart; }
-    void SetAviStart(int32_t value) { FAviStart = value; }
-    int32_t AviLength() const { return FAviLength; }
-    void SetAviLength(int32_t value) { FAviLength = value; }
-    bool AviEnabled() const { return FAviEnabled; }
-    void SetAviEnabled(bool value) { FAviEnabled = value; }
-    int32_t RangeStart() const { return FRangeStart; }
-    void SetRangeStart(int32_t value);
-    int32_t RangeEnd() const { return FRangeEnd; }
-    void SetRangeEnd(int32_t value);
     QString AviFilename() const { return FAviFilename; }
     void SetAviFilename(const QString& value) { FAviFilename = value; }
     QString EyedatFilename() const { return FEyedatFilename; }
     void SetEyedatFilename(const QString& value) { FEyedatFilename = value; }
     bool ShowCurrentArrow() const { return FShowCurrentArrow; }
     void SetShowCurrentArrow(bool value) { FShowCurrentArrow = value; }
-    bool ShowRange() const { return FShowRange; }
-    // Repaints when the value changes.
-    void SetShowRange(bool value);
 
     QColor Background1() const { return FBackground1; }
-    void SetBackground1(const QColor& value) { FBackground1 = value; }
     QColor Background2() const { return FBackground2; }
-    void SetBackground2(const QColor& value) { FBackground2 = value; }
     QColor EyedatBackground() const { return FEyedatBackground; }
-    void SetEyedatBackground(const QColor& value) { FEyedatBackground = value; }
     QColor AviBackground() const { return FAviBackground; }
     void SetAviBackground(const QColor& value) { FAviBackground = value; }
     QColor RangeSelectLeft() const { return FRangeSelectLeft; }
-    void SetRangeSelectLeft(const QColor& value) { FRangeSelectLeft = value; }
     QColor RangeSelectRight() const { return FRangeSelectRight; }
-    void SetRangeSelectRight(const QColor& value) { FRangeSelectRight = value; }
     QColor RangeSelect() const { return FRangeSelect; }
-    void SetRangeSelect(const QColor& value) { FRangeSelect = value; }
     QColor EyedatText() const { return FEyedatText; }
-    void SetEyedatText(const QColor& value) { FEyedatText = value; }
     QColor AviText() const { return FAviText; }
-    void SetAviText(const QColor& value) { FAviText = value; }
     QColor TimelineText() const { return FTimelineText; }
-    void SetTimelineText(const QColor& value) { FTimelineText = value; }
     QColor CurrentArrow() const { return FCurrentArrow; }
-    void SetCurrentArrow(const QColor& value) { FCurrentArrow = value; }
     QColor EyedatBorders() const { return FEyedatBorders; }
-    void SetEyedatBorders(const QColor& value) { FEyedatBorders = value; }
     QColor AviBorders() const { return FAviBorders; }
-    void SetAviBorders(const QColor& value) { FAviBorders = value; }
     QColor RulerLines() const { return FRulerLines; }
-    void SetRulerLines(const QColor& value) { FRulerLines = value; }
     QColor DisabledBackground() const { return FDisabledBackground; }
-    void SetDisabledBackground(const QColor& value) { FDisabledBackground = value; }
 
     // The font size in points that the band geometry follows (8 for an 11-pixel font).
     int32_t FontSize() const;
     TRulerGeometry Geometry() const;
 
-    // CurrentTime += milliseconds, through the setter. Sender is not used.
-    void ScrollTime(QObject* Sender, int32_t milliseconds);
-
 signals:
-    // The current time was changed by the ruler or through CurrentTime.
-    void Change();
-    // The video span moved during a drag (AviStart already updated).
+    // The video span moved during a drag (the controller's offset already updated).
     void AviMove();
     // A drag of the video span ended.
     void AviChange();
-    // The selected range moved, by a drag or through RangeStart and RangeEnd.
-    void RangeChange();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -146,25 +107,18 @@ private:
     void EndInteraction();
     QPoint ClientPos(const QPointF& widgetPos) const;
 
+    TPlaybackController& FPlayback;
     TScrollButton* FUpperLeftBtn = nullptr;
     TScrollButton* FUpperRightBtn = nullptr;
     TScrollButton* FLowerLeftBtn = nullptr;
     TScrollButton* FLowerRightBtn = nullptr;
     TBtnDown FBtnDown = bdNone;
     int32_t FButtonWidth = 16;
-    int32_t FCurrentTime = 0;
     uint16_t FScrollChangeButtons = 100;
     uint16_t FScrollChangeButtonsMore = 1000;
     uint16_t FScrollChangeKeyDown = 100;
     TThreadedTimer* FTimer = nullptr;
     int32_t FTimeWidth = 80;
-    int32_t FEDTLength = 0;
-    int32_t FEDTStart = 0;
-    int32_t FAviStart = 0;
-    int32_t FAviLength = 0;
-    int32_t FRangeStart = 0;
-    int32_t FRangeEnd = 0;
-    bool FAviEnabled = false;
     TScrollDirection FScrolling = sdNotScrolling;
     // As last painted, in strip coordinates; none until first painted.
     std::optional<TStripRect> FAviRect;
@@ -177,7 +131,6 @@ private:
     QString FAviFilename;
     QString FEyedatFilename;
     bool FShowCurrentArrow = false;
-    bool FShowRange = false;
     QColor FBackground1;
     QColor FBackground2;
     QColor FEyedatBackground;

@@ -1,5 +1,7 @@
 #include "timeline/TRulerGeometry.h"
 
+#include "core/TPlaybackClock.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -49,16 +51,11 @@ int32_t TRulerGeometry::Pixels(int32_t length) const
 int32_t TRulerGeometry::SeekTime(int32_t screenX) const
 {
     const int32_t offset = Round((screenX - FButtonWidth) * 2000.0 / FTimeWidth);
-    return AddTime(FCurrentTime, static_cast<int64_t>(offset) - 1000);
+    return TPlaybackClock::AddTime(FCurrentTime, static_cast<int64_t>(offset) - 1000);
 }
 
 int32_t TRulerGeometry::DraggedStart(int32_t start, int32_t screenLeft, int32_t hit, int32_t screenX) const
 {
     const double pixels = static_cast<double>(static_cast<int64_t>(screenLeft) + hit - screenX);
     return Round(start - pixels / Scale());
-}
-
-int32_t TRulerGeometry::AddTime(int32_t time, int64_t delta)
-{
-    return HeldInRange(time + delta);
 }

@@ -45,9 +45,6 @@ public:
     int32_t AviTop() const { return 3 * FFontSize + 16; }
     int32_t AviBottom() const { return 6 * FFontSize + 9; }
 
-    // a + delta, held within the 32-bit range.
-    static int32_t AddTime(int32_t time, int64_t delta);
-
     bool operator==(const TRulerGeometry&) const = default;
 
 private:

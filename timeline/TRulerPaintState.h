@@ -8,7 +8,8 @@
 #include <cstdint>
 
 // What a time ruler looks like at one moment: everything its painter draws from.
-// Width and Height are the ruler's outer size; times and lengths are milliseconds.
+// Width and Height are the ruler's outer size; times and lengths are milliseconds,
+// from the eye data's start.
 struct TRulerPaintState
 {
     int32_t Width = 0;
@@ -20,7 +21,6 @@ struct TRulerPaintState
     int32_t ButtonWidth = 0;
     int32_t FontSize = 0;
 
-    int32_t EDTStart = 0;
     int32_t EDTLength = 0;
     QString EyedatFilename;
     bool AviEnabled = false;

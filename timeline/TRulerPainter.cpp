@@ -1,5 +1,6 @@
 #include "timeline/TRulerPainter.h"
 
+#include "core/TPlaybackClock.h"
 #include "core/TTimeText.h"
 
 #include <QPainter>
@@ -114,7 +115,7 @@ void TRulerPainter::DrawScale(QPainter& canvas, const QImage& strip) const
     const int cells = FState.Width / w;
     QFont labelFont = canvas.font();
     for (int k = -1; k <= cells; ++k) {
-        const int32_t time = TRulerGeometry::AddTime(FState.Geometry.Anchor(), static_cast<int64_t>(k) * 2000);
+        const int32_t time = TPlaybackClock::AddTime(FState.Geometry.Anchor(), static_cast<int64_t>(k) * 2000);
         labelFont.setBold(time == 0);
         canvas.setFont(labelFont);
         canvas.setPen(FState.TimelineText);
@@ -137,7 +138,7 @@ void TRulerPainter::DrawBands(QPainter& canvas, int stripWidth) const
 
 TStripRect TRulerPainter::EyedatBar() const
 {
-    const int32_t left = FState.Geometry.StripX(FState.EDTStart);
+    const int32_t left = FState.Geometry.StripX(0);
     return {left, FState.Geometry.EyedatTop(), left + FState.Geometry.Pixels(FState.EDTLength) + 1,
             FState.Geometry.EyedatBottom()};
 }
@@ -156,7 +157,7 @@ void TRulerPainter::DrawEyedatText(QPainter& canvas) const
     canvas.setClipRect(ToQRect(bar));
     canvas.setPen(FState.EyedatText);
     canvas.drawText(BarTextRect(bar, FState.Geometry.VisibleLeft()), kBarTextFlags,
-                    BarText(FState.EyedatFilename, FState.EDTStart, FState.EDTLength));
+                    BarText(FState.EyedatFilename, 0, FState.EDTLength));
     canvas.restore();
 }
 

@@ -143,7 +143,7 @@ void MeasureCase(TRecordingSession& session, const TAoiSet& set, const BenchCloc
 {
     const TEnvironmentSettings settings;
     const TEyedatContainer& eyedata = session.Eyedata();
-    const TAoiMeasures::TInput input = TAoiMeasures::Input(session, settings, false);
+    const TAoiMeasures::TInput input = TAoiMeasures::Input(session, settings);
     TAoiMeasures::TResult result;
     const BenchClock::TCost measures =
         BenchClock::BestCost(Runs, [&] { result = TAoiMeasures::Measure(set, input); });
@@ -172,7 +172,7 @@ int Once(const QString& recording, const char* which)
     TRecordingSession session;
     Open(session, recording).OpenEyedata();
     const TEnvironmentSettings settings;
-    const TAoiMeasures::TInput input = TAoiMeasures::Input(session, settings, false);
+    const TAoiMeasures::TInput input = TAoiMeasures::Input(session, settings);
     return TAoiMeasures::Measure(set, input).Rows.size() == size_t(set.Count()) ? 0 : 1;
 }
 

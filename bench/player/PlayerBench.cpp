@@ -157,7 +157,7 @@ void PrintWindowTick(const QTemporaryDir& dir)
     QCoreApplication::processEvents();
     // One video frame (40 ms) per step, so every step decodes the next frame.
     const double tick = MedianMs(Ticks, [&](int run) {
-        probe.TimeRuler->SetCurrentTime(40 * (run + 1));
+        probe.Playback.SetCurrentTime(40 * (run + 1));
         QCoreApplication::processEvents();
     });
     std::printf("%-34s %12.3f %12.3f %8.2f   (target 1.30)\n", "640x480 window tick, 2 s trail", decode, tick,
@@ -198,7 +198,7 @@ void PrintHourMemory(const QTemporaryDir& dir)
         const TMainFormProbe probe(form);
         std::printf("%-12s", drawAll ? "draw-all" : "2 s trail");
         for (int time = 0; time <= 3600 * 1000; time += 100) {
-            probe.TimeRuler->SetCurrentTime(time);
+            probe.Playback.SetCurrentTime(time);
             QCoreApplication::processEvents();
             if (time % (600 * 1000) == 0)
                 std::printf(" %7.1f", StatusKiB("VmRSS:") / 1024.0);
@@ -348,8 +348,9 @@ void PrintLag(const QTemporaryDir& dir, const QString& demoDir)
     const TMainFormProbe probe(form);
     std::vector<int> lags;
     // Runs after the form's own tick handler, which was connected first.
-    QObject::connect(probe.Timer, &TThreadedTimer::Timer, &form,
-                     [&form, &probe, &lags] { lags.push_back(form.ClockTime() - probe.TimeRuler->CurrentTime()); });
+    QObject::connect(probe.Timer, &TThreadedTimer::Timer, &form, [&form, &probe, &lags] {
+        lags.push_back(form.Playback().ClockTime() - probe.Playback.CurrentTime());
+    });
     probe.PlayAction->trigger();
     QElapsedTimer clock;
     clock.start();
@@ -368,7 +369,7 @@ void PrintLag(const QTemporaryDir& dir, const QString& demoDir)
                 lags.size(), lags.size() / 10.0);
     std::printf("shown time behind the clock once shown: mean %.2f ms, median %d ms, max %d ms\n", sum / lags.size(),
                 lags[lags.size() / 2], lags.back());
-    std::printf("clock at stop %d ms, ruler %d ms\n", probe.Timer->PositionFromStart(), probe.TimeRuler->CurrentTime());
+    std::printf("clock at stop %d ms, ruler %d ms\n", probe.Playback.ClockTime(), probe.Playback.CurrentTime());
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 //  - time per paint of a 1024-pixel ruler with every part shown, beside copying a
 //    picture of the same size onto the same widget.
 // Run with QT_QPA_PLATFORM=offscreen.
+#include "core/TPlaybackController.h"
 #include "timeline/TThreadedTimer.h"
 #include "timeline/TTimeRuler.h"
 
@@ -87,18 +88,17 @@ int main(int argc, char** argv)
                 kRunMs, threadedTicks, threadedCpu, plainTicks, plainCpu,
                 threadedCpu / (plainCpu > 0.1 ? plainCpu : 0.1));
 
-    TTimeRuler ruler;
+    TPlaybackController playback;
+    playback.Load({600000, 20.0, 30000, true, 600000});
+    playback.SetRangeMode(true);
+    playback.SetRangeStart(2000);
+    playback.SetRangeEnd(8000);
+    playback.SetCurrentTime(5000);
+    TTimeRuler ruler(playback);
     ruler.resize(1024, ruler.height());
     ruler.SetShowCurrentArrow(true);
     ruler.SetEyedatFilename(QStringLiteral("SUBJECT01.EYD"));
-    ruler.SetEDTLength(600000);
     ruler.SetAviFilename(QStringLiteral("SCENE.AVI"));
-    ruler.SetAviLength(600000);
-    ruler.SetAviEnabled(true);
-    ruler.SetRangeStart(2000);
-    ruler.SetRangeEnd(8000);
-    ruler.SetShowRange(true);
-    ruler.SetCurrentTime(5000);
     const double rulerMs = MsPerPaint(ruler);
 
     QImage picture(ruler.width() + 2 * ruler.TimeWidth(), ruler.height(), QImage::Format_RGB32);

@@ -53,7 +53,7 @@ void ExpectRow(const TAoiMeasure& actual, const TAoiMeasure& expected)
 TAoiMeasures::TResult Measure(TAoiRecording& recording, const TAoiSet& set,
                               std::optional<std::pair<double, double>> range = std::nullopt)
 {
-    TAoiMeasures::TInput input = TAoiMeasures::Input(recording.Session(), TEnvironmentSettings(), false);
+    TAoiMeasures::TInput input = TAoiMeasures::Input(recording.Session(), TEnvironmentSettings());
     input.Range = range;
     return TAoiMeasures::Measure(set, input);
 }
@@ -133,15 +133,15 @@ TEST(AoiMeasures, ARangeTakesTheFixationsWhoseMiddleItHoldsAndCutsThem)
     EXPECT_EQ(Transitions(cut, "E", "A"), 0);
 }
 
-TEST(AoiMeasures, TheSessionsSelectedRangeIsTheOneMeasured)
+TEST(AoiMeasures, TheSelectedRangeIsTheOneMeasured)
 {
     TAoiRecording recording(Study(), 100);
-    recording.Session().SetRange(650, 1050);
-    const TAoiMeasures::TInput input = TAoiMeasures::Input(recording.Session(), TEnvironmentSettings(), true);
+    const TAoiMeasures::TInput input =
+        TAoiMeasures::Input(recording.Session(), TEnvironmentSettings(), std::pair{650.0, 1050.0});
     ASSERT_TRUE(input.Range);
     EXPECT_EQ(*input.Range, (std::pair{650.0, 1050.0}));
     ExpectRow(TAoiMeasures::Measure(StudyAois(), input).Rows[0], Row("A", 0, 150, 300, 75, 2, 1, 400, 300));
-    EXPECT_FALSE(TAoiMeasures::Input(recording.Session(), TEnvironmentSettings(), false).Range);
+    EXPECT_FALSE(TAoiMeasures::Input(recording.Session(), TEnvironmentSettings()).Range);
 }
 
 TEST(AoiMeasures, AMovingAreaIsAskedWhereItIsAtEachFixationsMiddle)

@@ -1,4 +1,5 @@
 #include "core/TRecordingSession.h"
+#include "core/TPlaybackController.h"
 #include "eyedata/TEyedatContainer.h"
 #include "tests/support/TEyedatWriter.h"
 #include "video/TAviReader.h"
@@ -53,15 +54,17 @@ TEST_F(RecordingSession, OpensTheVideoAndShowsItAtItsOffset)
     Open();
     EXPECT_EQ(Session.Calibration(), (TCalibration{0, 0, 320, 240}));
     EXPECT_EQ(Session.Parameters().Files(), (QStringList{Path("rec.eyd"), Path("scene.avi")}));
-    EXPECT_EQ(Session.SampleIndexAt(1010), 60);
+    // Playback takes the recording's times from it.
+    TPlaybackController playback;
+    playback.Load(TPlaybackController::TimelineOf(Session));
+    EXPECT_EQ(playback.Timeline(), (TPlaybackController::TTimeline{2000, 1000.0 / 60, 120, true, 2000}));
+    EXPECT_EQ(playback.SampleIndexAt(1010), 60);
     EXPECT_EQ(Session.CompositionInput({}).Video, &Session.Video());
     EXPECT_EQ(Session.CompositionInput({}).Picture, nullptr);
 
-    Session.SetVideoOffset(1000);
     for (const auto& [time, frame] : {std::pair{500, -5}, {1000, 0}, {1250, 2}, {9000, 19}})
-        EXPECT_EQ(Session.VideoFrameAt(time), frame) << time;
-    Session.SetRange(100, 900);
-    const TExportPlan::TInput plan = Session.ExportPlan(25, true);
+        EXPECT_EQ(Session.VideoFrameAt(time, 1000), frame) << time;
+    const TExportPlan::TInput plan = Session.ExportPlan(25, true, 100, 900, 1000);
     EXPECT_TRUE(plan.AviEnabled);
     EXPECT_EQ(plan.AviStart, 1000);
     EXPECT_EQ(plan.VideoFPS, 10);
@@ -77,15 +80,13 @@ TEST_F(RecordingSession, GoesOnWithoutABackgroundAndClosesToNothing)
     Open();
     Session.DropBackground();
     EXPECT_FALSE(Session.VideoShown());
-    EXPECT_EQ(Session.VideoFrameAt(0), -1);
-    EXPECT_FALSE(Session.ExportPlan(25, false).AviEnabled);
+    EXPECT_EQ(Session.VideoFrameAt(0, 0), -1);
+    EXPECT_FALSE(Session.ExportPlan(25, false, 0, 0).AviEnabled);
     EXPECT_EQ(Session.CompositionInput({}).Video, nullptr);
     EXPECT_EQ(Session.Parameters().Files(), QStringList{Path("rec.eyd")});
 
-    Session.SetVideoOffset(500);
     Session.Close();
     EXPECT_EQ(Session.Parameters(), TRecordingParameters());
-    EXPECT_EQ(Session.VideoOffset(), 0);
     EXPECT_FALSE(Session.Eyedata().Active());
 }
 
@@ -103,5 +104,5 @@ TEST_F(RecordingSession, OpensAStillPictureReadyForDrawing)
     EXPECT_EQ(shown->size(), QSize(8, 6));
     EXPECT_EQ(shown->format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(Session.CompositionInput({}).Video, nullptr);
-    EXPECT_EQ(Session.VideoFrameAt(0), -1);
+    EXPECT_EQ(Session.VideoFrameAt(0, 0), -1);
 }

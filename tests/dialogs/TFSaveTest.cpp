@@ -1,7 +1,8 @@
 #include "dialogs/TFSave.h"
 #include "DialogsTestSupport.h"
+#include "core/TPlaybackController.h"
 #include "dialogs/TFilenameEdit.h"
-#include "timeline/TTimeRuler.h"
+#include "tests/support/NamedControl.h"
 #include "video/TAviWriter.h"
 
 #include <QApplication>
@@ -16,6 +17,31 @@
 #include <gtest/gtest.h>
 
 namespace {
+// The dialog's controls, found by their names.
+struct TSaveControls
+{
+    explicit TSaveControls(const TFSave& dialog)
+        : AVIFilenameEdit(Control<TFilenameEdit>(dialog, "AVIFilenameEdit")),
+          CBCompression(Control<QComboBox>(dialog, "CBCompression")),
+          CBCompQuality(Control<QComboBox>(dialog, "CBCompQuality")),
+          CBTimecode(Control<QCheckBox>(dialog, "CBTimecode")), RBAll(Control<QRadioButton>(dialog, "RBAll")),
+          RBSelectedRange(Control<QRadioButton>(dialog, "RBSelectedRange")),
+          BSave(Control<QPushButton>(dialog, "BSave")), BCancel(Control<QPushButton>(dialog, "BCancel")),
+          BHelp(Control<QPushButton>(dialog, "BHelp"))
+    {
+    }
+
+    TFilenameEdit* AVIFilenameEdit;
+    QComboBox* CBCompression;
+    QComboBox* CBCompQuality;
+    QCheckBox* CBTimecode;
+    QRadioButton* RBAll;
+    QRadioButton* RBSelectedRange;
+    QPushButton* BSave;
+    QPushButton* BCancel;
+    QPushButton* BHelp;
+};
+
 class TFSaveTest : public ::testing::Test
 {
 protected:
@@ -23,44 +49,45 @@ protected:
 
     TAviWriter Writer;
     TRecordingParameters Recording;
-    TTimeRuler Ruler;
-    TFSave Save{Writer, Recording, Ruler};
+    TPlaybackController Playback;
+    TFSave Save{Writer, Recording, Playback};
+    const TSaveControls Controls{Save};
     SeamRecorder Seam;
 
     QStringList CompressorEntries() const
     {
         QStringList entries;
-        for (int i = 0; i < Save.CBCompression->count(); ++i)
-            entries << Save.CBCompression->itemText(i);
+        for (int i = 0; i < Controls.CBCompression->count(); ++i)
+            entries << Controls.CBCompression->itemText(i);
         return entries;
     }
 };
 } // namespace
 
-TEST_F(TFSaveTest, FirstShowingListsTheCompressorsOnceAndPresetsTheFramesFromTheRuler)
+TEST_F(TFSaveTest, FirstShowingListsTheCompressorsOnceAndPresetsTheFramesFromTheRangeMode)
 {
     QStringList expected;
     Writer.GetCompressorList(expected);
     ASSERT_GE(expected.size(), 2) << "the FFmpeg build offers no encoder";
     EXPECT_EQ(expected.front(), "No Compression");
-    EXPECT_EQ(Save.CBCompression->count(), 0);
+    EXPECT_EQ(Controls.CBCompression->count(), 0);
 
     ExecWith(Save, [&] {
         EXPECT_EQ(CompressorEntries(), expected);
-        EXPECT_EQ(Save.CBCompression->currentIndex(), 0);
+        EXPECT_EQ(Controls.CBCompression->currentIndex(), 0);
         EXPECT_EQ(Save.GetCompressionQuality(), 8000);
-        EXPECT_TRUE(Save.RBAll->isChecked());
-        Choose(*Save.CBCompression, expected[1]);
-        QTest::mouseClick(Save.BCancel, Qt::LeftButton);
+        EXPECT_TRUE(Controls.RBAll->isChecked());
+        Choose(*Controls.CBCompression, expected[1]);
+        QTest::mouseClick(Controls.BCancel, Qt::LeftButton);
     });
 
-    Ruler.SetShowRange(true);
+    Playback.SetRangeMode(true);
     ExecWith(Save, [&] {
         EXPECT_EQ(CompressorEntries(), expected);
-        EXPECT_EQ(Save.CBCompression->currentText(), expected[1]);
+        EXPECT_EQ(Controls.CBCompression->currentText(), expected[1]);
         EXPECT_TRUE(Save.SelectedRangeChosen());
         // Choosing "All" is the user's to make even while a range is shown.
-        QTest::mouseClick(Save.RBAll, Qt::LeftButton, {}, QPoint(6, Save.RBAll->height() / 2));
+        QTest::mouseClick(Controls.RBAll, Qt::LeftButton, {}, QPoint(6, Controls.RBAll->height() / 2));
         EXPECT_FALSE(Save.SelectedRangeChosen());
     });
     EXPECT_TRUE(Seam.Messages().isEmpty());
@@ -68,19 +95,19 @@ TEST_F(TFSaveTest, FirstShowingListsTheCompressorsOnceAndPresetsTheFramesFromThe
 
 TEST_F(TFSaveTest, TimecodeIsOffUntilTickedAndStaysBetweenShowings)
 {
-    EXPECT_EQ(Save.CBTimecode->text(), "Burn in time and sample");
+    EXPECT_EQ(Controls.CBTimecode->text(), "Burn in time and sample");
     ExecWith(Save, [&] {
-        EXPECT_TRUE(Save.CBTimecode->isVisible());
+        EXPECT_TRUE(Controls.CBTimecode->isVisible());
         EXPECT_FALSE(Save.TimecodeChosen());
-        QTest::mouseClick(Save.CBTimecode, Qt::LeftButton, {}, QPoint(6, Save.CBTimecode->height() / 2));
+        QTest::mouseClick(Controls.CBTimecode, Qt::LeftButton, {}, QPoint(6, Controls.CBTimecode->height() / 2));
         EXPECT_TRUE(Save.TimecodeChosen());
-        QTest::mouseClick(Save.BCancel, Qt::LeftButton);
+        QTest::mouseClick(Controls.BCancel, Qt::LeftButton);
     });
     ExecWith(Save, [&] {
         EXPECT_TRUE(Save.TimecodeChosen());
-        QTest::keyClick(Save.CBTimecode, Qt::Key_Space);
+        QTest::keyClick(Controls.CBTimecode, Qt::Key_Space);
         EXPECT_FALSE(Save.TimecodeChosen());
-        QTest::mouseClick(Save.BCancel, Qt::LeftButton);
+        QTest::mouseClick(Controls.BCancel, Qt::LeftButton);
     });
 }
 
@@ -95,11 +122,13 @@ TEST_F(TFSaveTest, QualityFollowsTheList)
     Save.show();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Item.toStdString());
-        Choose(*Save.CBCompQuality, c.Item);
+        Choose(*Controls.CBCompQuality, c.Item);
         EXPECT_EQ(Save.GetCompressionQuality(), c.Quality);
     }
-    Save.CBCompQuality->setCurrentIndex(-1);
-    Save.CBCompQualityChange();
+    // Each showing takes the quality from the list, which may have none chosen.
+    Save.hide();
+    Controls.CBCompQuality->setCurrentIndex(-1);
+    Save.show();
     EXPECT_EQ(Save.GetCompressionQuality(), 10000);
 }
 
@@ -110,10 +139,10 @@ TEST_F(TFSaveTest, ChoosingACompressorSetsTheWritersCodeForThePlayerSize)
     ASSERT_GE(entries.size(), 2);
     for (int i = 1; i < entries.size(); ++i) {
         SCOPED_TRACE(entries[i].toStdString());
-        Choose(*Save.CBCompression, entries[i]);
+        Choose(*Controls.CBCompression, entries[i]);
         EXPECT_EQ(Writer.FourCC(), entries[i].left(4));
     }
-    Choose(*Save.CBCompression, "No Compression");
+    Choose(*Controls.CBCompression, "No Compression");
     EXPECT_EQ(Writer.FourCC(), "");
     EXPECT_TRUE(Seam.Messages().isEmpty());
 }
@@ -126,13 +155,13 @@ TEST_F(TFSaveTest, ACompressorRefusingThePlayerSizeShowsTheWritersErrorAndFallsB
         std::find_if(entries.begin(), entries.end(), [](const QString& e) { return e.startsWith("H264"); });
     if (h264 == entries.end())
         GTEST_SKIP() << "no H264 encoder in this FFmpeg build";
-    Choose(*Save.CBCompression, entries[1]);
+    Choose(*Controls.CBCompression, entries[1]);
     // 4:2:0 encoders take no odd frame widths.
     Recording.PlayerSize.setWidth(641);
-    Save.CBCompression->setCurrentIndex(int(h264 - entries.begin()) - 1);
-    QTest::keyClick(Save.CBCompression, Qt::Key_Down);
+    Controls.CBCompression->setCurrentIndex(int(h264 - entries.begin()) - 1);
+    QTest::keyClick(Controls.CBCompression, Qt::Key_Down);
     EXPECT_EQ(Seam.Messages(), QStringList{"Error: No compressor for H264 available"});
-    EXPECT_EQ(Save.CBCompression->currentText(), "No Compression");
+    EXPECT_EQ(Controls.CBCompression->currentText(), "No Compression");
     EXPECT_EQ(Writer.FourCC(), "");
 }
 
@@ -143,7 +172,7 @@ TEST_F(TFSaveTest, SaveChecksTheEntriesInOrder)
         const char* Name;
         QString File;
         bool SelectedRange;
-        bool RulerShowsRange;
+        bool RangeMode;
         bool EmptyCompression;
         QString Message; // empty: closes with OK
     };
@@ -151,24 +180,24 @@ TEST_F(TFSaveTest, SaveChecksTheEntriesInOrder)
         {"file empty before any other fault", "", true, false, true, "The 'Avi file' field is mandatory."},
         {"file blanks only", "  ", false, false, false, "The 'Avi file' field is mandatory."},
         {"no compression entry", "out.avi", true, false, true, "The 'compression' field is mandatory."},
-        {"range chosen but none on the ruler", "out.avi", true, false, false, "A range is not selected."},
+        {"range chosen but none selected", "out.avi", true, false, false, "A range is not selected."},
         {"range chosen and shown", "out.avi", true, true, false, ""},
         {"all frames", "out", false, false, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Seam.Requests.clear();
-        Save.AVIFilenameEdit->SetText(c.File);
+        Controls.AVIFilenameEdit->SetText(c.File);
         QWidget* focus = nullptr;
         const int result = ExecWith(Save, [&] {
-            Ruler.SetShowRange(c.RulerShowsRange);
-            (c.SelectedRange ? Save.RBSelectedRange : Save.RBAll)->setChecked(true);
+            Playback.SetRangeMode(c.RangeMode);
+            (c.SelectedRange ? Controls.RBSelectedRange : Controls.RBAll)->setChecked(true);
             if (c.EmptyCompression)
-                Save.CBCompression->setCurrentIndex(-1);
-            QTest::mouseClick(Save.BSave, Qt::LeftButton);
+                Controls.CBCompression->setCurrentIndex(-1);
+            QTest::mouseClick(Controls.BSave, Qt::LeftButton);
             focus = QApplication::focusWidget();
         });
-        Save.CBCompression->setCurrentIndex(0);
+        Controls.CBCompression->setCurrentIndex(0);
         if (c.Message.isEmpty()) {
             EXPECT_EQ(result, QDialog::Accepted);
             EXPECT_TRUE(Seam.Messages().isEmpty());
@@ -177,10 +206,10 @@ TEST_F(TFSaveTest, SaveChecksTheEntriesInOrder)
         EXPECT_EQ(result, StillOpen);
         EXPECT_EQ(Seam.Messages(), QStringList{c.Message});
         if (c.Message.startsWith("The 'Avi")) {
-            EXPECT_EQ(focus, Save.AVIFilenameEdit->Edit());
+            EXPECT_EQ(focus, Controls.AVIFilenameEdit->Edit());
         }
         if (c.Message.startsWith("The 'comp")) {
-            EXPECT_EQ(focus, Save.CBCompression);
+            EXPECT_EQ(focus, Controls.CBCompression);
         }
     }
 }
@@ -201,22 +230,22 @@ TEST_F(TFSaveTest, SaveRefusesACompressorTheNamedKindOfFileCannotHold)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);
         Seam.Requests.clear();
-        Save.AVIFilenameEdit->SetText(c.File);
+        Controls.AVIFilenameEdit->SetText(c.File);
         QWidget* focus = nullptr;
         const int result = ExecWith(Save, [&] {
-            const int entry = Save.CBCompression->findText(c.Compressor, Qt::MatchStartsWith);
+            const int entry = Controls.CBCompression->findText(c.Compressor, Qt::MatchStartsWith);
             if (entry < 0)
                 return;
-            Choose(*Save.CBCompression, Save.CBCompression->itemText(entry));
-            QTest::mouseClick(Save.BSave, Qt::LeftButton);
+            Choose(*Controls.CBCompression, Controls.CBCompression->itemText(entry));
+            QTest::mouseClick(Controls.BSave, Qt::LeftButton);
             focus = QApplication::focusWidget();
         });
-        if (Save.CBCompression->findText(c.Compressor, Qt::MatchStartsWith) < 0)
+        if (Controls.CBCompression->findText(c.Compressor, Qt::MatchStartsWith) < 0)
             GTEST_SKIP() << "no " << c.Compressor << " encoder in this FFmpeg build";
         EXPECT_EQ(result, c.Message.isEmpty() ? int(QDialog::Accepted) : StillOpen);
         EXPECT_EQ(Seam.Messages(), c.Message.isEmpty() ? QStringList() : QStringList{c.Message});
         if (!c.Message.isEmpty()) {
-            EXPECT_EQ(focus, Save.CBCompression);
+            EXPECT_EQ(focus, Controls.CBCompression);
         }
     }
 }
@@ -239,13 +268,13 @@ TEST_F(TFSaveTest, BrowseAsksForANewFileAndAddsTheAviExtension)
     std::vector<int> topics;
     QObject::connect(&Save, &TFSave::HelpRequested, [&](int topic) { topics.push_back(topic); });
     Save.show();
-    Save.AVIFilenameEdit->SetText("/start/here.avi");
+    Controls.AVIFilenameEdit->SetText("/start/here.avi");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Picked.toStdString());
         Seam.Requests.clear();
         const QString before = Save.getAVIFilename();
         Seam.Answers = {c.Picked};
-        QTest::mouseClick(Save.AVIFilenameEdit->Button(), Qt::LeftButton);
+        QTest::mouseClick(Controls.AVIFilenameEdit->Button(), Qt::LeftButton);
         EXPECT_EQ(Save.getAVIFilename(), c.Field);
         ASSERT_EQ(Seam.Requests.size(), 1u);
         EXPECT_EQ(Seam.Requests[0].kind, TUserDialogs::Kind::SaveFile);
@@ -253,6 +282,6 @@ TEST_F(TFSaveTest, BrowseAsksForANewFileAndAddsTheAviExtension)
         EXPECT_EQ(Seam.Requests[0].initial, before);
         EXPECT_EQ(Seam.Requests[0].filter, "Video Files (*.avi *.mp4 *.mkv)");
     }
-    QTest::mouseClick(Save.BHelp, Qt::LeftButton);
+    QTest::mouseClick(Controls.BHelp, Qt::LeftButton);
     EXPECT_EQ(topics, std::vector<int>{1001});
 }

@@ -325,7 +325,7 @@ TEST_F(FrameComposerTest, WideDrawAllTrailDiffersFromTheWholePathOnlyAtJoins)
             const QImage path = compose(fresh, whole, index);
             std::vector<QPoint> joins;
             for (int k = TTrailLayer::PieceSamples; k < index; k += TTrailLayer::PieceSamples)
-                joins.push_back(TFrameComposer::SamplePoint(Input, k));
+                joins.push_back(Input.SamplePoint(k));
             EXPECT_TRUE(WithinAPixel(composed, path));
             EXPECT_TRUE(DifferOnlyNear(composed, path, joins, width / 2 + 2));
         }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "player/TCalibrationCommand.h"
+#include "player/TControlsPanel.h"
 #include "player/TMainForm.h"
 #include "player/TPleaseWaitPanel.h"
 #include "player/TSaveAsRunner.h"
+#include "player/TStatusPanels.h"
+#include "player/TTransportBar.h"
 
 #include <span>
 
@@ -13,24 +17,25 @@ struct TMainFormProbe
     explicit TMainFormProbe(TMainForm& form)
         : Form(form), Timer(form.Timer.get()), FOptions(form.FOptions), FOpen(form.FOpen), FSave(form.FSave),
           Image32(form.Image32), ControlsPanel(form.ControlsPanel), TimeRuler(form.TimeRuler),
-          ToolButton1(form.ToolButton1), ToolButton4(form.ToolButton4), ToolButton5(form.ToolButton5),
-          ToolButton8(form.ToolButton8), PPleaseWait(form.PPleaseWait), StatusPanels(form.StatusPanels),
-          MIFullscreen(form.MIFullscreen), MIResolution(form.MIResolution),
-          RangeSelectMenuItem(form.RangeSelectMenuItem), FileOpenAction(form.FileOpenAction),
-          FileSaveAsAction(form.FileSaveAsAction), FileCloseAction(form.FileCloseAction),
-          FileExitAction(form.FileExitAction), ToolsCalibrateEyedatAction(form.ToolsCalibrateEyedatAction),
+          ToolButton1(form.JvToolBar1->ToolButton1), ToolButton4(form.JvToolBar1->ToolButton4),
+          ToolButton5(form.JvToolBar1->ToolButton5), ToolButton8(form.JvToolBar1->ToolButton8),
+          PPleaseWait(form.PPleaseWait), StatusPanels(form.StatusBar->StatusPanels), MIFullscreen(form.MIFullscreen),
+          MIResolution(form.MIResolution), RangeSelectMenuItem(form.RangeSelectMenuItem),
+          FileOpenAction(form.FileOpenAction), FileSaveAsAction(form.FileSaveAsAction),
+          FileCloseAction(form.FileCloseAction), FileExitAction(form.FileExitAction),
+          ToolsCalibrateEyedatAction(form.ToolsCalibrateEyedatAction),
           ToolsEnvironentOptionsAction(form.ToolsEnvironentOptionsAction), HelpTopicsAction(form.HelpTopicsAction),
           HelpAboutAction(form.HelpAboutAction), PlayAction(form.PlayAction), StartAction(form.StartAction),
           RewindAction(form.RewindAction), ForwardAction(form.ForwardAction), EndAction(form.EndAction),
-          FullscreenAction(form.FullscreenAction), SpeedComboBox(form.SpeedComboBox), SpeedActions(form.SpeedActions),
-          SlowerAction(form.SlowerAction), FasterAction(form.FasterAction), SpeedRoot(form.FSpeedRoot),
-          ToolsShowFixationsAction(form.ToolsShowFixationsAction)
+          FullscreenAction(form.FullscreenAction), SpeedComboBox(form.JvToolBar1->SpeedComboBox),
+          SpeedActions(form.SpeedActions), SlowerAction(form.SlowerAction), FasterAction(form.FasterAction),
+          SpeedRoot(form.FSpeedRoot), ToolsShowFixationsAction(form.ToolsShowFixationsAction), Playback(form.FPlayback)
     {
     }
 
-    const TCalibrationMode& CalibrationMode() const { return Form.FCalibrationMode; }
+    const TCalibrationMode& CalibrationMode() const { return Form.FCalibration->Mode(); }
     // The timer that repeats a held Rewind or Forward button.
-    bool ButtonTimerExists() const { return Form.FTimer != nullptr; }
+    bool ButtonTimerExists() const { return Form.JvToolBar1->Repeating(); }
     const TSaveAsRunner& SaveAs() const { return *Form.FSaveAs; }
 
     TMainForm& Form;
@@ -70,6 +75,7 @@ struct TMainFormProbe
     QAction* FasterAction;
     QMenu* SpeedRoot;
     QAction* ToolsShowFixationsAction;
+    TPlaybackController& Playback;
 };
 
 inline TMainFormProbe Probe(TMainForm& form)

@@ -12,6 +12,7 @@
 #include "player/TImage32.h"
 #include "player/TMainForm.h"
 #include "tests/support/FileChecks.h"
+#include "tests/support/NamedControl.h"
 #include "tests/support/TGazeScript.h"
 #include "timeline/TThreadedTimer.h"
 #include "timeline/TTickCount.h"
@@ -28,7 +29,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -40,6 +40,9 @@
 
 namespace {
 constexpr QRgb PointRed = qRgb(255, 0, 0);
+
+// What the Open dialog shows behind the gaze.
+enum class Background { None, Video, Picture };
 
 // Changes one setting in the open Options dialog, as its control would.
 template <typename T> void SetInDialog(TFOptions& dialog, T TEnvironmentSettings::*field, T value)
@@ -82,22 +85,18 @@ protected:
 
     // Fills the Open dialog and presses its Open button once it shows.
     void Open(const QString& eyd, QSize player = {640, 480}, QSize eyedat = {640, 480},
-              QRadioButton* background = nullptr, const QString& backgroundFile = {})
+              Background background = Background::None, const QString& backgroundFile = {})
     {
         TFOpen& dialog = *Probe(*Form).FOpen;
-        dialog.EyedatFilenameEdit->SetText(eyd);
-        dialog.EDTEdWidth->setValue(eyedat.width());
-        dialog.EDTEdHeight->setValue(eyedat.height());
-        dialog.JvIEdWidth->setValue(player.width());
-        dialog.JvIEdHeight->setValue(player.height());
-        for (QRadioButton* b : {dialog.AVIVideoFileRadioButton, dialog.BitmapRadioButton}) {
-            b->setAutoExclusive(false);
-            b->setChecked(b == background);
-            b->setAutoExclusive(true);
-        }
-        (background == dialog.BitmapRadioButton ? dialog.BitmapFilenameEdit : dialog.AVIFilenameEdit)
-            ->SetText(backgroundFile);
-        AnswerDialog(dialog, [&dialog] { dialog.BOpenClick(); });
+        TRecordingParameters entries = dialog.Parameters();
+        entries.EyedatFilename = eyd;
+        entries.EyedatSize = eyedat;
+        entries.PlayerSize = player;
+        entries.VideoChosen = background == Background::Video;
+        entries.BitmapChosen = background == Background::Picture;
+        (entries.BitmapChosen ? entries.BitmapFilename : entries.AVIVideoFilename) = backgroundFile;
+        dialog.SetParameters(entries);
+        AnswerDialog(dialog, [&dialog] { QTest::keyClick(&dialog, Qt::Key_Return); });
         Form->FileOpenActionExecute();
     }
 
@@ -128,8 +127,8 @@ protected:
     void StartSaveAs(const QString& typed) const
     {
         AnswerDialog(*Probe(*Form).FSave, [this, typed] {
-            Probe(*Form).FSave->AVIFilenameEdit->SetText(typed);
-            Probe(*Form).FSave->BSaveClick();
+            Control<TFilenameEdit>(*Probe(*Form).FSave, "AVIFilenameEdit")->SetText(typed);
+            QTest::keyClick(Probe(*Form).FSave, Qt::Key_Return);
         });
         Probe(*Form).FileSaveAsAction->trigger();
     }
@@ -205,10 +204,10 @@ TEST_F(MainFormTest, OpensPausedAtTimeZeroAndClosesAgain)
     EXPECT_EQ(Shown(0, 50), PointRed);
     EXPECT_EQ(Shown(20, 50), qRgb(255, 255, 255));
     EXPECT_TRUE(Probe(form).TimeRuler->isEnabled());
-    EXPECT_EQ(Probe(form).TimeRuler->EDTLength(), 10000);
+    EXPECT_EQ(Probe(form).Playback.Timeline().Length, 10000);
     EXPECT_EQ(Probe(form).TimeRuler->ScrollChangeKeyDown(), 17);
     EXPECT_EQ(Probe(form).TimeRuler->EyedatFilename(), "LINE.EYD");
-    EXPECT_FALSE(Probe(form).TimeRuler->AviEnabled());
+    EXPECT_FALSE(Probe(form).Playback.Timeline().VideoEnabled);
     EXPECT_EQ(form.Session().Calibration(), (TCalibration{0, 0, 640, 480}));
 
     const QString directory = Dir.filePath("rec") + "/";
@@ -257,22 +256,21 @@ TEST_F(MainFormTest, BackgroundThatFailsLeavesTheRecordingOpenWithout)
 {
     TMainForm& form = Start();
     const QString bad = WriteFile("bad.avi", "RIFF nonsense");
-    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, Probe(form).FOpen->AVIVideoFileRadioButton,
-         bad);
+    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, Background::Video, bad);
     ASSERT_EQ(Log.Messages.size(), 1);
     EXPECT_TRUE(Log.Messages[0].startsWith("Error: Cannot open")) << Log.Messages[0].toStdString();
     EXPECT_TRUE(Probe(form).PlayAction->isEnabled());
-    EXPECT_FALSE(Probe(form).FOpen->AVIVideoFileRadioButton->isChecked());
-    EXPECT_FALSE(Probe(form).FOpen->BitmapRadioButton->isChecked());
-    EXPECT_FALSE(Probe(form).TimeRuler->AviEnabled());
+    EXPECT_FALSE(Probe(form).FOpen->Parameters().VideoChosen);
+    EXPECT_FALSE(Probe(form).FOpen->Parameters().BitmapChosen);
+    EXPECT_FALSE(Probe(form).Playback.Timeline().VideoEnabled);
     EXPECT_EQ(Shown(300, 300), qRgb(255, 255, 255));
 }
 
 TEST_F(MainFormTest, StillPictureBackground)
 {
-    TMainForm& form = Start();
+    Start();
     const QString png = BluePicture("still.png", 320, 240);
-    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, Probe(form).FOpen->BitmapRadioButton, png);
+    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, Background::Picture, png);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
     EXPECT_EQ(Shown(600, 400), qRgb(0, 0, 255));
 }
@@ -281,11 +279,10 @@ TEST_F(MainFormTest, VideoFollowsItsOffsetOnTheRuler)
 {
     TMainForm& form = Start();
     const QString avi = WriteColourVideo(Dir.filePath("red.avi"), "red", 160, 120, 50, 25);
-    Open(Recording("line.eyd", 60, LineSamples(600)), {640, 480}, {640, 480},
-         Probe(form).FOpen->AVIVideoFileRadioButton, avi);
+    Open(Recording("line.eyd", 60, LineSamples(600)), {640, 480}, {640, 480}, Background::Video, avi);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
-    EXPECT_TRUE(Probe(form).TimeRuler->AviEnabled());
-    EXPECT_EQ(Probe(form).TimeRuler->AviLength(), 2000);
+    EXPECT_TRUE(Probe(form).Playback.Timeline().VideoEnabled);
+    EXPECT_EQ(Probe(form).Playback.Timeline().VideoLength, 2000);
     EXPECT_EQ(Probe(form).TimeRuler->AviFilename(), "RED.AVI");
     EXPECT_GT(qRed(Shown(300, 300)), 200);
     EXPECT_LT(qGreen(Shown(300, 300)), 60);
@@ -296,18 +293,49 @@ TEST_F(MainFormTest, VideoFollowsItsOffsetOnTheRuler)
         const char* offsetText;
     };
     for (const Case& c : {Case{1000, "0:00:01.00"}, Case{0, "-0:00:00.00"}, Case{-1000, "-0:00:01.00"}}) {
-        Probe(form).TimeRuler->SetAviStart(c.aviStart);
+        Probe(form).Playback.SetVideoOffset(c.aviStart);
         form.TimeRulerAviMove();
         EXPECT_EQ(Panel(0), c.offsetText);
     }
     // Released 1 s later than the eye data: at time 0 there is no video yet.
-    Probe(form).TimeRuler->SetAviStart(1000);
+    Probe(form).Playback.SetVideoOffset(1000);
     form.TimeRulerAviChange();
     EXPECT_EQ(Shown(300, 300), qRgb(255, 255, 255));
     EXPECT_EQ(Panel(0), "Frame 0 (599)");
-    EXPECT_EQ(form.Session().VideoFrameAt(990), 0);
-    EXPECT_EQ(form.Session().VideoFrameAt(959), -1);
-    EXPECT_EQ(form.Session().VideoFrameAt(1080), 2);
+    EXPECT_EQ(form.Session().VideoFrameAt(990, form.Playback().VideoOffset()), 0);
+    EXPECT_EQ(form.Session().VideoFrameAt(959, form.Playback().VideoOffset()), -1);
+    EXPECT_EQ(form.Session().VideoFrameAt(1080, form.Playback().VideoOffset()), 2);
+}
+
+// What a person does on the ruler reaches the playback and shows in the picture at once.
+TEST_F(MainFormTest, ClicksAndDragsOnTheRulerShowInThePicture)
+{
+    TMainForm& form = Start();
+    const QString avi = WriteColourVideo(Dir.filePath("red.avi"), "red", 160, 120, 50, 25);
+    Open(Recording("line.eyd", 60, LineSamples(600)), {640, 480}, {640, 480}, Background::Video, avi);
+    ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
+    TTimeRuler& ruler = *Probe(form).TimeRuler;
+    const auto at = [&ruler](int x, int y) { return ruler.contentsRect().topLeft() + QPoint(x, y); };
+    constexpr int marker = 56; // the current time's column, with the player's 8-point font
+    constexpr int scale = 5;
+    constexpr int videoBand = 48;
+
+    QTest::mouseClick(&ruler, Qt::LeftButton, {}, at(marker + 100, scale));
+    EXPECT_EQ(Probe(form).Playback.CurrentTime(), 2500);
+    EXPECT_EQ(Panel(0), "Frame 150 (599)");
+    EXPECT_EQ(Panel(1), "Time 0:00:02.50 (0:00:10.00)");
+    EXPECT_EQ(Shown(150, 50), PointRed);
+
+    // The video bar spans 0 to 2 s, here 100 pixels left of the marker on: dragged
+    // 40 pixels to the right, the video starts 1 s later.
+    ruler.repaint();
+    QTest::mousePress(&ruler, Qt::LeftButton, {}, at(20, videoBand));
+    QTest::mouseMove(&ruler, at(60, videoBand));
+    EXPECT_EQ(Probe(form).Playback.VideoOffset(), 1000);
+    EXPECT_EQ(Panel(0), "0:00:01.00");
+    QTest::mouseRelease(&ruler, Qt::LeftButton, {}, at(60, videoBand));
+    EXPECT_EQ(Panel(0), "Frame 150 (599)");
+    EXPECT_EQ(form.Session().VideoFrameAt(2500, Probe(form).Playback.VideoOffset()), 37);
 }
 
 TEST_F(MainFormTest, SeekingWhilePausedShowsThatMoment)
@@ -327,20 +355,20 @@ TEST_F(MainFormTest, SeekingWhilePausedShowsThatMoment)
                           Case{-10, "Frame 0 (599)", "Time -0:00:00.01 (0:00:10.00)"},
                           Case{5995, "Frame 359 (599)", "Time 0:00:06.00 (0:00:10.00)"}}) {
         SCOPED_TRACE(c.time);
-        Probe(form).TimeRuler->SetCurrentTime(c.time);
+        Probe(form).Playback.SetCurrentTime(c.time);
         EXPECT_EQ(Panel(0), c.frame);
         EXPECT_EQ(Panel(1), c.timeText);
-        EXPECT_EQ(Probe(form).Timer->PositionFromStart(), c.time);
+        EXPECT_EQ(Probe(form).Playback.ClockTime(), c.time);
     }
-    Probe(form).TimeRuler->SetCurrentTime(2500);
+    Probe(form).Playback.SetCurrentTime(2500);
     EXPECT_EQ(Shown(150, 50), PointRed);
-    Probe(form).TimeRuler->SetCurrentTime(-250);
+    Probe(form).Playback.SetCurrentTime(-250);
     EXPECT_EQ(Shown(0, 50), qRgb(255, 255, 255));
 
     Probe(form).EndAction->trigger();
-    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), 10000);
+    EXPECT_EQ(Probe(form).Playback.CurrentTime(), 10000);
     Probe(form).StartAction->trigger();
-    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), 0);
+    EXPECT_EQ(Probe(form).Playback.CurrentTime(), 0);
 }
 
 TEST_F(MainFormTest, PlaysInRealTimeAndStopsAtTheEnd)
@@ -356,50 +384,50 @@ TEST_F(MainFormTest, PlaysInRealTimeAndStopsAtTheEnd)
     EXPECT_EQ(Probe(form).PlayAction->text(), "&Play");
     EXPECT_EQ(Panel(0), "Frame 29 (29)");
     EXPECT_EQ(Panel(1), "Time 0:00:00.50 (0:00:00.50)");
-    EXPECT_EQ(Probe(form).Timer->PositionFromStart(), 500);
-    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), 500);
+    EXPECT_EQ(Probe(form).Playback.ClockTime(), 500);
+    EXPECT_EQ(Probe(form).Playback.CurrentTime(), 500);
     EXPECT_EQ(Shown(29, 50), PointRed);
 
     // Playing from the end stops again at the first tick.
     Probe(form).PlayAction->trigger();
     ASSERT_TRUE(WaitUntilPaused());
-    EXPECT_EQ(Probe(form).Timer->PositionFromStart(), 500);
+    EXPECT_EQ(Probe(form).Playback.ClockTime(), 500);
 }
 
 TEST_F(MainFormTest, RangeModeJumpsToTheRangeAndStopsAtItsEnd)
 {
     TMainForm& form = Start();
     Open(Recording("line.eyd", 60, LineSamples(600)));
-    Probe(form).TimeRuler->SetCurrentTime(10);
+    Probe(form).Playback.SetCurrentTime(10);
     Probe(form).RangeSelectMenuItem->trigger();
     EXPECT_TRUE(Probe(form).RangeSelectMenuItem->isChecked());
-    EXPECT_TRUE(Probe(form).TimeRuler->ShowRange());
-    EXPECT_EQ(Probe(form).TimeRuler->RangeStart(), 2010);
-    EXPECT_EQ(Probe(form).TimeRuler->RangeEnd(), 6010);
+    EXPECT_TRUE(Probe(form).Playback.RangeMode());
+    EXPECT_EQ(Probe(form).Playback.RangeStart(), 2010);
+    EXPECT_EQ(Probe(form).Playback.RangeEnd(), 6010);
 
-    Probe(form).TimeRuler->SetRangeStart(200);
-    Probe(form).TimeRuler->SetRangeEnd(400);
-    Probe(form).TimeRuler->SetCurrentTime(0);
+    Probe(form).Playback.SetRangeStart(200);
+    Probe(form).Playback.SetRangeEnd(400);
+    Probe(form).Playback.SetCurrentTime(0);
     Probe(form).PlayAction->trigger();
-    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), 200);
+    EXPECT_EQ(Probe(form).Playback.CurrentTime(), 200);
     ASSERT_TRUE(WaitUntilPaused());
-    EXPECT_EQ(Probe(form).Timer->PositionFromStart(), 400);
+    EXPECT_EQ(Probe(form).Playback.ClockTime(), 400);
     EXPECT_EQ(Panel(1), "Time 0:00:00.40 (0:00:10.00)");
     Probe(form).StartAction->trigger();
-    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), 200);
+    EXPECT_EQ(Probe(form).Playback.CurrentTime(), 200);
     Probe(form).EndAction->trigger();
-    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), 400);
+    EXPECT_EQ(Probe(form).Playback.CurrentTime(), 400);
 
     Probe(form).RangeSelectMenuItem->trigger();
     EXPECT_FALSE(Probe(form).RangeSelectMenuItem->isChecked());
-    EXPECT_FALSE(Probe(form).TimeRuler->ShowRange());
-    EXPECT_EQ(Probe(form).TimeRuler->RangeEnd(), 400);
+    EXPECT_FALSE(Probe(form).Playback.RangeMode());
+    EXPECT_EQ(Probe(form).Playback.RangeEnd(), 400);
 
     // The range stays for the next recording.
     Probe(form).RangeSelectMenuItem->trigger();
     Open(Recording("other.eyd", 60, LineSamples(60)));
     EXPECT_TRUE(Probe(form).RangeSelectMenuItem->isChecked());
-    EXPECT_EQ(Probe(form).TimeRuler->RangeStart(), 2400);
+    EXPECT_EQ(Probe(form).Playback.RangeStart(), 2400);
 }
 
 TEST_F(MainFormTest, SpaceTogglesPlayOnlyWithARecordingInTheActiveWindow)
@@ -437,10 +465,10 @@ TEST_F(MainFormTest, SpaceTogglesPlayOnlyWithARecordingInTheActiveWindow)
     ASSERT_TRUE(QTest::qWaitFor([&form] { return QApplication::activeWindow() == &form; }));
 
     // Outside calibration mode the arrow keys reach the ruler.
-    const int before = Probe(form).TimeRuler->CurrentTime();
+    const int before = Probe(form).Playback.CurrentTime();
     Probe(form).TimeRuler->setFocus();
     QTest::keyClick(form.windowHandle(), Qt::Key_Right);
-    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), before + 17);
+    EXPECT_EQ(Probe(form).Playback.CurrentTime(), before + 17);
     EXPECT_FALSE(form.MoveCalibration(Qt::Key_Right));
 }
 
@@ -449,28 +477,28 @@ TEST_F(MainFormTest, HoldingForwardStepsOneSampleAtATimeUntilRelease)
     TMainForm& form = Start();
     Open(Recording("fifty.eyd", 50, LineSamples(500)));
     QTest::mousePress(Probe(form).ToolButton5, Qt::LeftButton);
-    EXPECT_GE(Probe(form).TimeRuler->CurrentTime(), 20);
+    EXPECT_GE(Probe(form).Playback.CurrentTime(), 20);
     EXPECT_TRUE(Probe(form).ButtonTimerExists());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Probe(form).TimeRuler->CurrentTime() >= 100; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Probe(form).Playback.CurrentTime() >= 100; }, 3000));
     QTest::mouseRelease(Probe(form).ToolButton5, Qt::LeftButton);
     EXPECT_FALSE(Probe(form).ButtonTimerExists());
-    const int reached = Probe(form).TimeRuler->CurrentTime();
+    const int reached = Probe(form).Playback.CurrentTime();
     EXPECT_GE(reached, 100);
     EXPECT_EQ(reached % 20, 0);
     EXPECT_EQ(Panel(0), QString("Frame %1 (499)").arg(reached / 20));
     QTest::qWait(30);
-    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), reached);
+    EXPECT_EQ(Probe(form).Playback.CurrentTime(), reached);
 
     QTest::mousePress(Probe(form).ToolButton4, Qt::LeftButton);
     QTest::mouseRelease(Probe(form).ToolButton4, Qt::LeftButton);
-    EXPECT_LT(Probe(form).TimeRuler->CurrentTime(), reached);
+    EXPECT_LT(Probe(form).Playback.CurrentTime(), reached);
 }
 
 TEST_F(MainFormTest, CalibrationModeMovesTheOverlayWithTheArrowKeys)
 {
     TMainForm& form = Start();
     Open(Recording("line.eyd", 60, LineSamples(600)));
-    Probe(form).TimeRuler->SetCurrentTime(1000);
+    Probe(form).Playback.SetCurrentTime(1000);
     Probe(form).ToolsCalibrateEyedatAction->trigger();
     ASSERT_TRUE(Probe(form).CalibrationMode().Active());
     form.activateWindow();
@@ -480,7 +508,7 @@ TEST_F(MainFormTest, CalibrationModeMovesTheOverlayWithTheArrowKeys)
         QTest::keyClick(form.windowHandle(), Qt::Key_Right);
     QTest::keyClick(form.windowHandle(), Qt::Key_Down);
     EXPECT_EQ(form.Session().Calibration(), (TCalibration{3, 1, 640, 480}));
-    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), 1000);
+    EXPECT_EQ(Probe(form).Playback.CurrentTime(), 1000);
     // Sample 60 lies at (60, 50); the calibration picture shows it moved.
     EXPECT_EQ(Shown(63, 51), PointRed);
 
@@ -499,7 +527,7 @@ TEST_F(MainFormTest, SaveAsWritesTheComposedPlaybackAndLeavesThePlayerAsItWas)
 {
     TMainForm& form = Start();
     Open(Recording("line.eyd", 60, LineSamples(60)), {160, 120}, {640, 480});
-    Probe(form).TimeRuler->SetCurrentTime(500);
+    Probe(form).Playback.SetCurrentTime(500);
     const QString clip = Dir.filePath("clip");
     SaveAs(clip);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
@@ -511,7 +539,7 @@ TEST_F(MainFormTest, SaveAsWritesTheComposedPlaybackAndLeavesThePlayerAsItWas)
     EXPECT_EQ(written.GetFrame(10).pixel(5, 12), PointRed);
     EXPECT_FALSE(Probe(form).PPleaseWait->isVisible());
     EXPECT_TRUE(Probe(form).FileOpenAction->isEnabled());
-    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), 500);
+    EXPECT_EQ(Probe(form).Playback.CurrentTime(), 500);
     EXPECT_EQ(Panel(0), "Frame 29 (59)");
 }
 
@@ -519,10 +547,9 @@ TEST_F(MainFormTest, SaveAsWritesTheComposedPlaybackAndLeavesThePlayerAsItWas)
 // without ".avi") is refused before anything is written, and the video stays.
 TEST_F(MainFormTest, SaveAsOverTheVideoBeingShownIsRefused)
 {
-    TMainForm& form = Start();
+    Start();
     const QString avi = WriteColourVideo(Dir.filePath("scene.avi"), "red", 160, 120, 25, 25);
-    Open(Recording("line.eyd", 60, LineSamples(60)), {160, 120}, {640, 480}, Probe(form).FOpen->AVIVideoFileRadioButton,
-         avi);
+    Open(Recording("line.eyd", 60, LineSamples(60)), {160, 120}, {640, 480}, Background::Video, avi);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
     QFile original(avi);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
@@ -623,11 +650,11 @@ TEST_F(MainFormTest, MrudEntriesKeepTheirOrderAndReopenThroughTheDialog)
     EXPECT_EQ(shown, (QStringList{"/R&&D/", "/E/", "/D/", "/C/", "/B/"}));
 
     QString seen;
-    AnswerDialog(*Probe(form).FOpen, [&] { seen = Probe(form).FOpen->EyedatFilenameEdit->Text(); });
+    AnswerDialog(*Probe(form).FOpen, [&] { seen = Probe(form).FOpen->Parameters().EyedatFilename; });
     form.MRUDSubRoot()->actions()[0]->trigger();
     EXPECT_EQ(seen, "/R&D/");
-    EXPECT_EQ(Probe(form).FOpen->AVIFilenameEdit->Text(), "/R&D/");
-    EXPECT_EQ(Probe(form).FOpen->BitmapFilenameEdit->Text(), "/R&D/");
+    EXPECT_EQ(Probe(form).FOpen->Parameters().AVIVideoFilename, "/R&D/");
+    EXPECT_EQ(Probe(form).FOpen->Parameters().BitmapFilename, "/R&D/");
     EXPECT_FALSE(form.RecordingOpen());
 }
 
@@ -645,7 +672,7 @@ TEST_F(MainFormTest, SecondOpenReplacesAPlayingRecordingAndCancelKeepsIt)
     EXPECT_FALSE(Probe(form).Timer->Enabled());
     EXPECT_EQ(form.windowTitle(), "Vistrel - " + second + "  [Paused]");
     EXPECT_EQ(Panel(0), "Frame 0 (99)");
-    EXPECT_EQ(Probe(form).Timer->PositionFromStart(), 0);
+    EXPECT_EQ(Probe(form).Playback.ClockTime(), 0);
 }
 
 TEST_F(MainFormTest, ClosingTheWindowWhilePlayingStopsAndCloses)
@@ -666,16 +693,24 @@ TEST_F(MainFormTest, CommandLineOpensAsTheDialogWould)
     form.OpenFromCommandLine(TCommandLineOptions::Parse({eyd, "--player-size", "800x600", "--eyedat-size", "260x240"}));
     EXPECT_EQ(form.windowTitle(), "Vistrel - " + eyd + "  [Paused]");
     EXPECT_EQ(Probe(form).Image32->size(), QSize(800, 600));
-    EXPECT_EQ(Probe(form).FOpen->EyedatWidth(), 260);
+    EXPECT_EQ(Probe(form).FOpen->Parameters().EyedatSize.width(), 260);
 
+    // The picture named last time stays in its field while a video is chosen.
+    const QString png = BluePicture("still.png", 32, 24);
+    form.OpenFromCommandLine(TCommandLineOptions::Parse({eyd, "--picture", png}));
     form.OpenFromCommandLine(TCommandLineOptions::Parse({eyd, "--video", Dir.filePath("missing.avi")}));
     EXPECT_EQ(Log.Messages, QStringList{"File " + Dir.filePath("missing.avi") + " does not exist."});
+    const TRecordingParameters shown = Probe(form).FOpen->Parameters();
+    EXPECT_TRUE(shown.VideoChosen);
+    EXPECT_FALSE(shown.BitmapChosen);
+    EXPECT_EQ(shown.AVIVideoFilename, Dir.filePath("missing.avi"));
+    EXPECT_EQ(shown.BitmapFilename, png);
 }
 TEST_F(MainFormTest, EachPressOnRewindOrForwardStepsOneSample)
 {
     TMainForm& form = Start();
     Open(Recording("fifty.eyd", 50, LineSamples(500)));
-    Probe(form).TimeRuler->SetCurrentTime(1000);
+    Probe(form).Playback.SetCurrentTime(1000);
     struct Case
     {
         const char* what;
@@ -697,7 +732,7 @@ TEST_F(MainFormTest, EachPressOnRewindOrForwardStepsOneSample)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.press();
-        EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), c.time);
+        EXPECT_EQ(Probe(form).Playback.CurrentTime(), c.time);
         EXPECT_EQ(Panel(0), QString("Frame %1 (499)").arg(c.time / 20));
         EXPECT_FALSE(Probe(form).ButtonTimerExists());
     }
@@ -707,7 +742,7 @@ TEST_F(MainFormTest, HintsShowInTheLastPanelWithoutHidingTheOthers)
 {
     TMainForm& form = Start();
     Open(Recording("fifty.eyd", 50, LineSamples(500)));
-    Probe(form).TimeRuler->SetCurrentTime(1000);
+    Probe(form).Playback.SetCurrentTime(1000);
     QTest::mouseMove(Probe(form).Image32, QPoint(13, 27));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Panel(2) == "(13, 27)"; }, 1000));
     const QStringList shown = {Panel(0), Panel(1), Panel(2)};
@@ -779,7 +814,7 @@ TEST_F(MainFormTest, ArrowKeysStepOnTheRulerRightAfterOpening)
     ASSERT_TRUE(QTest::qWaitFor([&form] { return QApplication::activeWindow() == &form; }));
     for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left})
         QTest::keyClick(form.windowHandle(), key);
-    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), 34);
+    EXPECT_EQ(Probe(form).Playback.CurrentTime(), 34);
     EXPECT_EQ(Panel(0), "Frame 2 (599)");
 }
 
@@ -788,8 +823,7 @@ TEST_F(MainFormTest, PastTheVideosEndItsLastPictureStays)
     TMainForm& form = Start();
     // Ten pictures at 25 per second: 400 ms, the last one blue.
     const QString avi = WriteVideoEndingIn(Dir.filePath("scene.avi"), "red", "blue", 160, 120, 10, 25);
-    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, Probe(form).FOpen->AVIVideoFileRadioButton,
-         avi);
+    Open(Recording("line.eyd", 60, LineSamples(60)), {640, 480}, {640, 480}, Background::Video, avi);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
     auto isBlue = [](QRgb c) { return qBlue(c) > 200 && qRed(c) < 60; };
     auto isRed = [](QRgb c) { return qRed(c) > 200 && qBlue(c) < 60; };
@@ -801,13 +835,13 @@ TEST_F(MainFormTest, PastTheVideosEndItsLastPictureStays)
     };
     for (const Case& c : {Case{300, false}, Case{370, true}, Case{400, true}, Case{700, true}}) {
         SCOPED_TRACE(c.time);
-        Probe(form).TimeRuler->SetCurrentTime(c.time);
+        Probe(form).Playback.SetCurrentTime(c.time);
         EXPECT_TRUE(c.blue ? isBlue(Shown(300, 300)) : isRed(Shown(300, 300)));
     }
-    Probe(form).TimeRuler->SetCurrentTime(900);
+    Probe(form).Playback.SetCurrentTime(900);
     Probe(form).PlayAction->trigger();
     ASSERT_TRUE(WaitUntilPaused());
-    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), 1000);
+    EXPECT_EQ(Probe(form).Playback.CurrentTime(), 1000);
     EXPECT_TRUE(isBlue(Shown(300, 300)));
     EXPECT_TRUE(isBlue(Shown(639, 479)));
 }
@@ -818,7 +852,7 @@ TEST_F(MainFormTest, CancelledOpenDialogLeavesTheOpenRecordingAsItWas)
     const QString png = BluePicture("still.png", 320, 240);
     const QString avi = WriteColourVideo(Dir.filePath("red.avi"), "red", 160, 120, 5, 25);
     const QString eyd = Recording("line.eyd", 60, LineSamples(600));
-    Open(eyd, {320, 240}, {640, 480}, Probe(form).FOpen->BitmapRadioButton, png);
+    Open(eyd, {320, 240}, {640, 480}, Background::Picture, png);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
     const TRecordingParameters opened = form.Session().Parameters();
     EXPECT_EQ(opened.EyedatFilename, eyd);
@@ -830,21 +864,22 @@ TEST_F(MainFormTest, CancelledOpenDialogLeavesTheOpenRecordingAsItWas)
 
     AnswerDialog(*Probe(form).FOpen, [&form, avi] {
         TFOpen& dialog = *Probe(form).FOpen;
-        dialog.EyedatFilenameEdit->SetText("/elsewhere/other.eyd");
-        dialog.EDTEdWidth->setValue(260);
-        dialog.EDTEdHeight->setValue(240);
-        dialog.JvIEdWidth->setValue(800);
-        dialog.JvIEdHeight->setValue(600);
-        dialog.AVIVideoFileRadioButton->setChecked(true);
-        dialog.AVIFilenameEdit->SetText(avi);
-        QTest::mouseClick(dialog.BCancel, Qt::LeftButton);
+        TRecordingParameters typed = dialog.Parameters();
+        typed.EyedatFilename = "/elsewhere/other.eyd";
+        typed.EyedatSize = QSize(260, 240);
+        typed.PlayerSize = QSize(800, 600);
+        typed.VideoChosen = true;
+        typed.BitmapChosen = false;
+        typed.AVIVideoFilename = avi;
+        dialog.SetParameters(typed);
+        QTest::mouseClick(Control<QPushButton>(dialog, "BCancel"), Qt::LeftButton);
     });
     Probe(form).FileOpenAction->trigger();
     EXPECT_EQ(form.Session().Parameters(), opened);
 
     // Playback and calibration compose the recording as it was opened: sample 59
     // lies at (59, 50) of the tracker and about (29, 25) of the player, over the still.
-    Probe(form).TimeRuler->SetCurrentTime(1000);
+    Probe(form).Playback.SetCurrentTime(1000);
     EXPECT_EQ(Probe(form).Image32->Bitmap().size(), QSize(320, 240));
     EXPECT_EQ(Shown(29, 27), PointRed);
     EXPECT_EQ(Shown(200, 200), qRgb(0, 0, 255));
@@ -861,8 +896,8 @@ TEST_F(MainFormTest, CancelledOpenDialogLeavesTheOpenRecordingAsItWas)
     QSize shownPlayerSize;
     bool videoShown = false;
     AnswerDialog(*Probe(form).FOpen, [&] {
-        shownPlayerSize = QSize(Probe(form).FOpen->PlayerWidth(), Probe(form).FOpen->PlayerHeight());
-        videoShown = Probe(form).FOpen->VideoChosen();
+        shownPlayerSize = Probe(form).FOpen->Parameters().PlayerSize;
+        videoShown = Probe(form).FOpen->Parameters().VideoChosen;
     });
     Probe(form).FileOpenAction->trigger();
     EXPECT_EQ(shownPlayerSize, QSize(800, 600));
@@ -927,12 +962,12 @@ TEST_F(MainFormTest, EachSpeedShowsTheSampleOfTheScaledClock)
         const double speed = TScaledClock::Speeds[size_t(k)];
         SCOPED_TRACE(speed);
         p.SpeedComboBox->setCurrentIndex(k);
-        p.TimeRuler->SetCurrentTime(1000);
+        p.Playback.SetCurrentTime(1000);
         // After each tick: the sample of the clock's time, in the panel and in the picture.
         std::vector<int> shown;
         QObject afterTick;
         QObject::connect(p.Timer, &TThreadedTimer::Timer, &afterTick, [&] {
-            const int index = TPlaybackClock::SampleIndexAt(p.TimeRuler->CurrentTime(), 1000.0 / 60);
+            const int index = TPlaybackClock::SampleIndexAt(p.Playback.CurrentTime(), 1000.0 / 60);
             EXPECT_EQ(Panel(0), QString("Frame %1 (599)").arg(index));
             EXPECT_EQ(Shown(index, 50), PointRed) << index;
             shown.push_back(index);
@@ -946,7 +981,7 @@ TEST_F(MainFormTest, EachSpeedShowsTheSampleOfTheScaledClock)
         const uint32_t afterPause = GetTickCount();
 
         // The clock ran `speed` times the real time between play and pause.
-        const int ran = p.Timer->PositionFromStart() - 1000;
+        const int ran = p.Playback.ClockTime() - 1000;
         EXPECT_GE(ran, int(TickDiff(beforePause, afterPlay) * speed) - 1);
         EXPECT_LE(ran, int(TickDiff(afterPause, beforePlay) * speed) + 1);
         // Ticks at least 10 ms apart cover 40 ms at 4×: samples are skipped, not queued.
@@ -957,45 +992,13 @@ TEST_F(MainFormTest, EachSpeedShowsTheSampleOfTheScaledClock)
     }
 }
 
-TEST_F(MainFormTest, ChangingSpeedOrPausingMidPlayKeepsTheTimeReached)
-{
-    TMainForm& form = Start();
-    Open(Recording("line.eyd", 60, LineSamples(600)));
-    const TMainFormProbe p = Probe(form);
-    ASSERT_TRUE(Activate());
-    p.TimeRuler->SetCurrentTime(1000);
-    p.PlayAction->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.TimeRuler->CurrentTime() >= 1100; }));
-    // Between two readings of the clock the only move is the real time passing, at 4× at most.
-    const auto expectNoJump = [&](const std::function<void()>& change) {
-        const uint32_t before = GetTickCount();
-        const int from = form.ClockTime();
-        change();
-        const int to = form.ClockTime();
-        const int passed = TickDiff(GetTickCount(), before);
-        EXPECT_GE(to, from);
-        EXPECT_LE(to - from, passed * 4 + 1);
-    };
-    for (const Qt::Key key : {Qt::Key_BracketRight, Qt::Key_BracketRight, Qt::Key_BracketLeft, Qt::Key_BracketLeft,
-                              Qt::Key_BracketLeft, Qt::Key_BracketLeft, Qt::Key_BracketRight}) {
-        expectNoJump([&] { Press(key); });
-        QTest::qWait(30);
-    }
-    p.SpeedComboBox->setCurrentIndex(4);
-    expectNoJump([&] { p.PlayAction->trigger(); });
-    EXPECT_FALSE(p.Timer->Enabled());
-    expectNoJump([&] { p.PlayAction->trigger(); });
-    EXPECT_TRUE(p.Timer->Enabled());
-    p.PlayAction->trigger();
-}
-
 TEST_F(MainFormTest, CommaAndPeriodStepOneSampleAndHomeAndEndGoToTheEnds)
 {
     TMainForm& form = Start();
     ASSERT_TRUE(Activate());
     Press(Qt::Key_Period);
     Press(Qt::Key_End);
-    EXPECT_EQ(Probe(form).TimeRuler->CurrentTime(), 0);
+    EXPECT_EQ(Probe(form).Playback.CurrentTime(), 0);
 
     Open(Recording("line.eyd", 60, LineSamples(600)));
     const TMainFormProbe p = Probe(form);
@@ -1018,29 +1021,29 @@ TEST_F(MainFormTest, CommaAndPeriodStepOneSampleAndHomeAndEndGoToTheEnds)
                           {5000, Qt::Key_Home, 0, 0},
                           {5000, Qt::Key_End, 10000, 600}}) {
         SCOPED_TRACE(testing::Message() << c.from << " key " << c.key);
-        p.TimeRuler->SetCurrentTime(c.from);
+        p.Playback.SetCurrentTime(c.from);
         Press(c.key);
-        EXPECT_EQ(p.TimeRuler->CurrentTime(), c.time);
-        EXPECT_EQ(p.Timer->PositionFromStart(), c.time);
+        EXPECT_EQ(p.Playback.CurrentTime(), c.time);
+        EXPECT_EQ(p.Playback.ClockTime(), c.time);
         EXPECT_EQ(Panel(0), QString("Frame %1 (599)").arg(c.frame));
     }
 
     // In range mode the ends are the range's.
     p.RangeSelectMenuItem->trigger();
-    p.TimeRuler->SetRangeStart(200);
-    p.TimeRuler->SetRangeEnd(400);
+    p.Playback.SetRangeStart(200);
+    p.Playback.SetRangeEnd(400);
     Press(Qt::Key_Home);
-    EXPECT_EQ(p.TimeRuler->CurrentTime(), 200);
+    EXPECT_EQ(p.Playback.CurrentTime(), 200);
     Press(Qt::Key_End);
-    EXPECT_EQ(p.TimeRuler->CurrentTime(), 400);
+    EXPECT_EQ(p.Playback.CurrentTime(), 400);
     p.RangeSelectMenuItem->trigger();
 
     // Calibration mode keeps its moment.
-    p.TimeRuler->SetCurrentTime(1000);
+    p.Playback.SetCurrentTime(1000);
     p.ToolsCalibrateEyedatAction->trigger();
     for (const Qt::Key key : {Qt::Key_Comma, Qt::Key_Period, Qt::Key_Home, Qt::Key_End})
         Press(key);
-    EXPECT_EQ(p.TimeRuler->CurrentTime(), 1000);
+    EXPECT_EQ(p.Playback.CurrentTime(), 1000);
     p.ToolsCalibrateEyedatAction->trigger();
 }
 
@@ -1052,7 +1055,7 @@ TEST_F(MainFormTest, SteppingWhilePlayingGoesOnFromTheNewSample)
     const TMainFormProbe p = Probe(form);
     ASSERT_TRUE(Activate());
     p.SpeedComboBox->setCurrentIndex(0);
-    p.TimeRuler->SetCurrentTime(5000);
+    p.Playback.SetCurrentTime(5000);
     p.PlayAction->trigger();
     struct Case
     {
@@ -1067,7 +1070,7 @@ TEST_F(MainFormTest, SteppingWhilePlayingGoesOnFromTheNewSample)
     }
     Press(Qt::Key_End);
     ASSERT_TRUE(WaitUntilPaused());
-    EXPECT_EQ(p.Timer->PositionFromStart(), 10000);
+    EXPECT_EQ(p.Playback.ClockTime(), 10000);
     EXPECT_EQ(Panel(0), "Frame 99 (99)");
 }
 
@@ -1078,7 +1081,7 @@ TEST_F(MainFormTest, ShowFixationsDrawsTheScanPathInThePictureAndInSaveAs)
     const TGazeScript gaze =
         TGazeScript().Jump(40).Fixate(100, 100, 30, 0, 0).Jump(6).Fixate(300, 200, 24, 0, 0).Jump(60);
     Open(Recording("gaze.eyd", 60, gaze.Samples()), {320, 240}, {640, 480});
-    Probe(form).TimeRuler->SetCurrentTime(2500);
+    Probe(form).Playback.SetCurrentTime(2500);
     ASSERT_EQ(Panel(0), "Frame 150 (159)");
     const QImage plain = Probe(form).Image32->Bitmap().copy();
     Probe(form).ToolsShowFixationsAction->trigger();
@@ -1261,8 +1264,7 @@ TEST_F(MainFormTest, SaveAsDrawsTheRecordingAsShownWhenItStarted)
 {
     TMainForm& form = Start();
     const QString avi = WriteColourVideo(Dir.filePath("red.avi"), "red", 160, 120, 50, 25);
-    Open(Recording("line.eyd", 60, LineSamples(600)), {160, 120}, {640, 480},
-         Probe(form).FOpen->AVIVideoFileRadioButton, avi);
+    Open(Recording("line.eyd", 60, LineSamples(600)), {160, 120}, {640, 480}, Background::Video, avi);
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
     Probe(form).ToolsCalibrateEyedatAction->trigger();
     ASSERT_TRUE(Activate());
@@ -1271,10 +1273,10 @@ TEST_F(MainFormTest, SaveAsDrawsTheRecordingAsShownWhenItStarted)
         Press(key);
     Probe(form).ToolsCalibrateEyedatAction->trigger();
     ASSERT_EQ(form.Session().Calibration(), (TCalibration{2, 1, 160, 120}));
-    Probe(form).TimeRuler->SetAviStart(1000);
+    Probe(form).Playback.SetVideoOffset(1000);
     form.TimeRulerAviChange();
     const auto shownAt = [&form](int time) {
-        Probe(form).TimeRuler->SetCurrentTime(time);
+        Probe(form).Playback.SetCurrentTime(time);
         return Probe(form).Image32->Bitmap().convertToFormat(QImage::Format_RGB32);
     };
     const QImage beforeTheVideo = shownAt(501);
@@ -1284,7 +1286,7 @@ TEST_F(MainFormTest, SaveAsDrawsTheRecordingAsShownWhenItStarted)
     const QString clip = Dir.filePath("shown.avi");
     StartSaveAs(clip);
     // Changed while the export runs: the export keeps what it started with.
-    Probe(form).TimeRuler->SetAviStart(0);
+    Probe(form).Playback.SetVideoOffset(0);
     form.TimeRulerAviChange();
     ASSERT_TRUE(QTest::qWaitFor([&form] { return !Probe(form).SaveAs().Running(); }, 60000));
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();

@@ -6,17 +6,24 @@ RulerFixture::RulerFixture()
 {
     Ruler.resize(kWidth, Ruler.height());
     Ruler.show();
-    // Each signal is counted, and checked to come from the ruler.
-    const auto count = [this](void (TCustomTimeRuler::*signal)(), int& counter) {
-        QObject::connect(&Ruler, signal, &Listener, [this, &counter] {
-            EXPECT_EQ(Listener.sender(), &Ruler);
+    // Each signal is counted, and checked to come from where it is announced.
+    const auto count = [this](const auto* from, auto signal, int& counter) {
+        QObject::connect(from, signal, &Listener, [this, from, &counter] {
+            EXPECT_EQ(Listener.sender(), from);
             ++counter;
         });
     };
-    count(&TTimeRuler::Change, Changes);
-    count(&TTimeRuler::AviMove, AviMoves);
-    count(&TTimeRuler::AviChange, AviChanges);
-    count(&TTimeRuler::RangeChange, RangeChanges);
+    count(&Playback, &TPlaybackController::CurrentTimeChanged, Changes);
+    count(&Ruler, &TTimeRuler::AviMove, AviMoves);
+    count(&Ruler, &TTimeRuler::AviChange, AviChanges);
+    count(&Playback, &TPlaybackController::RangeChanged, RangeChanges);
+}
+
+void RulerFixture::Load(int length, int videoLength)
+{
+    Playback.Load({length, 20.0, length / 20, videoLength != 0, videoLength});
+    // Loading shows the start; the events of interest come after.
+    Changes = 0;
 }
 
 QPoint RulerFixture::At(int x, int y) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TPlaybackController.h"
 #include "timeline/TTimeRuler.h"
 
 #include <QImage>
@@ -15,7 +16,8 @@ public:
 };
 
 // A shown ruler 640 pixels wide with the constructor's defaults (10-point font:
-// bands 24-45 and 46-69), counting its events. Positions are client coordinates.
+// bands 24-45 and 46-69) over a playback of its own, counting the events of both.
+// Positions are client coordinates.
 class RulerFixture : public ::testing::Test
 {
 protected:
@@ -24,6 +26,9 @@ protected:
 
     RulerFixture();
 
+    // A recording of this length, with a video of `videoLength` when it is not 0,
+    // shown from its start.
+    void Load(int length, int videoLength = 0);
     QPoint At(int x, int y) const;
     // Paints the ruler as it stands, which also records its object rectangles.
     QImage Render();
@@ -34,7 +39,8 @@ protected:
     void Move(int x, int y);
     void Release(int x, int y);
 
-    TTimeRuler Ruler;
+    TPlaybackController Playback;
+    TTimeRuler Ruler{Playback};
     TRulerListener Listener;
     int Changes = 0;
     int AviMoves = 0;

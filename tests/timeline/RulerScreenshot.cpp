@@ -1,5 +1,6 @@
 // Shows a time ruler set up as the player sets it up and saves a picture of it, to
 // look at: ruler_screenshot out.png (run under xvfb-run for a real display).
+#include "core/TPlaybackController.h"
 #include "timeline/TTimeRuler.h"
 
 #include <QApplication>
@@ -15,22 +16,21 @@ int main(int argc, char** argv)
 
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
+    TPlaybackController playback;
+    playback.Load({10000, 20.0, 500, true, 3000});
+    playback.SetVideoOffset(1500);
+    playback.SetRangeMode(true);
+    playback.SetRangeStart(2000);
+    playback.SetRangeEnd(6000);
+    playback.SetCurrentTime(1000);
     const auto addRuler = [&](bool enabled) {
-        auto* ruler = new TTimeRuler(&window);
+        auto* ruler = new TTimeRuler(playback, &window);
         QFont font = ruler->font();
         font.setPixelSize(11);
         ruler->setFont(font);
         ruler->SetShowCurrentArrow(true);
         ruler->SetEyedatFilename(QStringLiteral("SUBJECT01.EYD"));
-        ruler->SetEDTLength(10000);
         ruler->SetAviFilename(QStringLiteral("SCENE.AVI"));
-        ruler->SetAviStart(1500);
-        ruler->SetAviLength(3000);
-        ruler->SetAviEnabled(true);
-        ruler->SetRangeStart(2000);
-        ruler->SetRangeEnd(6000);
-        ruler->SetShowRange(true);
-        ruler->SetCurrentTime(1000);
         ruler->setEnabled(enabled);
         layout->addWidget(ruler);
     };

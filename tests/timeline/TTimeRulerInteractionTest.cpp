@@ -20,13 +20,13 @@ TEST_F(TimeRuler, StartsWithItsDefaults)
 {
     EXPECT_EQ(Ruler.height(), 61);
     EXPECT_EQ(Ruler.ButtonWidth(), 16);
-    EXPECT_EQ(Ruler.CurrentTime(), 0);
+    EXPECT_EQ(Playback.CurrentTime(), 0);
     EXPECT_EQ(Ruler.ScrollChangeButtons(), 100);
     EXPECT_EQ(Ruler.ScrollChangeKeyDown(), 100);
     EXPECT_EQ(Ruler.FontSize(), 10);
-    EXPECT_FALSE(Ruler.ShowRange());
+    EXPECT_FALSE(Playback.RangeMode());
     EXPECT_FALSE(Ruler.ShowCurrentArrow());
-    EXPECT_FALSE(Ruler.AviEnabled());
+    EXPECT_FALSE(Playback.Timeline().VideoEnabled);
     EXPECT_EQ(Ruler.EyedatBackground(), QColor(255, 0, 0));
     EXPECT_EQ(Ruler.AviBackground(), QColor(0, 0, 128));
     EXPECT_EQ(Ruler.RangeSelect(), QColor(166, 202, 240));
@@ -41,20 +41,21 @@ TEST_F(TimeRuler, StartsWithItsDefaults)
 TEST_F(TimeRuler, SettingCurrentTimeRaisesOnChangeOnlyOnAChange)
 {
     int seenInHandler = 0;
-    QObject::connect(&Ruler, &TTimeRuler::Change, [&] { seenInHandler = Ruler.CurrentTime(); });
-    Ruler.SetCurrentTime(0);
+    QObject::connect(&Playback, &TPlaybackController::CurrentTimeChanged,
+                     [&] { seenInHandler = Playback.CurrentTime(); });
+    Playback.SetCurrentTime(0);
     EXPECT_EQ(Changes, 0);
-    Ruler.SetCurrentTime(-1234);
+    Playback.SetCurrentTime(-1234);
     EXPECT_EQ(Changes, 1);
     EXPECT_EQ(seenInHandler, -1234);
-    Ruler.ScrollTime(nullptr, 234);
-    EXPECT_EQ(Ruler.CurrentTime(), -1000);
+    Playback.ScrollTime(234);
+    EXPECT_EQ(Playback.CurrentTime(), -1000);
     EXPECT_EQ(Changes, 2);
 
     // Times are not limited, but they do not wrap round either.
-    Ruler.SetCurrentTime(std::numeric_limits<int32_t>::max() - 50);
-    Ruler.ScrollTime(nullptr, 100);
-    EXPECT_EQ(Ruler.CurrentTime(), std::numeric_limits<int32_t>::max());
+    Playback.SetCurrentTime(std::numeric_limits<int32_t>::max() - 50);
+    Playback.ScrollTime(100);
+    EXPECT_EQ(Playback.CurrentTime(), std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(TimeRuler, ClickOnTheScaleSeeksToTheTimeUnderThePointer)
@@ -71,17 +72,17 @@ TEST_F(TimeRuler, ClickOnTheScaleSeeksToTheTimeUnderThePointer)
         {0, kWidth - 21, 14075},                    // last column left of the right buttons
     };
     for (const auto& c : cases) {
-        Ruler.SetCurrentTime(c.current);
+        Playback.SetCurrentTime(c.current);
         Changes = 0;
         Click(c.x, kScaleY);
-        EXPECT_EQ(Ruler.CurrentTime(), c.expected) << c.current << " at " << c.x;
+        EXPECT_EQ(Playback.CurrentTime(), c.expected) << c.current << " at " << c.x;
         EXPECT_EQ(Changes, 1) << c.current << " at " << c.x;
     }
 }
 
 TEST_F(TimeRuler, ClicksElsewhereDoNotSeek)
 {
-    Ruler.SetEDTLength(100000);
+    Load(100000);
     Render();
     const struct
     {
@@ -96,7 +97,7 @@ TEST_F(TimeRuler, ClicksElsewhereDoNotSeek)
     };
     for (const auto& c : cases)
         Click(c.x, c.y, c.button);
-    EXPECT_EQ(Ruler.CurrentTime(), 0);
+    EXPECT_EQ(Playback.CurrentTime(), 0);
     EXPECT_EQ(Changes, 0);
 }
 
@@ -105,7 +106,7 @@ TEST_F(TimeRuler, SecondPressOfADoubleClickIsIgnored)
     Click(kMarkerX + 100, kScaleY);
     QTest::mouseDClick(&Ruler, Qt::LeftButton, {}, At(kMarkerX + 100, kScaleY));
     Release(kMarkerX + 100, kScaleY);
-    EXPECT_EQ(Ruler.CurrentTime(), 2500);
+    EXPECT_EQ(Playback.CurrentTime(), 2500);
     EXPECT_EQ(Changes, 1);
 }
 
@@ -126,15 +127,15 @@ TEST_F(TimeRuler, ArrowKeysStepByScrollChangeKeyDown)
     };
     for (const auto& c : cases) {
         Ruler.setEnabled(c.enabled);
-        Ruler.SetCurrentTime(0);
+        Playback.SetCurrentTime(0);
         Ruler.SetScrollChangeKeyDown(c.step);
         Changes = 0;
         QTest::keyClick(&Ruler, Qt::Key_Right);
-        EXPECT_EQ(Ruler.CurrentTime(), c.afterRight) << c.step;
+        EXPECT_EQ(Playback.CurrentTime(), c.afterRight) << c.step;
         QTest::keyClick(&Ruler, Qt::Key_Left);
         QTest::keyClick(&Ruler, Qt::Key_Left);
         QTest::keyClick(&Ruler, Qt::Key_Up);
-        EXPECT_EQ(Ruler.CurrentTime(), c.afterLeftTwice) << c.step;
+        EXPECT_EQ(Playback.CurrentTime(), c.afterLeftTwice) << c.step;
         EXPECT_EQ(Changes, c.changes) << c.step;
     }
 }
@@ -150,20 +151,19 @@ TEST_F(TimeRuler, ClickGivesTheRulerTheKeyboardFocus)
 
 TEST_F(TimeRuler, DraggingTheVideoBarShiftsAviStart)
 {
-    Ruler.SetAviLength(4000);
-    Ruler.SetAviEnabled(true);
+    Load(0, 4000);
     Render();
     Press(kMarkerX + 10, kAviBandY);
     Move(kMarkerX + 30, kAviBandY);
-    EXPECT_EQ(Ruler.AviStart(), 500);
+    EXPECT_EQ(Playback.VideoOffset(), 500);
     // A second move before any repaint must still follow the pointer.
     Move(kMarkerX + 50, kAviBandY);
-    EXPECT_EQ(Ruler.AviStart(), 1000);
+    EXPECT_EQ(Playback.VideoOffset(), 1000);
     EXPECT_EQ(AviMoves, 2);
     EXPECT_EQ(AviChanges, 0);
     Render();
     Move(kMarkerX - 30, kAviBandY);
-    EXPECT_EQ(Ruler.AviStart(), -1000);
+    EXPECT_EQ(Playback.VideoOffset(), -1000);
     Release(kMarkerX - 30, kAviBandY);
     EXPECT_EQ(AviMoves, 3);
     EXPECT_EQ(AviChanges, 1);
@@ -174,14 +174,14 @@ TEST_F(TimeRuler, DraggingTheVideoBarShiftsAviStart)
     Press(kMarkerX - 30, kAviBandY);
     Release(kMarkerX - 30, kAviBandY);
     EXPECT_EQ(AviChanges, 2);
-    EXPECT_EQ(Ruler.AviStart(), -1000);
+    EXPECT_EQ(Playback.VideoOffset(), -1000);
 }
 
 TEST_F(TimeRuler, RangeHandlesKeepTwoHundredMillisecondsApart)
 {
-    Ruler.SetRangeStart(2000);
-    Ruler.SetRangeEnd(4000);
-    Ruler.SetShowRange(true);
+    Playback.SetRangeMode(true);
+    Playback.SetRangeStart(2000);
+    Playback.SetRangeEnd(4000);
     const int left = kMarkerX + 80;   // 2000 ms
     const int right = kMarkerX + 160; // 4000 ms
 
@@ -189,52 +189,51 @@ TEST_F(TimeRuler, RangeHandlesKeepTwoHundredMillisecondsApart)
     Press(left + 2, kEyedatBandY);
     RangeChanges = 0;
     Move(left + 42, kEyedatBandY);
-    EXPECT_EQ(Ruler.RangeStart(), 3000);
+    EXPECT_EQ(Playback.RangeStart(), 3000);
     EXPECT_EQ(RangeChanges, 1) << "the range's owner follows the drag";
     Move(right + 100, kEyedatBandY);
-    EXPECT_EQ(Ruler.RangeStart(), 3800) << "stops 200 ms before the right handle";
+    EXPECT_EQ(Playback.RangeStart(), 3800) << "stops 200 ms before the right handle";
     Release(right + 100, kEyedatBandY);
 
-    Ruler.SetRangeStart(2000);
+    Playback.SetRangeStart(2000);
     Render();
     Press(right - 3, kScaleY);
     Move(20, kScaleY);
-    EXPECT_EQ(Ruler.RangeEnd(), 2200) << "stops 200 ms after the left handle";
+    EXPECT_EQ(Playback.RangeEnd(), 2200) << "stops 200 ms after the left handle";
     Release(20, kScaleY);
-    EXPECT_EQ(Ruler.RangeStart(), 2000);
+    EXPECT_EQ(Playback.RangeStart(), 2000);
     EXPECT_EQ(Changes, 0);
     EXPECT_EQ(AviChanges, 0) << "handle drags raise no event";
 }
 
 TEST_F(TimeRuler, HandleOverTheVideoBarIsGrabbedFirst)
 {
-    Ruler.SetAviLength(10000);
-    Ruler.SetAviEnabled(true);
-    Ruler.SetRangeStart(1000);
-    Ruler.SetRangeEnd(5000);
-    Ruler.SetShowRange(true);
+    Load(0, 10000);
+    Playback.SetRangeMode(true);
+    Playback.SetRangeStart(1000);
+    Playback.SetRangeEnd(5000);
     Render();
     Press(kMarkerX + 40, kAviBandY);
     Move(kMarkerX + 80, kAviBandY);
     Release(kMarkerX + 80, kAviBandY);
-    EXPECT_EQ(Ruler.RangeStart(), 2000);
-    EXPECT_EQ(Ruler.AviStart(), 0);
+    EXPECT_EQ(Playback.RangeStart(), 2000);
+    EXPECT_EQ(Playback.VideoOffset(), 0);
     EXPECT_EQ(AviMoves + AviChanges, 0);
 }
 
 TEST_F(TimeRuler, HiddenRangeGrabsNothing)
 {
-    Ruler.SetRangeStart(1000);
-    Ruler.SetRangeEnd(5000);
-    Ruler.SetShowRange(true);
+    Playback.SetRangeMode(true);
+    Playback.SetRangeStart(1000);
+    Playback.SetRangeEnd(5000);
     Render();
-    Ruler.SetShowRange(false);
+    Playback.SetRangeMode(false);
     Render();
     Press(kMarkerX + 40, kScaleY);
-    EXPECT_EQ(Ruler.CurrentTime(), 1000) << "seeks like any click on the scale";
+    EXPECT_EQ(Playback.CurrentTime(), 1000) << "seeks like any click on the scale";
     Move(kMarkerX + 80, kScaleY);
     Release(kMarkerX + 80, kScaleY);
-    EXPECT_EQ(Ruler.RangeStart(), 1000);
+    EXPECT_EQ(Playback.RangeStart(), 1000);
 }
 
 // Holding the left button with the pointer over a button column or beyond steps the
@@ -247,36 +246,35 @@ TEST_F(TimeRuler, DraggingPastEitherEndScrollsAutomatically)
         int direction;
     } cases[] = {{kWidth - 14, 1}, {kWidth + 30, 1}, {10, -1}, {-40, -1}};
     for (const auto& c : cases) {
-        Ruler.SetCurrentTime(0);
+        Playback.SetCurrentTime(0);
         Press(kMarkerX, kAviBandY);
         Move(c.x, kAviBandY);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(Ruler.CurrentTime()) >= 300; }, kPatience)) << c.x;
-        EXPECT_EQ(Ruler.CurrentTime() % 100, 0);
-        EXPECT_EQ(Ruler.CurrentTime() > 0 ? 1 : -1, c.direction) << c.x;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(Playback.CurrentTime()) >= 300; }, kPatience)) << c.x;
+        EXPECT_EQ(Playback.CurrentTime() % 100, 0);
+        EXPECT_EQ(Playback.CurrentTime() > 0 ? 1 : -1, c.direction) << c.x;
 
         Move(kMarkerX, kAviBandY); // back inside: stops
         QTest::qWait(30);
-        const int32_t stopped = Ruler.CurrentTime();
+        const int32_t stopped = Playback.CurrentTime();
         QTest::qWait(60);
-        EXPECT_EQ(Ruler.CurrentTime(), stopped) << c.x;
+        EXPECT_EQ(Playback.CurrentTime(), stopped) << c.x;
         Release(kMarkerX, kAviBandY);
     }
 
     // Releasing the button ends it too.
     Press(kMarkerX, kAviBandY);
     Move(kWidth + 30, kAviBandY);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Ruler.CurrentTime() != 0; }, kPatience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Playback.CurrentTime() != 0; }, kPatience));
     Release(kWidth + 30, kAviBandY);
     QTest::qWait(30);
-    const int32_t released = Ruler.CurrentTime();
+    const int32_t released = Playback.CurrentTime();
     QTest::qWait(60);
-    EXPECT_EQ(Ruler.CurrentTime(), released);
+    EXPECT_EQ(Playback.CurrentTime(), released);
 }
 
 TEST_F(TimeRuler, MovingWithAModifierHeldNeitherDragsNorScrolls)
 {
-    Ruler.SetAviLength(4000);
-    Ruler.SetAviEnabled(true);
+    Load(0, 4000);
     Render();
     Press(kMarkerX + 10, kAviBandY);
     QMouseEvent shiftMove(QEvent::MouseMove, QPointF(At(kWidth + 30, kAviBandY)),
@@ -285,8 +283,8 @@ TEST_F(TimeRuler, MovingWithAModifierHeldNeitherDragsNorScrolls)
     QApplication::sendEvent(&Ruler, &shiftMove);
     QTest::qWait(60);
     Release(kMarkerX + 10, kAviBandY);
-    EXPECT_EQ(Ruler.AviStart(), 0);
-    EXPECT_EQ(Ruler.CurrentTime(), 0);
+    EXPECT_EQ(Playback.VideoOffset(), 0);
+    EXPECT_EQ(Playback.CurrentTime(), 0);
     EXPECT_EQ(AviMoves, 0);
 }
 
@@ -315,16 +313,16 @@ TEST_F(TimeRuler, ScrollButtonsStepAtThePressAndRepeatWhileHeld)
     for (const auto& c : cases) {
         QToolButton* button = ButtonAt(Ruler, At(c.x, c.y));
         ASSERT_NE(button, nullptr) << c.x << "," << c.y;
-        Ruler.SetCurrentTime(0);
+        Playback.SetCurrentTime(0);
         Changes = 0;
         QTest::mousePress(button, Qt::LeftButton);
-        EXPECT_EQ(Ruler.CurrentTime(), c.step) << "one step at once";
+        EXPECT_EQ(Playback.CurrentTime(), c.step) << "one step at once";
         EXPECT_TRUE(QTest::qWaitFor([&] { return Changes >= 4; }, kPatience));
         QTest::mouseRelease(button, Qt::LeftButton);
-        const int32_t released = Ruler.CurrentTime();
+        const int32_t released = Playback.CurrentTime();
         EXPECT_EQ(released % c.step, 0);
         QTest::qWait(60);
-        EXPECT_EQ(Ruler.CurrentTime(), released) << "no step after the release";
+        EXPECT_EQ(Playback.CurrentTime(), released) << "no step after the release";
         EXPECT_EQ(Ruler.children().size(), children) << "the repeat timer goes at the release";
     }
 }
@@ -336,7 +334,7 @@ TEST_F(TimeRuler, RightPressOnAScrollButtonDoesNotScroll)
     QTest::mousePress(button, Qt::RightButton);
     QTest::qWait(40);
     QTest::mouseRelease(button, Qt::RightButton);
-    EXPECT_EQ(Ruler.CurrentTime(), 0);
+    EXPECT_EQ(Playback.CurrentTime(), 0);
     EXPECT_EQ(Changes, 0);
 }
 
@@ -350,7 +348,7 @@ TEST_F(TimeRuler, ButtonWidthResizesAndPlacesTheButtons)
     ASSERT_NE(upperLeft, nullptr);
     EXPECT_EQ(upperLeft->geometry(), QRect(At(0, 0), QSize(24, 25)));
     Click(kMarkerX + 8 + 100, kScaleY); // the marker moved with the buttons
-    EXPECT_EQ(Ruler.CurrentTime(), 2500);
+    EXPECT_EQ(Playback.CurrentTime(), 2500);
 }
 
 // Disabling the ruler (the player closes the recording) while a scroll button is held
@@ -358,7 +356,7 @@ TEST_F(TimeRuler, ButtonWidthResizesAndPlacesTheButtons)
 TEST_F(TimeRuler, DisablingStopsWhatAPressStarted)
 {
     int seen = 0;
-    QObject::connect(&Ruler, &TTimeRuler::Change, [&] {
+    QObject::connect(&Playback, &TPlaybackController::CurrentTimeChanged, [&] {
         if (++seen == 3)
             Ruler.setEnabled(false); // from inside a repeat step
     });
@@ -368,9 +366,9 @@ TEST_F(TimeRuler, DisablingStopsWhatAPressStarted)
     ASSERT_TRUE(QTest::qWaitFor([&] { return seen >= 3; }, kPatience));
     QTest::qWait(60);
     EXPECT_EQ(seen, 3);
-    EXPECT_EQ(Ruler.CurrentTime(), 300);
+    EXPECT_EQ(Playback.CurrentTime(), 300);
 
     Changes = 0;
     Click(kMarkerX + 100, kScaleY);
-    EXPECT_EQ(Ruler.CurrentTime(), 300) << "a disabled ruler takes no clicks";
+    EXPECT_EQ(Playback.CurrentTime(), 300) << "a disabled ruler takes no clicks";
 }

@@ -79,7 +79,7 @@ TEST_F(TimeRulerPaint, TicksFallOnEvenAndOddSecondsAroundTheMarker)
         {-25, kMarkerX + 1, false},                       // one pixel of scale is 25 ms
     };
     for (const auto& c : cases) {
-        Ruler.SetCurrentTime(c.current);
+        Playback.SetCurrentTime(c.current);
         const QImage image = Render();
         for (int x = c.longTick - 80; x <= c.longTick + 400; x += 80) {
             if (x < 20) // under the left buttons
@@ -105,7 +105,7 @@ TEST_F(TimeRulerPaint, LabelsAreCentredOnLongTicksWithZeroInBold)
         {-3000, kMarkerX + 120, kMarkerX + 40}, // "-0:00:02.00" and the bold 0
     };
     for (const auto& c : cases) {
-        Ruler.SetCurrentTime(c.current);
+        Playback.SetCurrentTime(c.current);
         const QImage image = Render();
         const TLabel bold = LabelAround(image, c.boldAt);
         const TLabel normal = LabelAround(image, c.normalAt);
@@ -117,16 +117,16 @@ TEST_F(TimeRulerPaint, LabelsAreCentredOnLongTicksWithZeroInBold)
 
 TEST_F(TimeRulerPaint, NegativeLabelsCarryAMinusSign)
 {
-    Ruler.SetCurrentTime(-3000);
+    Playback.SetCurrentTime(-3000);
     const TLabel negative = LabelAround(Render(), kMarkerX + 40); // "-0:00:02.00"
-    Ruler.SetCurrentTime(1000);
+    Playback.SetCurrentTime(1000);
     const TLabel positive = LabelAround(Render(), kMarkerX + 40); // "0:00:02.00"
     EXPECT_GT(negative.Right - negative.Left, positive.Right - positive.Left);
 }
 
 TEST_F(TimeRulerPaint, EyedatBarOfTenSecondsIsFourHundredAndOnePixelsWide)
 {
-    Ruler.SetEDTLength(10000);
+    Load(10000);
     const QImage image = Render();
     const int row = 23; // just inside the bar's top edge, above its text
     EXPECT_EQ(Pixel(image, kMarkerX - 1, row), Rgb(Ruler.Background2()));
@@ -143,10 +143,9 @@ TEST_F(TimeRulerPaint, EyedatBarOfTenSecondsIsFourHundredAndOnePixelsWide)
 
 TEST_F(TimeRulerPaint, VideoBarFollowsAviStart)
 {
-    Ruler.SetAviStart(-1000);
-    Ruler.SetAviLength(2000);
-    Ruler.SetAviEnabled(true);
-    Ruler.SetCurrentTime(-500);
+    Load(0, 2000);
+    Playback.SetVideoOffset(-1000);
+    Playback.SetCurrentTime(-500);
     const QImage image = Render();
     const int left = kMarkerX - 20; // 500 ms before the marker
     const int row = 41;
@@ -159,9 +158,7 @@ TEST_F(TimeRulerPaint, VideoBarFollowsAviStart)
 
 TEST_F(TimeRulerPaint, EyedatTextIsClippedToItsBarButVideoTextRunsOn)
 {
-    Ruler.SetEDTLength(400);
-    Ruler.SetAviLength(400);
-    Ruler.SetAviEnabled(true);
+    Load(400, 400);
     const QImage image = Render();
     const int barEnd = kMarkerX + 17;
     EXPECT_FALSE(HasWhiteText(image, barEnd, barEnd + 200, 23, 38));
@@ -172,10 +169,8 @@ TEST_F(TimeRulerPaint, EyedatTextIsClippedToItsBarButVideoTextRunsOn)
 // as playback, the scroll buttons and the arrow keys move the current time.
 TEST_F(TimeRulerPaint, BarTextStaysInViewWhileItsBarDoes)
 {
-    Ruler.SetEDTLength(60000);
-    Ruler.SetAviStart(500);
-    Ruler.SetAviLength(30000);
-    Ruler.SetAviEnabled(true);
+    Load(60000, 30000);
+    Playback.SetVideoOffset(500);
     Ruler.SetShowCurrentArrow(true);
     const struct
     {
@@ -191,7 +186,7 @@ TEST_F(TimeRulerPaint, BarTextStaysInViewWhileItsBarDoes)
     };
     const int viewLeft = Ruler.ButtonWidth() + 4; // clear of the scroll-button glyphs
     for (const auto& c : cases) {
-        Ruler.SetCurrentTime(c.current);
+        Playback.SetCurrentTime(c.current);
         const QImage image = Render();
         EXPECT_EQ(HasWhiteText(image, viewLeft, kMarkerX + 20, 23, 38), c.eyedatText) << c.current;
         EXPECT_EQ(HasWhiteText(image, viewLeft, kWidth - 30, 41, 56), c.aviText) << c.current;
@@ -200,14 +195,16 @@ TEST_F(TimeRulerPaint, BarTextStaysInViewWhileItsBarDoes)
 
 TEST_F(TimeRulerPaint, RangeIsTintedByBitwiseAndBetweenItsHandles)
 {
-    Ruler.SetEDTLength(10000);
-    Ruler.SetRangeStart(2000);
-    Ruler.SetRangeEnd(6000);
+    Load(10000);
+    Playback.SetRangeStart(2000);
+    Playback.SetRangeEnd(6000);
     const int left = kMarkerX + 80;
     const int right = kMarkerX + 240;
     EXPECT_EQ(Pixel(Render(), left + 20, 5), kWhite) << "hidden range";
 
-    Ruler.SetShowRange(true);
+    Playback.SetRangeMode(true);
+    Playback.SetRangeStart(2000);
+    Playback.SetRangeEnd(6000);
     const QImage image = Render();
     const QRgb tint = Rgb(Ruler.RangeSelect());
     EXPECT_EQ(Pixel(image, left + 20, 5), tint) << "white turns into the tint";
@@ -231,7 +228,7 @@ TEST_F(TimeRulerPaint, MarkerIsDrawnOnlyWhenAsked)
     EXPECT_EQ(Pixel(hidden, kMarkerX, 45), Rgb(Ruler.DisabledBackground()));
 
     Ruler.SetShowCurrentArrow(true);
-    Ruler.SetCurrentTime(1234);
+    Playback.SetCurrentTime(1234);
     const QImage image = Render();
     for (int y : {2, 10, 30, 45, 54})
         EXPECT_EQ(Pixel(image, kMarkerX, y), kBlack) << y;
@@ -245,12 +242,10 @@ TEST_F(TimeRulerPaint, MarkerIsDrawnOnlyWhenAsked)
 
 TEST_F(TimeRulerPaint, DisabledRulerShowsScaleBandsAndMarkerOnly)
 {
-    Ruler.SetEDTLength(10000);
-    Ruler.SetAviLength(10000);
-    Ruler.SetAviEnabled(true);
-    Ruler.SetRangeStart(2000);
-    Ruler.SetRangeEnd(6000);
-    Ruler.SetShowRange(true);
+    Load(10000, 10000);
+    Playback.SetRangeMode(true);
+    Playback.SetRangeStart(2000);
+    Playback.SetRangeEnd(6000);
     Ruler.SetShowCurrentArrow(true);
     Ruler.setEnabled(false);
     const QImage image = Render();
@@ -267,41 +262,45 @@ TEST_F(TimeRulerPaint, DisabledRulerShowsScaleBandsAndMarkerOnly)
 // each change it must still show what a ruler painted afresh in that state shows.
 TEST_F(TimeRulerPaint, RepaintedRulerShowsWhatAFreshOneShows)
 {
-    const std::vector<std::function<void(TTimeRuler&)>> steps = {
-        [](TTimeRuler& r) {
-            r.SetEDTLength(60000);
-            r.SetAviStart(500);
-            r.SetAviLength(30000);
-            r.SetAviEnabled(true);
-            r.SetRangeStart(2000);
-            r.SetRangeEnd(6000);
-            r.SetShowRange(true);
+    using TTimeline = TPlaybackController::TTimeline;
+    const std::vector<std::function<void(TTimeRuler&, TPlaybackController&)>> steps = {
+        [](TTimeRuler& r, TPlaybackController& p) {
+            p.Load(TTimeline{60000, 20.0, 3000, true, 30000});
+            p.SetVideoOffset(500);
+            p.SetRangeMode(true);
+            p.SetRangeStart(2000);
+            p.SetRangeEnd(6000);
             r.SetShowCurrentArrow(true);
         },
-        [](TTimeRuler& r) { r.SetCurrentTime(700); },  // within the same two seconds
-        [](TTimeRuler& r) { r.SetCurrentTime(1900); }, // the bar texts follow the view
-        [](TTimeRuler& r) { r.SetCurrentTime(2100); }, // the scale moves on
-        [](TTimeRuler& r) { r.SetAviStart(800); },     // a dragged video bar
-        [](TTimeRuler& r) { r.SetRangeEnd(9000); },    // a dragged range handle
-        [](TTimeRuler& r) { r.SetEDTLength(3000); },   // another recording
-        [](TTimeRuler& r) { r.SetAviBackground(Qt::darkGreen); },
-        [](TTimeRuler& r) { r.SetAviEnabled(false); },
-        [](TTimeRuler& r) { r.setEnabled(false); },
-        [](TTimeRuler& r) { r.SetCurrentTime(-3100); },
+        [](TTimeRuler&, TPlaybackController& p) { p.SetCurrentTime(700); },  // within the same two seconds
+        [](TTimeRuler&, TPlaybackController& p) { p.SetCurrentTime(1900); }, // the bar texts follow the view
+        [](TTimeRuler&, TPlaybackController& p) { p.SetCurrentTime(2100); }, // the scale moves on
+        [](TTimeRuler&, TPlaybackController& p) { p.SetVideoOffset(800); },  // a dragged video bar
+        [](TTimeRuler&, TPlaybackController& p) { p.SetRangeEnd(9000); },    // a dragged range handle
+        [](TTimeRuler&, TPlaybackController& p) {                            // another recording
+            p.Load(TTimeline{3000, 20.0, 150, true, 30000});
+        },
+        [](TTimeRuler& r, TPlaybackController&) { r.SetAviBackground(Qt::darkGreen); },
+        [](TTimeRuler&, TPlaybackController& p) {
+            p.Load(TTimeline{3000, 20.0, 150, false, 0});
+        },
+        [](TTimeRuler& r, TPlaybackController&) { r.setEnabled(false); },
+        [](TTimeRuler&, TPlaybackController& p) { p.SetCurrentTime(-3100); },
     };
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(i);
-        steps[i](Ruler);
+        steps[i](Ruler, Playback);
         const QImage repainted = Render();
 
-        TTimeRuler fresh;
+        TPlaybackController freshPlayback;
+        TTimeRuler fresh(freshPlayback);
         fresh.setFont(Ruler.font());
         fresh.SetEyedatFilename(Ruler.EyedatFilename());
         fresh.SetAviFilename(Ruler.AviFilename());
         fresh.resize(Ruler.size());
         fresh.show();
         for (size_t k = 0; k <= i; ++k)
-            steps[k](fresh);
+            steps[k](fresh, freshPlayback);
         EXPECT_EQ(repainted, fresh.grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 }
