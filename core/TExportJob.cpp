@@ -8,7 +8,7 @@ void TExportJob::Run(TJobReporter& reporter)
 {
     FSession.SetParameters(FRequest.Recording);
     FSession.OpenEyedata();
-    FSession.OpenBackground();
+    FSession.OpenBackground(TFrameAccess::OneWay);
     if (FRequest.Calibration)
         FSession.SetCalibration(*FRequest.Calibration);
     const TCompositionInput input = FSession.CompositionInput(FRequest.Settings, FRequest.ScanPath);

@@ -89,30 +89,26 @@ void TFrameComposer::DrawPupil(QImage& indicator, int pupil, int maxPupil, const
     FillEllipse(painter, left, left, left + d, left + d);
 }
 
-// 1-pixel lines go straight into the pixels. A trail from the first sample is
-// kept between compositions and only extended, so its cost does not grow with
-// the position.
+// 1-pixel lines go straight into the pixels.
 void TFrameComposer::DrawThinTrail(QImage& picture, int start, int index, const TCompositionInput& input)
 {
-    if (input.Settings.DrawAll && TTrailLayer::Suits(picture)) {
-        FTrailLayer.DrawOver(picture, index, input);
-        return;
-    }
     const QRgb colour = input.LineColour();
     for (int k = start + 1; k <= index; ++k)
         TThinLine::Draw(picture, input.SamplePoint(k - 1), input.SamplePoint(k), colour);
 }
 
 // Wider lines are one polyline: the platform's joins between its pieces are not
-// the caps of separate pieces, so they are drawn whole every time.
-void TFrameComposer::DrawWideTrail(QPainter& painter, int start, int index, const TCompositionInput& input)
+// the caps of separate pieces.
+void TFrameComposer::DrawTrailPiece(QPainter& painter, int first, int last, const TCompositionInput& input,
+                                    QPolygon& points)
 {
-    FTrail.resize(index - start + 1);
-    for (int k = start; k <= index; ++k)
-        FTrail[k - start] = input.SamplePoint(k);
+    points.resize(last - first + 1);
+    for (int k = first; k <= last; ++k)
+        points[k - first] = input.SamplePoint(k);
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(PlatformPen(Opaque(input.Settings.LineColor), input.Settings.LineWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPolyline(FTrail);
+    painter.drawPolyline(points);
 }
 
 void TFrameComposer::DrawEyedat(QImage& picture, int index, const TCompositionInput& input, QImage* pupilIndicator,
@@ -137,11 +133,16 @@ void TFrameComposer::DrawEyedat(QImage& picture, int index, const TCompositionIn
     painter.setBrush(pointColor);
     FillEllipse(painter, current.x() - r, current.y() - r, current.x() + r, current.y() + r);
 
-    if (settings.LineWidth == 1 && picture.depth() == 32) {
+    // A trail from the first sample is kept between compositions and only
+    // extended, so its cost does not grow with the position.
+    if (settings.DrawAll && TTrailLayer::Suits(picture)) {
+        painter.end();
+        FTrailLayer.DrawOver(picture, index, input);
+    } else if (settings.LineWidth == 1 && picture.depth() == 32) {
         painter.end();
         DrawThinTrail(picture, start, index, input);
     } else {
-        DrawWideTrail(painter, start, index, input);
+        DrawTrailPiece(painter, start, index, input, FTrail);
         painter.end();
     }
     if (input.Fixations)

@@ -25,15 +25,18 @@ public:
 
     // First sample of the trail ending at `index`.
     static int TrailStart(int index, const TEnvironmentSettings& settings, int samplesPerSecond);
+    // The trail's polyline through samples first..last with the trail's pen;
+    // `points` is room for their positions, reused between calls.
+    static void DrawTrailPiece(QPainter& painter, int first, int last, const TCompositionInput& input,
+                               QPolygon& points);
     // Diameter of the pupil disc in an indicator of `side` pixels; 0 when the
     // recording has no pupil range.
     static int PupilDiscDiameter(int pupil, int maxPupil, int side);
 
 private:
     static void DrawPupil(QImage& indicator, int pupil, int maxPupil, const TEnvironmentSettings& settings);
-    void DrawThinTrail(QImage& picture, int start, int index, const TCompositionInput& input);
-    void DrawWideTrail(QPainter& painter, int start, int index, const TCompositionInput& input);
+    static void DrawThinTrail(QImage& picture, int start, int index, const TCompositionInput& input);
 
     QPolygon FTrail;         // reused so a tick allocates no trail
-    TTrailLayer FTrailLayer; // the draw-all trail of 1-pixel lines, kept between compositions
+    TTrailLayer FTrailLayer; // the draw-all trail, kept between compositions
 };

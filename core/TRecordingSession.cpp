@@ -37,8 +37,9 @@ void TRecordingSession::OpenEyedata()
                            FParameters.PlayerSize.width(), FParameters.PlayerSize.height());
 }
 
-void TRecordingSession::OpenBackground()
+void TRecordingSession::OpenBackground(TFrameAccess access)
 {
+    FVideo->SetAccess(access);
     // Premultiplied pixels are the ones painting copies fastest.
     if (FParameters.BitmapChosen)
         FPicture = TPictureFile::Load(FParameters.BitmapFilename).convertToFormat(QImage::Format_ARGB32_Premultiplied);

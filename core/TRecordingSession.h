@@ -4,6 +4,7 @@
 #include "core/TCompositionInput.h"
 #include "core/TExportPlan.h"
 #include "core/TRecordingParameters.h"
+#include "video/TFrameAccess.h"
 
 #include <QImage>
 #include <QStringList>
@@ -28,8 +29,9 @@ public:
     void SetParameters(const TRecordingParameters& parameters);
     // Reads the samples and scales them from the eye data's size to the player size.
     void OpenEyedata();
-    // Opens the chosen background, kept ready for drawing; nothing when none is chosen.
-    void OpenBackground();
+    // Opens the chosen background, kept ready for drawing, its video for frames
+    // asked for as `access` says; nothing when none is chosen.
+    void OpenBackground(TFrameAccess access = TFrameAccess::Random);
     // Goes on without a background, as if none had been chosen.
     void DropBackground();
     void Close();

@@ -1,6 +1,7 @@
 #include "core/TTrailLayer.h"
 
 #include "core/TCompositionInput.h"
+#include "core/TFrameComposer.h"
 #include "core/TThinLine.h"
 #include "eyedata/TEyedatContainer.h"
 
@@ -19,6 +20,7 @@ TTrailLayer::TSource TTrailLayer::SourceOf(const QImage& picture, const TComposi
     source.Count = input.Eyedata->Count();
     source.Calibration = input.Calibration;
     source.Colour = input.LineColour();
+    source.Width = input.Settings.LineWidth;
     source.Size = picture.size();
     return source;
 }
@@ -41,7 +43,7 @@ void TTrailLayer::Restart(const TSource& source, const TCompositionInput& input)
     FDrawn = QRect();
 }
 
-void TTrailLayer::Extend(int index, const TCompositionInput& input)
+void TTrailLayer::ExtendThin(int index, const TCompositionInput& input)
 {
     const QRect all = FLayer.rect();
     QPoint from = FLastPoint;
@@ -55,14 +57,44 @@ void TTrailLayer::Extend(int index, const TCompositionInput& input)
     FLastPoint = from;
 }
 
-// The layer is transparent but for opaque lines, so painting it over the
-// picture sets exactly the pixels the lines would have set.
+// Only whole pieces go into the layer, so that the pieces never depend on
+// which frames were composed.
+void TTrailLayer::ExtendWide(int index, const TCompositionInput& input)
+{
+    if (FLast + PieceSamples > index)
+        return;
+    QPainter painter(&FLayer);
+    const int reach = FSource.Width / 2 + 1;
+    for (; FLast + PieceSamples <= index; FLast += PieceSamples) {
+        TFrameComposer::DrawTrailPiece(painter, FLast, FLast + PieceSamples, input, FPoints);
+        FDrawn |= FPoints.boundingRect().adjusted(-reach, -reach, reach, reach) & FLayer.rect();
+    }
+    FLastPoint = input.SamplePoint(FLast);
+}
+
+void TTrailLayer::DrawTail(QImage& picture, int index, const TCompositionInput& input)
+{
+    if (index <= FLast)
+        return;
+    QPainter painter(&picture);
+    TFrameComposer::DrawTrailPiece(painter, FLast, index, input, FPoints);
+}
+
+// The layer is transparent but for opaque lines, so taking its pixels where it
+// has any sets exactly the pixels the lines would have set.
 void TTrailLayer::PaintOver(QImage& picture) const
 {
     if (FDrawn.isEmpty())
         return;
-    QPainter painter(&picture);
-    painter.drawImage(FDrawn.topLeft(), FLayer, FDrawn);
+    const int left = FDrawn.left();
+    const int width = FDrawn.width();
+    uchar* bits = picture.bits();
+    for (int y = FDrawn.top(); y <= FDrawn.bottom(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(FLayer.constScanLine(y)) + left;
+        auto* to = reinterpret_cast<QRgb*>(bits + y * picture.bytesPerLine()) + left;
+        for (int x = 0; x < width; ++x)
+            to[x] = from[x] != 0 ? from[x] : to[x];
+    }
 }
 
 void TTrailLayer::DrawOver(QImage& picture, int index, const TCompositionInput& input)
@@ -70,6 +102,12 @@ void TTrailLayer::DrawOver(QImage& picture, int index, const TCompositionInput& 
     const TSource source = SourceOf(picture, input);
     if (!Holds(source, index, input))
         Restart(source, input);
-    Extend(index, input);
+    if (FSource.Width <= 1) {
+        ExtendThin(index, input);
+        PaintOver(picture);
+        return;
+    }
+    ExtendWide(index, input);
     PaintOver(picture);
+    DrawTail(picture, index, input);
 }

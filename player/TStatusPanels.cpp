@@ -10,7 +10,8 @@
 
 namespace {
 constexpr int StatusPanelWidths[4] = {120, 160, 80, 80};
-}
+constexpr int HintPanel = 3;
+} // namespace
 
 TStatusPanels::TStatusPanels(QMainWindow* window) : QObject(window)
 {
@@ -19,42 +20,64 @@ TStatusPanels::TStatusPanels(QMainWindow* window) : QObject(window)
     font.setPixelSize(11);
     bar->setFont(font);
     for (int i = 0; i < 4; ++i) {
-        StatusPanels[i] = new QLabel(bar);
-        // At least the panel's width; wider when the system font needs it.
-        StatusPanels[i]->setMinimumWidth(StatusPanelWidths[i]);
-        StatusPanels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        QLabel* panel = new QLabel(bar);
+        StatusPanels[i] = panel;
+        panel->setTextFormat(Qt::PlainText);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         // The last panel takes the rest of the bar and shows the hints.
-        bar->addWidget(StatusPanels[i], i == 3 ? 1 : 0);
+        if (i == HintPanel) {
+            panel->setMinimumWidth(StatusPanelWidths[i]);
+        } else {
+            // A panel of fixed size takes a new text without the bar being laid
+            // out again, as happens on every tick while playing.
+            panel->setFixedSize(StatusPanelWidths[i], panel->sizeHint().height());
+        }
+        bar->addWidget(panel, i == HintPanel ? 1 : 0);
     }
     window->installEventFilter(this);
 }
 
 void TStatusPanels::ShowFrameAndTime(int index, int count, int time, int duration, int speedIndex)
 {
-    StatusPanels[0]->setText(QString::asprintf("Frame %d (%d)", index, count - 1));
+    Show(0, QString::asprintf("Frame %d (%d)", index, count - 1));
     const QString timeText =
         QStringLiteral("Time %1%2").arg(time < 0 ? QStringLiteral("-") : QString(), TimeDigits(time));
     const QString speedText = speedIndex == TScaledClock::NormalSpeed
                                   ? QString()
                                   : QStringLiteral("  ") + TScaledClock::SpeedText(speedIndex);
-    StatusPanels[1]->setText(QStringLiteral("%1 (%2)%3").arg(timeText, TimeDigits(duration), speedText));
+    Show(1, QStringLiteral("%1 (%2)%3").arg(timeText, TimeDigits(duration), speedText));
 }
 
 void TStatusPanels::ShowVideoOffset(int offset)
 {
     // The eye data starts at 0: a video starting later shows a positive offset.
     const int t = -offset;
-    StatusPanels[0]->setText((t < 0 ? QString() : QStringLiteral("-")) + TimeDigits(t));
+    Show(0, (t < 0 ? QString() : QStringLiteral("-")) + TimeDigits(t));
 }
 
 void TStatusPanels::ShowPointer(int x, int y)
 {
-    StatusPanels[2]->setText(QString::asprintf("(%d, %d)", x, y));
+    Show(2, QString::asprintf("(%d, %d)", x, y));
 }
 
 void TStatusPanels::ShowHint(const QString& hint)
 {
-    StatusPanels[3]->setText(hint);
+    StatusPanels[HintPanel]->setText(hint);
+}
+
+// The panel widens, once, for a text longer than any before: digits are as wide
+// as each other, so a text of no more characters fits the panel as it is.
+void TStatusPanels::Show(int panel, const QString& text)
+{
+    QLabel* label = StatusPanels[panel];
+    if (text.size() > FLongest[panel]) {
+        FLongest[panel] = int(text.size());
+        const int room = label->fontMetrics().horizontalAdvance(text) + label->sizeHint().width() -
+                         label->fontMetrics().horizontalAdvance(label->text());
+        if (room > label->width())
+            label->setFixedWidth(room);
+    }
+    label->setText(text);
 }
 
 bool TStatusPanels::eventFilter(QObject* watched, QEvent* event)

@@ -30,4 +30,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Show(int panel, const QString& text);
+
+    std::array<int, 3> FLongest = {}; // the most characters each fixed panel has shown
 };

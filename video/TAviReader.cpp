@@ -58,7 +58,8 @@ QString OtherKindOfVideo(const QString& filename)
 } // namespace
 
 TAviReader::TAviReader()
-    : FPacket(av_packet_alloc()), FDecoded(av_frame_alloc()), FPicture(av_frame_alloc()), FPending(av_frame_alloc())
+    : FPacket(av_packet_alloc()), FDecoded(av_frame_alloc()), FPicture(av_frame_alloc()), FPending(av_frame_alloc()),
+      FAhead([this] { return DecodeAhead(); }, [this] { return DecodeWhileIdle(); })
 {
     if (!FPacket || !FDecoded || !FPicture || !FPending)
         throw std::bad_alloc();
@@ -261,6 +262,29 @@ void TAviReader::ScanPackets(bool intraOnly)
     }
 }
 
+void TAviReader::SetAccess(TFrameAccess access)
+{
+    SetCacheWindow(access == TFrameAccess::OneWay ? TFrameCache::NoPictures : TFrameCache::DefaultWindow);
+}
+
+void TAviReader::SetCacheWindow(TFrameCache::TWindow window)
+{
+    const std::lock_guard lock(FLock);
+    FCache.SetWindow(window);
+}
+
+TFrameCache::TWindow TAviReader::CacheWindow() const
+{
+    const std::lock_guard lock(FLock);
+    return FCache.Window();
+}
+
+std::size_t TAviReader::KeptPictures() const
+{
+    const std::lock_guard lock(FLock);
+    return FCache.Count();
+}
+
 bool TAviReader::Active() const
 {
     return FAviStream && FAviFrame;
@@ -270,9 +294,25 @@ QImage TAviReader::GetFrame(uint32_t FrameNumber)
 {
     if (!Active() || FIndex.Empty() || int64_t(FrameNumber) > std::max<int64_t>(FIndex.LastFrame(), FFrameCount - 1))
         FailNoFrame();
-    std::ptrdiff_t target = FIndex.EntryFor(FrameNumber);
+    const std::ptrdiff_t target = FIndex.EntryFor(FrameNumber);
     if (target == TAviFrameIndex::None)
         FailNoFrame();
+    const TAvFramePtr picture = TakePicture(target);
+    if (CacheWindow().Ahead > 0)
+        FAhead.Wake();
+    QImage image = FConverter.ToImage(*picture);
+    if (image.isNull())
+        FailNoFrame();
+    return image;
+}
+
+// A reference to the picture of `target`, which stays as it is while the
+// worker decodes on.
+TAvFramePtr TAviReader::TakePicture(std::ptrdiff_t target)
+{
+    ++FWaiting;
+    std::unique_lock lock(FLock);
+    --FWaiting;
     // Past the last picture a cut file delivers, every frame shows that picture.
     const std::ptrdiff_t asked = target;
     if (FEndEntry != TAviFrameIndex::None)
@@ -284,10 +324,92 @@ QImage TAviReader::GetFrame(uint32_t FrameNumber)
     // A picture missing from the file shows the last one before it.
     if (!picture.data[0])
         FailNoFrame();
-    QImage image = FConverter.ToImage(picture);
-    if (image.isNull())
+    TAvFramePtr taken(av_frame_alloc());
+    if (!taken)
+        throw std::bad_alloc();
+    if (av_frame_ref(taken.get(), &picture) < 0)
         FailNoFrame();
-    return image;
+    return taken;
+}
+
+// A step of the worker ahead of the frame asked for: the next picture, while
+// the decoder stands between that frame and the end of the window ahead.
+bool TAviReader::DecodeAhead()
+{
+    return WorkerStep([this] { return AheadTarget(); });
+}
+
+// A step of the worker while no frame is asked for: the last picture before the
+// key of the frame shown when the window reaches back past that key, so that a
+// step back over the key needs no decoding; then the decoder goes on again to
+// the end of the window ahead.
+bool TAviReader::DecodeWhileIdle()
+{
+    return WorkerStep([this] {
+        const std::ptrdiff_t ahead = AheadTarget();
+        return ahead != TAviFrameIndex::None ? ahead : IdleTarget();
+    });
+}
+
+// One picture on the way to the entry `target` names, seeking first when
+// decoding on does not lead there. The worker leaves off when a caller waits,
+// when decoding gives no more pictures, and at a failure, which the caller
+// meets again when it asks.
+bool TAviReader::WorkerStep(const std::function<std::ptrdiff_t()>& target)
+{
+    if (FWaiting > 0)
+        return false;
+    const std::lock_guard lock(FLock);
+    const std::ptrdiff_t wanted = target();
+    if (wanted == TAviFrameIndex::None)
+        return false;
+    try {
+        if (!FPositioned || wanted <= FPictureEntry ||
+            !FIndex.ReachableByDecodingOn(std::size_t(FPictureEntry + 1), std::size_t(wanted),
+                                          EntersEarlier(std::size_t(wanted)))) {
+            Seek(std::size_t(wanted));
+            return true;
+        }
+        const std::ptrdiff_t from = FPictureEntry;
+        DecodeUntil(FPictureEntry + 1);
+        return FPictureEntry > from;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::ptrdiff_t TAviReader::LastAhead() const
+{
+    return std::min(FCache.Focus() + FCache.Window().Ahead, std::ptrdiff_t(FIndex.Size()) - 1);
+}
+
+std::ptrdiff_t TAviReader::AheadTarget() const
+{
+    const bool onTrack = FPositioned && FEndEntry == TAviFrameIndex::None && FPictureEntry >= FCache.Focus();
+    return onTrack && FPictureEntry < LastAhead() ? FPictureEntry + 1 : TAviFrameIndex::None;
+}
+
+// The group before is decoded once for each frame shown: a picture kept before
+// the key may make way for one after it when the limit in bytes is tight, and
+// is not fetched again. A stream cut short is left alone.
+std::ptrdiff_t TAviReader::IdleTarget()
+{
+    if (FEndEntry != TAviFrameIndex::None)
+        return TAviFrameIndex::None;
+    const std::ptrdiff_t focus = FCache.Focus();
+    const std::ptrdiff_t key = std::ptrdiff_t(FIndex.KeyAtOrBefore(std::size_t(focus)));
+    const std::ptrdiff_t before = key - 1;
+    // Intra-only video is a decode a picture whichever way it is stepped.
+    const bool costsMore =
+        before > 0 && std::ptrdiff_t(FIndex.EntryPoint(std::size_t(before), EntersEarlier(std::size_t(before)))) < before;
+    const bool filling = FFilledFor == focus && FPositioned && FPictureEntry < before;
+    if (filling ||
+        (FFilledFor != focus && costsMore && focus - FCache.Window().Behind < key && !FCache.Find(before))) {
+        FFilledFor = focus;
+        return before;
+    }
+    const bool inWindow = FPictureEntry >= focus - FCache.Window().Behind && FPictureEntry < LastAhead();
+    return FPositioned && inWindow ? LastAhead() : TAviFrameIndex::None;
 }
 
 // A kept picture is the one decoding would give again: each is kept under the
@@ -328,6 +450,7 @@ void TAviReader::Seek(std::size_t target)
 {
     ForgetPictures();
     const std::size_t key = FIndex.KeyAtOrBefore(target);
+    ReadKey(key);
     const std::size_t start = FIndex.EntryPoint(target, EntersEarlier(target));
     const int64_t frame = FIndex.FrameAt(start);
     if (av_seek_frame(FAviFile, FAviStream->index, frame, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0)
@@ -344,10 +467,25 @@ void TAviReader::Seek(std::size_t target)
 }
 
 // A reordering stream is entered one key earlier, for the pictures shown before
-// an open group's key, unless that key is known to close the group off.
+// an open group's key, unless that key closes the group off. A key not read yet
+// is taken to close it: a seek reads it before it decides.
 bool TAviReader::EntersEarlier(std::size_t target) const
 {
-    return FReorders && !FClosedKeys.Closed(FIndex.KeyAtOrBefore(target));
+    const std::size_t key = FIndex.KeyAtOrBefore(target);
+    return FReorders && !FClosedKeys.Closed(key) && !FClosedKeys.Unread(key);
+}
+
+// Whether a key closes its group shows in its packet, so a fresh reader reads it
+// before it decodes rather than decoding the group before an IDR for nothing.
+void TAviReader::ReadKey(std::size_t key)
+{
+    if (!FReorders || !FClosedKeys.Unread(key))
+        return;
+    const int64_t frame = FIndex.FrameAt(key);
+    const bool found = av_seek_frame(FAviFile, FAviStream->index, frame, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) >= 0 &&
+                       ReadVideoPacketFrom(frame) && FPacket->dts == frame;
+    FClosedKeys.Note(key, found ? *FPacket : AVPacket{});
+    av_packet_unref(FPacket.get());
 }
 
 // Entered one key early, the pictures before the key of the frame asked for are
@@ -449,15 +587,20 @@ bool TAviReader::ReadVideoPacket()
     return false;
 }
 
-void TAviReader::FeedDecoder()
+// A seek may land on chunks before the one it was asked for.
+bool TAviReader::ReadVideoPacketFrom(int64_t frame)
 {
     bool found = ReadVideoPacket();
-    // A seek may land on chunks before the wanted key frame.
-    while (found && FPacket->dts != AV_NOPTS_VALUE && FPacket->dts < FSkipBefore) {
+    while (found && FPacket->dts != AV_NOPTS_VALUE && FPacket->dts < frame) {
         av_packet_unref(FPacket.get());
         found = ReadVideoPacket();
     }
-    if (!found) {
+    return found;
+}
+
+void TAviReader::FeedDecoder()
+{
+    if (!ReadVideoPacketFrom(FSkipBefore)) {
         avcodec_send_packet(FAviFrame.get(), nullptr);
         FDrained = true;
         return;
@@ -469,6 +612,7 @@ void TAviReader::FeedDecoder()
         AcceptFromClosedEntryPoint(entry);
     }
     FEntryPoint = TAviFrameIndex::None;
+    ++FDecodedPackets;
     if (avcodec_send_packet(FAviFrame.get(), FPacket.get()) < 0)
         NoteRefused(FPacket->dts);
     av_packet_unref(FPacket.get());
@@ -504,6 +648,7 @@ void TAviReader::TakePending()
 
 void TAviReader::Close()
 {
+    FAhead.Stop();
     if (FAviFile)
         avformat_close_input(&FAviFile);
     if (FMemoryInput) {
@@ -512,14 +657,16 @@ void TAviReader::Close()
     }
     FMemory.clear();
     FAviStream = nullptr;
-    FAviFrame.reset();
-    FIndex.Clear();
     ForgetPictures();
     FCache.Clear();
+    FAviFrame.reset();
+    FIndex.Clear();
     FReorders = false;
     FClosedKeys = TClosedKeyFrames();
+    FDecodedPackets = 0;
     FEndEntry = TAviFrameIndex::None;
     FRefused.clear();
     FUndecodedFrames.clear();
     FUndecoded = TUndecoded();
+    FFilledFor = TAviFrameIndex::None;
 }

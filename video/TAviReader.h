@@ -4,13 +4,18 @@
 #include "video/TAviFrameConverter.h"
 #include "video/TAviFrameIndex.h"
 #include "video/TClosedKeyFrames.h"
+#include "video/TDecodeAhead.h"
+#include "video/TFrameAccess.h"
 #include "video/TFrameCache.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -28,6 +33,8 @@ struct TAviStreamInfo
 
 // Reads the first video stream of an AVI file: its timing, its picture size and
 // any frame by number. Failures throw std::runtime_error with the message text.
+// Its frames are asked for from one thread at a time; while the caller draws a
+// frame, a worker of the reader's own decodes the ones after it.
 class TAviReader
 {
 public:
@@ -44,10 +51,18 @@ public:
     // Frame `FrameNumber` (0-based) as a new 32-bit picture of the decoded size.
     QImage GetFrame(uint32_t FrameNumber);
     void Close();
-    // Decoded pictures near the frame asked for are kept up to `bytes`, so that
-    // stepping back or returning needs no decoding; 0 keeps none.
-    void SetCacheLimit(std::size_t bytes) { FCache.SetLimit(bytes); }
-    std::size_t CacheLimit() const { return FCache.Limit(); }
+    // What the reader keeps for the way its frames will be asked for.
+    void SetAccess(TFrameAccess access);
+    // The decoded pictures kept around the frame asked for, so that stepping
+    // back or on needs no decoding; those ahead of it are decoded early.
+    void SetCacheWindow(TFrameCache::TWindow window);
+    TFrameCache::TWindow CacheWindow() const;
+
+    // The packets handed to the decoder since the file was opened: what the
+    // frames asked for so far cost.
+    uint64_t DecodedPackets() const { return FDecodedPackets; }
+    // The decoded pictures kept around the frame asked for last.
+    std::size_t KeptPictures() const;
 
     // The frames asked for since Open that the file could not give, each shown
     // as a picture before it: past the pictures the file holds (a file cut
@@ -58,7 +73,12 @@ public:
         uint32_t First = 0;
         uint32_t Last = 0;
     };
-    const TUndecoded& Undecoded() const { return FUndecoded; }
+    // A copy, as the worker that decodes ahead may be adding to it.
+    TUndecoded Undecoded() const
+    {
+        const std::lock_guard<std::mutex> lock(FLock);
+        return FUndecoded;
+    }
 
     int32_t FrameCount() const { return FFrameCount; }
     uint32_t Duration() const { return FDuration; }
@@ -80,6 +100,13 @@ private:
     void BuildIndex();
     void ScanPackets(bool intraOnly);
 
+    TAvFramePtr TakePicture(std::ptrdiff_t target);
+    bool DecodeAhead();
+    bool DecodeWhileIdle();
+    bool WorkerStep(const std::function<std::ptrdiff_t()>& target);
+    std::ptrdiff_t LastAhead() const;
+    std::ptrdiff_t AheadTarget() const;
+    std::ptrdiff_t IdleTarget();
     const AVFrame& PictureOf(std::ptrdiff_t target);
     void Prime();
     void Seek(std::size_t target);
@@ -87,6 +114,8 @@ private:
     bool ReceivePicture();
     std::ptrdiff_t EntryOfPicture(const AVFrame& picture);
     bool ReadVideoPacket();
+    bool ReadVideoPacketFrom(int64_t frame);
+    void ReadKey(std::size_t key);
     void FeedDecoder();
     void TakePending();
     bool EntersEarlier(std::size_t target) const;
@@ -142,4 +171,13 @@ private:
     std::vector<bool> FRefused;
     std::set<uint32_t> FUndecodedFrames;
     TUndecoded FUndecoded;
+    std::atomic<uint64_t> FDecodedPackets = 0;
+
+    // Held while the decoder, the demuxer or the kept pictures are used. A
+    // caller waiting for it makes the worker leave off until it is woken again.
+    mutable std::mutex FLock;
+    std::atomic<int> FWaiting = 0;
+    // The frame shown when the worker last decoded the group before its key.
+    std::ptrdiff_t FFilledFor = TAviFrameIndex::None;
+    TDecodeAhead FAhead;
 };

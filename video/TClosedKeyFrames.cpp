@@ -11,7 +11,7 @@ bool IsIdr(uint8_t header)
 
 void TClosedKeyFrames::Reset(AVCodecID codec, const uint8_t* extraData, int extraSize)
 {
-    FClosed.clear();
+    FStates.clear();
     FH264 = codec == AV_CODEC_ID_H264;
     // An avcC record starts with version 1 and gives the prefix size in its fifth byte.
     FLengthSize = extraData && extraSize >= 5 && extraData[0] == 1 ? (extraData[4] & 3) + 1 : 0;
@@ -19,11 +19,13 @@ void TClosedKeyFrames::Reset(AVCodecID codec, const uint8_t* extraData, int extr
 
 void TClosedKeyFrames::Note(std::size_t entry, const AVPacket& packet)
 {
-    if (!FH264 || !(packet.flags & AV_PKT_FLAG_KEY) || !packet.data)
+    if (!FH264)
         return;
-    if (entry >= FClosed.size())
-        FClosed.resize(entry + 1);
-    FClosed[entry] = HoldsIdr(packet.data, std::size_t(packet.size), FLengthSize);
+    if (entry >= FStates.size())
+        FStates.resize(entry + 1, NotRead);
+    const bool closes = (packet.flags & AV_PKT_FLAG_KEY) && packet.data &&
+                        HoldsIdr(packet.data, std::size_t(packet.size), FLengthSize);
+    FStates[entry] = closes ? ClosesGroup : LeavesOpen;
 }
 
 bool TClosedKeyFrames::HoldsIdr(const uint8_t* data, std::size_t size, int lengthSize)

@@ -19,16 +19,29 @@ public:
     // Forgets what was met and reads how `codec`'s packets frame their units
     // (length-prefixed when the stream's extra data says so, else start codes).
     void Reset(AVCodecID codec, const uint8_t* extraData, int extraSize);
-    // Notes whether the key packet of `entry` starts a closed group.
+    // Notes whether the packet of `entry` is a key that starts a closed group;
+    // a packet without data (one that could not be read) does not.
     void Note(std::size_t entry, const AVPacket& packet);
-    bool Closed(std::size_t entry) const { return entry < FClosed.size() && FClosed[entry]; }
+    bool Closed(std::size_t entry) const { return entry < FStates.size() && FStates[entry] == ClosesGroup; }
+    // Whether the packet of `entry` is still to be read to tell whether it closes
+    // its group; never for a codec whose keys cannot be told apart.
+    bool Unread(std::size_t entry) const
+    {
+        return FH264 && (entry >= FStates.size() || FStates[entry] == NotRead);
+    }
 
     // Whether an H.264 access unit holds an IDR slice; `lengthSize` is the size
     // of each unit's length prefix, 0 for start codes.
     static bool HoldsIdr(const uint8_t* data, std::size_t size, int lengthSize);
 
 private:
+    enum TState : uint8_t
+    {
+        NotRead,
+        LeavesOpen,
+        ClosesGroup,
+    };
     bool FH264 = false;
     int FLengthSize = 0;
-    std::vector<bool> FClosed;
+    std::vector<TState> FStates;
 };

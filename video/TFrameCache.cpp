@@ -1,147 +1,81 @@
 #include "video/TFrameCache.h"
 
-extern "C" {
-#include <libavutil/imgutils.h>
-#include <libavutil/macros.h>
-}
-
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <iterator>
 #include <new>
 
 namespace {
-// Lines start on the widest SIMD alignment, and slack after each plane takes
-// SIMD reads past its last line.
-constexpr int Alignment = 64;
-
-// Colour fields are copied as stored numbers, never loaded as enumerators.
-template <typename TTo, typename TFrom> void CopyStored(TTo& to, const TFrom& from)
+// The first of the sorted list's pictures whose entry is not before `entry`.
+template <typename TList> auto PositionIn(TList& kept, std::ptrdiff_t entry)
 {
-    static_assert(sizeof to == sizeof from);
-    std::memcpy(&to, &from, sizeof to);
-}
-
-std::size_t WholePages(std::size_t size)
-{
-    const auto page = std::size_t(sysconf(_SC_PAGESIZE));
-    return (size + page - 1) / page * page;
+    return std::lower_bound(kept.begin(), kept.end(), entry,
+                            [](const auto& picture, std::ptrdiff_t value) { return picture.Entry < value; });
 }
 } // namespace
 
-void TFrameCache::TUnmap::operator()(uint8_t* memory) const
+void TFrameCache::SetWindow(TWindow window)
 {
-    munmap(memory, Size);
+    FWindow = window;
+    SetFocus(FFocus);
 }
 
-TFrameCache::TFrameCache() : FView(av_frame_alloc())
+void TFrameCache::SetFocus(std::ptrdiff_t entry)
 {
-    if (!FView)
-        throw std::bad_alloc();
+    FFocus = entry;
+    while (!FKept.empty() && !Wants(FKept.front().Entry))
+        Remove(FKept.begin());
+    while (!FKept.empty() && !Wants(FKept.back().Entry))
+        Remove(std::prev(FKept.end()));
 }
 
-void TFrameCache::SetLimit(std::size_t bytes)
+bool TFrameCache::Wants(std::ptrdiff_t entry) const
 {
-    FLimit = bytes;
-    while (FBytes > FLimit)
-        Remove(Farthest());
-    FSpare.reset();
+    const bool keepsAny = FWindow.Behind > 0 || FWindow.Ahead > 0;
+    return keepsAny && entry >= FFocus - FWindow.Behind && entry <= FFocus + FWindow.Ahead;
 }
 
-const AVFrame* TFrameCache::Find(std::ptrdiff_t entry)
+const AVFrame* TFrameCache::Find(std::ptrdiff_t entry) const
 {
-    const auto kept = Position(entry);
-    return kept == FKept.end() || kept->Entry != entry ? nullptr : &ViewOf(*kept);
+    const auto kept = PositionIn(FKept, entry);
+    return kept == FKept.end() || kept->Entry != entry ? nullptr : kept->Picture.get();
 }
 
 void TFrameCache::Store(std::ptrdiff_t entry, const AVFrame& picture)
 {
-    const auto position = Position(entry);
-    if (position != FKept.end() && position->Entry == entry)
+    if (!Wants(entry) || Find(entry))
         return;
-    const std::size_t bytes = WholePages(View(picture.format, picture.width, picture.height, nullptr));
-    if (bytes == 0 || !MakeRoom(bytes, entry))
+    const std::size_t bytes = BytesOf(picture);
+    if (bytes == 0 || !MakeRoom(bytes, LimitFor(bytes), entry))
         return;
-    TMappedPtr memory = MemoryFor(bytes);
-    if (!memory)
+    TAvFramePtr kept(av_frame_alloc());
+    if (!kept)
+        throw std::bad_alloc();
+    if (av_frame_ref(kept.get(), &picture) < 0)
         return;
-    View(picture.format, picture.width, picture.height, memory.get());
-    if (av_frame_copy(FView.get(), &picture) < 0) {
-        FSpare = std::move(memory);
-        return;
-    }
-    TKept kept{entry, std::move(memory), picture.format, picture.width, picture.height};
-    CopyStored(kept.Range, picture.color_range);
-    CopyStored(kept.Space, picture.colorspace);
-    if (FKept.capacity() == 0)
-        FKept.reserve(MaxPictures);
     // Room made above may have moved the place of the entry.
-    FKept.insert(Position(entry), std::move(kept));
+    FKept.insert(PositionIn(FKept, entry), TKept{entry, std::move(kept), bytes});
     FBytes += bytes;
 }
 
 void TFrameCache::Clear()
 {
     FKept.clear();
-    FSpare.reset();
     FBytes = 0;
 }
 
-TFrameCache::TMappedPtr TFrameCache::Map(std::size_t size)
+std::size_t TFrameCache::BytesOf(const AVFrame& picture)
 {
-    void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED)
-        return nullptr;
-    return TMappedPtr(static_cast<uint8_t*>(memory), TUnmap{size});
+    std::size_t bytes = 0;
+    for (const AVBufferRef* buffer : picture.buf)
+        bytes += buffer ? buffer->size : 0;
+    return bytes;
 }
 
-TFrameCache::TMappedPtr TFrameCache::MemoryFor(std::size_t size)
+std::size_t TFrameCache::LimitFor(std::size_t pictureBytes) const
 {
-    TMappedPtr spare = std::move(FSpare);
-    return spare && spare.get_deleter().Size == size ? std::move(spare) : Map(size);
-}
-
-std::size_t TFrameCache::View(int format, int width, int height, uint8_t* memory)
-{
-    AVFrame& view = *FView;
-    av_frame_unref(&view);
-    view.format = format;
-    view.width = width;
-    view.height = height;
-    const auto pixelFormat = AVPixelFormat(format);
-    if (av_image_check_size(unsigned(width), unsigned(height), 0, nullptr) < 0 ||
-        av_image_fill_linesizes(view.linesize, pixelFormat, FFALIGN(width, Alignment)) < 0)
-        return 0;
-    ptrdiff_t linesizes[4];
-    for (int i = 0; i < 4; ++i)
-        linesizes[i] = view.linesize[i] = FFALIGN(view.linesize[i], Alignment);
-    std::size_t sizes[4] = {};
-    if (av_image_fill_plane_sizes(sizes, pixelFormat, height, linesizes) < 0)
-        return 0;
-    std::size_t total = 0;
-    for (int i = 0; i < 4 && sizes[i] > 0; ++i) {
-        view.data[i] = memory ? memory + total : nullptr;
-        total += sizes[i] + Alignment;
-    }
-    return total;
-}
-
-const AVFrame& TFrameCache::ViewOf(const TKept& kept)
-{
-    View(kept.Format, kept.Width, kept.Height, kept.Memory.get());
-    CopyStored(FView->color_range, kept.Range);
-    CopyStored(FView->colorspace, kept.Space);
-    return *FView;
-}
-
-TFrameCache::TKeptList::iterator TFrameCache::Position(std::ptrdiff_t entry)
-{
-    return std::lower_bound(FKept.begin(), FKept.end(), entry,
-                            [](const TKept& kept, std::ptrdiff_t value) { return kept.Entry < value; });
+    const auto pictures = std::size_t(FWindow.Behind) + std::size_t(FWindow.Ahead) + 1;
+    return std::min(MaxBytes, pictures * pictureBytes);
 }
 
 std::size_t TFrameCache::Distance(std::ptrdiff_t entry) const
@@ -157,11 +91,11 @@ TFrameCache::TKeptList::iterator TFrameCache::Farthest()
     return Distance(first->Entry) > Distance(last->Entry) ? first : last;
 }
 
-bool TFrameCache::MakeRoom(std::size_t bytes, std::ptrdiff_t entry)
+bool TFrameCache::MakeRoom(std::size_t bytes, std::size_t limit, std::ptrdiff_t entry)
 {
-    if (bytes > FLimit)
+    if (bytes > limit)
         return false;
-    while (FBytes + bytes > FLimit || FKept.size() >= MaxPictures) {
+    while (FBytes + bytes > limit) {
         const auto farthest = Farthest();
         if (Distance(farthest->Entry) <= Distance(entry))
             return false;
@@ -172,7 +106,6 @@ bool TFrameCache::MakeRoom(std::size_t bytes, std::ptrdiff_t entry)
 
 void TFrameCache::Remove(TKeptList::iterator kept)
 {
-    FBytes -= kept->Memory.get_deleter().Size;
-    FSpare = std::move(kept->Memory);
+    FBytes -= kept->Bytes;
     FKept.erase(kept);
 }

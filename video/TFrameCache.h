@@ -3,79 +3,67 @@
 #include "video/TAvPointers.h"
 
 #include <cstddef>
-#include <memory>
-#include <type_traits>
 #include <vector>
 
-// Decoded pictures by index entry, within a limit in bytes. Each is a copy in
-// memory mapped for it alone: no later decoding writes into it, its memory goes
-// back to the system as soon as it is dropped, and keeping it allocates nothing
-// on the heap, where small blocks that stay would pin the holes the converter's
-// images leave. When a picture does not fit, the pictures farthest from the
-// focus, the entry being shown, make room, and a picture farther than all kept
-// ones is not kept. The memory of the picture dropped last waits for the next
-// copy, so a full cache maps no new memory.
+// Decoded pictures by index entry, held by reference: a kept picture shares the
+// decoder's buffers, which no decoder writes into again while another holds
+// them, so keeping one copies nothing. The pictures kept lie in a window of
+// entries around the focus, the entry being shown: some before it for stepping
+// back, a few after it for decoding ahead. Its limit in bytes is what the
+// window's pictures take at the size of the pictures stored, and never more
+// than MaxBytes, so that large pictures keep fewer. When a picture does not
+// fit, those farthest from the focus make room, and a picture farther than all
+// kept ones is not kept.
 class TFrameCache
 {
 public:
-    // About 180 pictures of 1280 x 720 in 4:2:0.
-    static constexpr std::size_t DefaultLimit = std::size_t(256) << 20;
-    // Each picture takes one of the process's few memory mappings, however small.
-    static constexpr std::size_t MaxPictures = 4096;
+    // The focus and the entries before and after it; a window of neither keeps nothing.
+    struct TWindow
+    {
+        int Behind = 0;
+        int Ahead = 0;
+    };
+    // Two seconds and a half back at 25 frames a second, and a third of a second ahead.
+    static constexpr TWindow DefaultWindow{64, 8};
+    static constexpr TWindow NoPictures{0, 0};
+    // About 80 pictures of 1920 x 1080 in 4:2:0.
+    static constexpr std::size_t MaxBytes = std::size_t(256) << 20;
 
-    TFrameCache();
-
-    // Drops the pictures farthest from the focus until the rest fit, and the
-    // memory waiting for a copy.
-    void SetLimit(std::size_t bytes);
-    std::size_t Limit() const { return FLimit; }
+    // Drops the pictures the new window leaves out.
+    void SetWindow(TWindow window);
+    TWindow Window() const { return FWindow; }
     std::size_t Bytes() const { return FBytes; }
     std::size_t Count() const { return FKept.size(); }
 
-    void SetFocus(std::ptrdiff_t entry) { FFocus = entry; }
-    // The picture kept for `entry`, valid until the next call, or nullptr.
-    const AVFrame* Find(std::ptrdiff_t entry);
+    // Drops the pictures outside the window around `entry`.
+    void SetFocus(std::ptrdiff_t entry);
+    std::ptrdiff_t Focus() const { return FFocus; }
+    // Whether a picture of `entry` would lie in the window.
+    bool Wants(std::ptrdiff_t entry) const;
+    // The picture kept for `entry`, valid until the cache changes, or nullptr.
+    const AVFrame* Find(std::ptrdiff_t entry) const;
     void Store(std::ptrdiff_t entry, const AVFrame& picture);
     void Clear();
 
 private:
-    struct TUnmap
-    {
-        std::size_t Size;
-        void operator()(uint8_t* memory) const;
-    };
-    using TMappedPtr = std::unique_ptr<uint8_t, TUnmap>;
-    // A copy holds the pixels and what the converter reads besides them.
     struct TKept
     {
         std::ptrdiff_t Entry = 0;
-        TMappedPtr Memory;
-        int Format = 0;
-        int Width = 0;
-        int Height = 0;
-        // As stored: a damaged file can hold values no enumerator names.
-        std::underlying_type_t<AVColorRange> Range = 0;
-        std::underlying_type_t<AVColorSpace> Space = 0;
+        TAvFramePtr Picture;
+        std::size_t Bytes = 0;
     };
     using TKeptList = std::vector<TKept>;
 
-    static TMappedPtr Map(std::size_t size);
-    TMappedPtr MemoryFor(std::size_t size);
-    // Points FView at a picture of the given shape in `memory`; gives the size
-    // that picture takes, or 0 for a shape that has no planes in memory.
-    std::size_t View(int format, int width, int height, uint8_t* memory);
-    const AVFrame& ViewOf(const TKept& kept);
-    TKeptList::iterator Position(std::ptrdiff_t entry);
+    static std::size_t BytesOf(const AVFrame& picture);
+    std::size_t LimitFor(std::size_t pictureBytes) const;
     std::size_t Distance(std::ptrdiff_t entry) const;
     TKeptList::iterator Farthest();
-    bool MakeRoom(std::size_t bytes, std::ptrdiff_t entry);
+    bool MakeRoom(std::size_t bytes, std::size_t limit, std::ptrdiff_t entry);
     void Remove(TKeptList::iterator kept);
 
-    // Sorted by entry; its room is taken once, so keeping a picture allocates nothing.
+    // Sorted by entry.
     TKeptList FKept;
-    TMappedPtr FSpare;
-    TAvFramePtr FView;
     std::size_t FBytes = 0;
-    std::size_t FLimit = DefaultLimit;
+    TWindow FWindow = DefaultWindow;
     std::ptrdiff_t FFocus = 0;
 };

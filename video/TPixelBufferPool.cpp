@@ -29,16 +29,20 @@ TPixelBufferPool& TPixelBufferPool::Shared()
 
 uint8_t* TPixelBufferPool::Take(std::size_t bytes)
 {
+    std::vector<uint8_t*> dropped;
     {
         const std::lock_guard lock(FMutex);
-        for (auto it = FFree.begin(); it != FFree.end(); ++it) {
-            if (SizeOf(*it) == bytes) {
-                uint8_t* block = *it;
-                FFree.erase(it);
-                return block + Header;
-            }
+        if (bytes != FSize) {
+            FSize = bytes;
+            dropped.swap(FFree);
+        } else if (!FFree.empty()) {
+            uint8_t* block = FFree.back();
+            FFree.pop_back();
+            return block + Header;
         }
     }
+    for (uint8_t* block : dropped)
+        av_free(block);
     auto* block = static_cast<uint8_t*>(av_mallocz(Header + bytes));
     if (!block)
         return nullptr;
@@ -51,17 +55,20 @@ void TPixelBufferPool::Give(void* pixels)
     Shared().Keep(static_cast<uint8_t*>(pixels) - Header);
 }
 
+std::size_t TPixelBufferPool::FreeBytes()
+{
+    const std::lock_guard lock(FMutex);
+    return FFree.size() * FSize;
+}
+
 void TPixelBufferPool::Keep(uint8_t* block)
 {
-    uint8_t* dropped = block;
     {
         const std::lock_guard lock(FMutex);
-        FFree.push_back(block);
-        // The oldest goes first, so a change of picture size does not keep the old ones.
-        if (FFree.size() <= MaxFree)
+        if (SizeOf(block) == FSize && FFree.size() < MaxFree) {
+            FFree.push_back(block);
             return;
-        dropped = FFree.front();
-        FFree.erase(FFree.begin());
+        }
     }
-    av_free(dropped);
+    av_free(block);
 }

@@ -1,21 +1,28 @@
-// Times `vistrel --export` as a whole process: over a camera-like scene video
-// against the ffmpeg tool transcoding the same video with the same codec and
-// quality, and with the draw-all trail at either end of a one-hour recording
-// against the default trail. Processor time is what each process's threads
-// used, as the kernel counts it at its end; wall time and peak memory go beside.
-// Usage: export_bench [VISTREL]   (default: the vistrel built with the bench)
+// Times `vistrel --export` as a whole process against the ffmpeg tool
+// transcoding the same video with the same codec and quality:
+//  - scenes: 3,000 frames of test pattern at 480p, 720p and 1080p, an MJPEG
+//    camera scene to MJPG and an H.264 one (groups of 250) to H264;
+//  - demo: a noisy camera-like MPEG-4 scene at 640 x 480, 20 s to H264, beside
+//    the same export of a clean pattern;
+//  - trail: the draw-all trail at either end of a one-hour recording against
+//    the default trail, with thin and wide lines.
+// Processor time is what each process's threads used, as the kernel counts it
+// at its end; ours and ffmpeg's run in alternating pairs, and the least of each
+// counts. Wall time and peak memory go beside.
+// Usage: export_bench [VISTREL] [scenes] [demo] [trail]   (default: all parts,
+//        with the vistrel built with the bench)
 #include "core/TSettingsFile.h"
 #include "tests/support/TEyedatWriter.h"
 #include "tools/TDemoGaze.h"
 #include "tools/TDemoScene.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -25,18 +32,27 @@
 
 namespace {
 using BenchTools::BestProcessCost;
+using BenchTools::RunProcess;
 using BenchTools::TProcessCost;
 
-constexpr int Width = 640;
-constexpr int Height = 480;
-constexpr int FrameRate = 30;
+constexpr int SceneFrameRate = 25;
+constexpr int SceneFrames = 3000;
 constexpr int SamplesPerSecond = 60;
-constexpr int SceneSeconds = 60; // 1800 video frames
+constexpr int DemoSeconds = 20;
 constexpr int HourSeconds = 3600;
 constexpr int Runs = 3;
+constexpr double TimeTarget = 1.1;
+constexpr double MemoryTargetMegabytes = 64;
 // "High" (8000) is q-scale 31 - 0.8 x 30 = 7 for the q-scale encoders and a
 // crf of 51 x (1 - 0.8) = 10.2 for libx264.
 const QString Quality = QStringLiteral("High");
+const QStringList FfmpegMjpeg = {"-c:v", "mjpeg", "-q:v", "7"};
+const QStringList FfmpegH264 = {"-c:v", "libx264", "-crf", "10.2"};
+
+QString SizeText(QSize size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
 
 // The demo gaze over `seconds` of the demo target's path.
 QString WriteRecording(const QTemporaryDir& dir, const QString& name, double seconds)
@@ -53,44 +69,43 @@ QString WriteRecording(const QTemporaryDir& dir, const QString& name, double sec
     return file;
 }
 
-// The scene as a head-worn camera films it: the view sways with the head, the
-// sensor adds noise, and the camera stores MPEG-4 in 4:2:0 (yuv420p).
-QString WriteSceneVideo(const QTemporaryDir& dir)
+// The test pattern as a camera stores it: MJPEG in full-range 4:2:0, or H.264
+// in groups of 250 frames.
+QString WritePattern(const QTemporaryDir& dir, QSize size, const QStringList& codec, const QString& name,
+                     int frames = SceneFrames)
+{
+    const QString file = dir.filePath(name);
+    BenchTools::RunFfmpeg(QStringList{"-f", "lavfi", "-i",
+                                      QStringLiteral("testsrc2=size=%1:rate=%2").arg(SizeText(size)).arg(SceneFrameRate),
+                                      "-frames:v", QString::number(frames)} +
+                          codec + QStringList{file});
+    return file;
+}
+
+const QStringList MjpegCamera = {"-c:v", "mjpeg", "-q:v", "3", "-pix_fmt", "yuvj420p"};
+const QStringList H264Camera = {"-c:v",         "libx264", "-g", "250", "-keyint_min", "250", "-sc_threshold", "0",
+                                "-pix_fmt",     "yuv420p"};
+const QStringList Mpeg4Camera = {"-c:v", "mpeg4", "-q:v", "3", "-pix_fmt", "yuv420p"};
+
+// The demo scene as a head-worn camera films it: the view sways with the head,
+// the sensor adds noise, and the camera stores MPEG-4 in 4:2:0.
+QString WriteNoisyScene(const QTemporaryDir& dir, QSize size, int seconds)
 {
     constexpr int Margin = 24;
-    const TTargetPath path = TTargetPath::Demo(SceneSeconds);
-    const QImage wide = TDemoScene::Background(path, QSize(Width + 2 * Margin, Height + 2 * Margin));
-    const QString file = dir.filePath("scene.avi");
+    const TTargetPath path = TTargetPath::Demo(seconds);
+    const QImage wide = TDemoScene::Background(path, size + QSize(2 * Margin, 2 * Margin));
+    const QString file = dir.filePath("noisy.avi");
     QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v",
-                            "error",
-                            "-y",
-                            "-f",
-                            "rawvideo",
-                            "-pix_fmt",
-                            "bgra",
-                            "-s",
-                            QStringLiteral("%1x%2").arg(Width).arg(Height),
-                            "-r",
-                            QString::number(FrameRate),
-                            "-i",
-                            "-",
-                            "-vf",
-                            "noise=alls=4:allf=t",
-                            "-c:v",
-                            "mpeg4",
-                            "-q:v",
-                            "3",
-                            "-pix_fmt",
-                            "yuv420p",
-                            file});
+    ffmpeg.start("ffmpeg", QStringList{"-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgra", "-s", SizeText(size),
+                                       "-r", QString::number(SceneFrameRate), "-i", "-", "-vf", "noise=alls=4:allf=t"} +
+                               Mpeg4Camera + QStringList{file});
     if (!ffmpeg.waitForStarted())
         throw std::runtime_error("cannot start ffmpeg");
-    for (int n = 0; n < SceneSeconds * FrameRate; ++n) {
-        const double t = double(n) / FrameRate;
+    for (int n = 0; n < seconds * SceneFrameRate; ++n) {
+        const double t = double(n) / SceneFrameRate;
         const QPoint sway(Margin + int(std::lrint(18 * std::sin(t * 0.9))),
                           Margin + int(std::lrint(12 * std::sin(t * 0.6))));
-        QImage frame = wide.copy(QRect(sway, QSize(Width, Height)));
+        QImage frame = wide.copy(QRect(sway, size));
         TDemoScene::DrawTarget(frame, path, t);
         ffmpeg.write(reinterpret_cast<const char*>(frame.constBits()), frame.sizeInBytes());
         while (ffmpeg.bytesToWrite() > 0)
@@ -102,10 +117,10 @@ QString WriteSceneVideo(const QTemporaryDir& dir)
     return file;
 }
 
-QString WriteScenePicture(const QTemporaryDir& dir)
+QString WriteScenePicture(const QTemporaryDir& dir, QSize size)
 {
     const QString file = dir.filePath("scene.png");
-    if (!TDemoScene::Background(TTargetPath::Demo(HourSeconds), QSize(Width, Height)).save(file))
+    if (!TDemoScene::Background(TTargetPath::Demo(HourSeconds), size).save(file))
         throw std::runtime_error("cannot write the scene picture");
     return file;
 }
@@ -121,98 +136,142 @@ QString InstallProgram(const QString& vistrel, const QString& folder, const TEnv
     return program;
 }
 
-QString Range(int startSeconds, int endSeconds)
+// The span of `frames` output frames at the scene's rate, from `startSeconds`.
+QString Range(int startSeconds, int frames)
 {
-    return QStringLiteral("%1-%2").arg(qint64(startSeconds) * 1000).arg(qint64(endSeconds) * 1000);
-}
-
-int FramesOf(int seconds)
-{
-    return seconds * FrameRate + 1;
+    const qint64 start = qint64(startSeconds) * 1000;
+    return QStringLiteral("%1-%2").arg(start).arg(start + qint64(frames - 1) * 1000 / SceneFrameRate);
 }
 
 void PrintCostHeader()
 {
-    std::printf("%-44s %8s %8s %8s\n", "", "cpu s", "wall s", "peak MB");
+    std::printf("%-48s %8s %8s %8s\n", "", "cpu s", "wall s", "peak MB");
 }
 
-void PrintCost(const char* what, const TProcessCost& cost)
+void PrintCost(const QString& what, const TProcessCost& cost)
 {
-    std::printf("%-44s %8.2f %8.2f %8.1f\n", what, cost.CpuSeconds, cost.WallSeconds, cost.PeakMegabytes);
+    std::printf("%-48s %8.2f %8.2f %8.1f\n", qPrintable(what), cost.CpuSeconds, cost.WallSeconds, cost.PeakMegabytes);
 }
 
-void PrintRatio(const char* what, double ratio, const char* target)
+void PrintRatio(const char* what, double ratio, const QString& target)
 {
-    std::printf("  %-42s %8.2f   target %s\n", what, ratio, target);
+    std::printf("  %-46s %8.2f   target %s\n", what, ratio, qPrintable(target));
 }
 
-void CompareWithFfmpeg(const QString& program, const QString& recording, const QString& scene, const QString& output)
+struct TPair
 {
-    struct TCodec
-    {
-        const char* Name;
-        const char* FourCC;
-        QStringList FfmpegArguments;
-        const char* RealTimeTarget;
-    };
-    const TCodec codecs[] = {
-        {"MJPG", "MJPG", {"-c:v", "mjpeg", "-q:v", "7"}, "at least 20"},
-        {"H264", "H264", {"-c:v", "libx264", "-crf", "10.2"}, "none"},
-    };
-    std::printf("\n%d s of scene video at %d x %d, %d fps (%d frames), against ffmpeg transcoding it:\n", SceneSeconds,
-                Width, Height, FrameRate, FramesOf(SceneSeconds));
+    TProcessCost Ours;
+    TProcessCost Ffmpeg;
+};
+
+// Ours and ffmpeg's one after the other, so that a busy spell on the machine
+// falls on both alike.
+TPair RunPairs(const QString& program, const QStringList& ours, const QStringList& ffmpeg)
+{
+    TPair best{BenchTools::NoCostYet, BenchTools::NoCostYet};
+    for (int run = 0; run < Runs; ++run) {
+        BenchTools::KeepBest(best.Ours, RunProcess(program, ours));
+        BenchTools::KeepBest(best.Ffmpeg, RunProcess("ffmpeg", QStringList{"-v", "error", "-y"} + ffmpeg));
+    }
+    return best;
+}
+
+struct TTranscode
+{
+    QString Name;
+    QString Scene;
+    QString Recording;
+    QSize Size;
+    int Frames;
+    const char* FourCC;
+    QStringList FfmpegCodec;
+};
+
+void CompareWithFfmpeg(const QString& program, const TTranscode& t, const QString& output)
+{
+    const TPair pair =
+        RunPairs(program,
+                 {"--export", output, t.Recording, "--video", t.Scene, "--player-size", SizeText(t.Size), "--range",
+                  Range(0, t.Frames), "--fps", QString::number(SceneFrameRate), "--codec", t.FourCC, "--quality",
+                  Quality},
+                 QStringList{"-i", t.Scene, "-frames:v", QString::number(t.Frames)} + t.FfmpegCodec +
+                     QStringList{output});
+    PrintCost(QStringLiteral("vistrel --export, %1 %2").arg(t.Name, t.FourCC), pair.Ours);
+    PrintCost(QStringLiteral("ffmpeg %1").arg(t.FfmpegCodec.join(' ')), pair.Ffmpeg);
+    PrintRatio("processor time, export / ffmpeg", pair.Ours.CpuSeconds / pair.Ffmpeg.CpuSeconds,
+               QString::number(TimeTarget));
+    PrintRatio("wall time, export / ffmpeg", pair.Ours.WallSeconds / pair.Ffmpeg.WallSeconds, "none");
+    PrintRatio("peak memory, export - ffmpeg (MB)", pair.Ours.PeakMegabytes - pair.Ffmpeg.PeakMegabytes,
+               QStringLiteral("at most %1").arg(MemoryTargetMegabytes));
+}
+
+void CompareScenes(const QString& program, const QTemporaryDir& dir, const QString& output)
+{
+    const QString recording = WriteRecording(dir, "scenes.eyd", double(SceneFrames) / SceneFrameRate + 1);
+    std::printf("\n%d frames of test pattern at %d fps, against ffmpeg transcoding them:\n", SceneFrames,
+                SceneFrameRate);
     PrintCostHeader();
-    for (const TCodec& codec : codecs) {
-        const TProcessCost ours =
-            BestProcessCost(Runs, program,
-                            {"--export", output, recording, "--video", scene, "--player-size",
-                             QStringLiteral("%1x%2").arg(Width).arg(Height), "--range", Range(0, SceneSeconds), "--fps",
-                             QString::number(FrameRate), "--codec", codec.FourCC, "--quality", Quality});
-        const TProcessCost ffmpeg = BestProcessCost(Runs, "ffmpeg",
-                                                    QStringList{"-v", "error", "-y", "-i", scene} +
-                                                        codec.FfmpegArguments + QStringList{output});
-        PrintCost(qPrintable(QStringLiteral("vistrel --export, %1").arg(codec.Name)), ours);
-        PrintCost(qPrintable(QStringLiteral("ffmpeg %1").arg(codec.FfmpegArguments.join(' '))), ffmpeg);
-        PrintRatio("processor time, export / ffmpeg", ours.CpuSeconds / ffmpeg.CpuSeconds, "at most 1.15");
-        PrintRatio("export speed, x real time", SceneSeconds / ours.WallSeconds, codec.RealTimeTarget);
+    for (const QSize size : {QSize(640, 480), QSize(1280, 720), QSize(1920, 1080)}) {
+        const QString name = QStringLiteral("%1p").arg(size.height());
+        const QString mjpeg = WritePattern(dir, size, MjpegCamera, "scene-mjpeg.avi");
+        CompareWithFfmpeg(program, {name + " MJPEG", mjpeg, recording, size, SceneFrames, "MJPG", FfmpegMjpeg}, output);
+        QFile::remove(mjpeg);
+        const QString h264 = WritePattern(dir, size, H264Camera, "scene-h264.avi");
+        CompareWithFfmpeg(program, {name + " H.264", h264, recording, size, SceneFrames, "H264", FfmpegH264}, output);
+        QFile::remove(h264);
     }
 }
 
-void CompareDrawAll(const QString& vistrel, const QTemporaryDir& dir, const QString& picture, const QString& output)
+// A noisy scene costs the encoder more bits than a clean one; either export
+// should cost what ffmpeg's transcode of the same scene costs.
+void CompareDemo(const QString& program, const QTemporaryDir& dir, const QString& output)
 {
-    const QString hour = WriteRecording(dir, "hour.eyd", HourSeconds);
-    TEnvironmentSettings trail;
-    TEnvironmentSettings all;
-    all.DrawAll = true;
-    const QString trailProgram = InstallProgram(vistrel, dir.filePath("trail"), trail);
-    const QString allProgram = InstallProgram(vistrel, dir.filePath("all"), all);
-    auto exportMinute = [&](const QString& program, int startSeconds, int runs) {
-        return BestProcessCost(runs, program,
-                               {"--export", output, hour, "--picture", picture, "--player-size",
-                                QStringLiteral("%1x%2").arg(Width).arg(Height), "--range",
-                                Range(startSeconds, startSeconds + 60), "--codec", "MJPG", "--quality", Quality});
-    };
-    std::printf("\nOne-hour recording over its scene picture, MJPG, one minute (%d frames) at either end:\n",
-                FramesOf(60));
+    const QSize size(640, 480);
+    const int frames = DemoSeconds * SceneFrameRate;
+    const QString recording = WriteRecording(dir, "demo.eyd", DemoSeconds + 1);
+    std::printf("\n%d s of MPEG-4 at 640x480 to H264, quality High, against ffmpeg:\n", DemoSeconds);
     PrintCostHeader();
-    const TProcessCost trailEnd = exportMinute(trailProgram, HourSeconds - 60, Runs);
-    const TProcessCost allStart = exportMinute(allProgram, 0, Runs);
-    const TProcessCost allEnd = exportMinute(allProgram, HourSeconds - 60, Runs);
-    PrintCost("default 2 s trail, last minute", trailEnd);
-    PrintCost("draw all, first minute", allStart);
-    PrintCost("draw all, last minute", allEnd);
-    PrintRatio("draw all / default trail, first minute", allStart.CpuSeconds / trailEnd.CpuSeconds, "at most 1.3");
-    PrintRatio("draw all / default trail, last minute", allEnd.CpuSeconds / trailEnd.CpuSeconds, "at most 1.3");
-    PrintRatio("draw all, last minute / first minute", allEnd.CpuSeconds / allStart.CpuSeconds, "flat (about 1)");
+    CompareWithFfmpeg(program, {"noisy demo scene", WriteNoisyScene(dir, size, DemoSeconds), recording, size, frames,
+                                "H264", FfmpegH264},
+                      output);
+    CompareWithFfmpeg(program,
+                      {"clean pattern", WritePattern(dir, size, Mpeg4Camera, "clean.avi", frames), recording, size,
+                       frames, "H264", FfmpegH264},
+                      output);
+}
 
-    std::printf("\nThe whole hour (%d frames), default trail, MJPG, once:\n", FramesOf(HourSeconds));
-    PrintCostHeader();
-    const TProcessCost wholeHour =
-        BestProcessCost(1, trailProgram,
-                        {"--export", output, hour, "--picture", picture, "--player-size",
-                         QStringLiteral("%1x%2").arg(Width).arg(Height), "--codec", "MJPG", "--quality", Quality});
-    PrintCost("default 2 s trail, whole hour", wholeHour);
-    PrintRatio("peak memory, hour / last minute", wholeHour.PeakMegabytes / trailEnd.PeakMegabytes, "flat (about 1)");
+void CompareDrawAll(const QString& vistrel, const QTemporaryDir& dir, const QString& output)
+{
+    const QSize size(640, 480);
+    const QString picture = WriteScenePicture(dir, size);
+    const QString hour = WriteRecording(dir, "hour.eyd", HourSeconds);
+    const int frames = 60 * SceneFrameRate;
+    auto exportMinute = [&](const QString& program, int startSeconds) {
+        return BestProcessCost(Runs, program,
+                               {"--export", output, hour, "--picture", picture, "--player-size", SizeText(size),
+                                "--range", Range(startSeconds, frames), "--fps", QString::number(SceneFrameRate),
+                                "--codec", "MJPG", "--quality", Quality});
+    };
+    for (const int width : {1, 4}) {
+        TEnvironmentSettings trail;
+        trail.LineWidth = width;
+        TEnvironmentSettings all = trail;
+        all.DrawAll = true;
+        const QString folder = QStringLiteral("width%1").arg(width);
+        const QString trailProgram = InstallProgram(vistrel, dir.filePath(folder + "/trail"), trail);
+        const QString allProgram = InstallProgram(vistrel, dir.filePath(folder + "/all"), all);
+        std::printf("\nOne-hour recording over its scene picture, MJPG, one minute (%d frames), lines %d px wide:\n",
+                    frames, width);
+        PrintCostHeader();
+        const TProcessCost trailEnd = exportMinute(trailProgram, HourSeconds - 60);
+        const TProcessCost allStart = exportMinute(allProgram, 0);
+        const TProcessCost allEnd = exportMinute(allProgram, HourSeconds - 60);
+        PrintCost("default 2 s trail, last minute", trailEnd);
+        PrintCost("draw all, first minute", allStart);
+        PrintCost("draw all, last minute", allEnd);
+        PrintRatio("draw all / default trail, last minute", allEnd.CpuSeconds / trailEnd.CpuSeconds, "at most 1.3");
+        PrintRatio("draw all, last minute / first minute", allEnd.CpuSeconds / allStart.CpuSeconds, "flat (about 1)");
+    }
 }
 
 } // namespace
@@ -223,17 +282,28 @@ int main(int argc, char** argv)
     QGuiApplication application(argc, argv);
     // Each row shows as soon as it is measured: a run takes minutes.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const QString vistrel = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VISTREL_PLAYER);
+    const QStringList parts = {"scenes", "demo", "trail"};
+    QStringList chosen;
+    QString vistrel = QStringLiteral(VISTREL_PLAYER);
+    for (const QString& argument : application.arguments().mid(1)) {
+        if (parts.contains(argument))
+            chosen.append(argument);
+        else
+            vistrel = argument;
+    }
+    if (chosen.isEmpty())
+        chosen = parts;
     try {
         QTemporaryDir dir;
-        const QString recording = WriteRecording(dir, "scene.eyd", SceneSeconds);
-        const QString scene = WriteSceneVideo(dir);
-        const QString picture = WriteScenePicture(dir);
         const QString output = dir.filePath("out.avi");
         const QString program = InstallProgram(vistrel, dir.filePath("default"), TEnvironmentSettings());
-        std::printf("%s, best of %d whole processes each\n", qPrintable(vistrel), Runs);
-        CompareWithFfmpeg(program, recording, scene, output);
-        CompareDrawAll(vistrel, dir, picture, output);
+        std::printf("%s, %d runs each, in pairs with ffmpeg's\n", qPrintable(vistrel), Runs);
+        if (chosen.contains("scenes"))
+            CompareScenes(program, dir, output);
+        if (chosen.contains("demo"))
+            CompareDemo(program, dir, output);
+        if (chosen.contains("trail"))
+            CompareDrawAll(vistrel, dir, output);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "export_bench: %s\n", e.what());
         return 1;

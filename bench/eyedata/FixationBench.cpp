@@ -8,7 +8,7 @@
 // default limits: finding the fixations; the data quality (fixations, invalid
 // runs and the figures, and its line of the table); the events (fixations,
 // invalid runs, the list and its lines, written to /dev/null). Each is printed
-// beside its target, at most twice the load.
+// beside its target, at most 1.5 times the load.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -32,7 +32,7 @@ namespace {
 constexpr int Rate = 500;
 constexpr size_t Samples = 3600 * Rate;
 constexpr int Runs = 7;
-constexpr double Target = 2.0; // each command's work against load, at most
+constexpr double Target = 1.5; // each command's work against load, at most
 
 using BenchClock::TCost;
 

@@ -4,7 +4,10 @@
 // Usage: player_bench [DEMO_DIR]   all rows, and the demo playback when given
 //        player_bench --window     the window's tick alone (for perf or callgrind)
 //        player_bench --hour       memory over an hour of playback
+//        player_bench --speeds     1080p H.264 played at 1x, 2x and 4x: ticks on time
+//        player_bench --memory     peak memory of playing and stepping through 640x480 video
 #include "core/TFrameComposer.h"
+#include "core/TScaledClock.h"
 #include "core/TSettingsFile.h"
 #include "eyedata/TEyedatContainer.h"
 #include "player/TCommandLineOptions.h"
@@ -87,7 +90,7 @@ void PrintTicks(const QTemporaryDir& dir)
         eyedata.ScaleEyedata(260, 240, player.width(), player.height());
         TAviReader video;
         // Every tick decodes, as it does over a video longer than the reader keeps.
-        video.SetCacheLimit(0);
+        video.SetCacheWindow(TFrameCache::NoPictures);
         video.Open(WriteVideo(dir.filePath(QString("scene%1.avi").arg(player.width())), player));
         QImage still(player, QImage::Format_RGB32);
         still.fill(Qt::darkCyan);
@@ -204,6 +207,132 @@ void PrintHourMemory(const QTemporaryDir& dir)
     }
 }
 
+// Paints the watched control itself, so that the moment its picture is up is known.
+class TPaintWatch : public QObject
+{
+public:
+    TPaintWatch(QWidget* control, std::function<void()> painted) : FPainted(std::move(painted))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        // QObject::event reaches the control's own handler without the filters.
+        watched->event(event);
+        FPainted();
+        return true;
+    }
+
+private:
+    std::function<void()> FPainted;
+};
+
+// H.264 in the groups of 250 frames the ffmpeg tool writes by default.
+QString WriteLongGroups(const QString& path, QSize size, int frames)
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
+                            QString("testsrc2=size=%1x%2:rate=25").arg(size.width()).arg(size.height()), "-frames:v",
+                            QString::number(frames), "-c:v", "libx264", "-g", "250", "-keyint_min", "250",
+                            "-sc_threshold", "0", "-pix_fmt", "yuv420p", path});
+    ffmpeg.waitForFinished(600000);
+    return path;
+}
+
+void OpenInWindow(TMainForm& form, const QTemporaryDir& dir, const QString& avi, QSize player)
+{
+    if (!QFile::exists(dir.filePath("hour.eyd")))
+        WriteHour(dir.filePath("hour.eyd"));
+    form.ScreenSize = [] { return QSize(1920, 1200); };
+    form.show();
+    form.FormActivate();
+    form.OpenFromCommandLine(TCommandLineOptions::Parse({dir.filePath("hour.eyd"), "--video", avi, "--eyedat-size",
+                                                         "260x240", "--player-size",
+                                                         QString("%1x%2").arg(player.width()).arg(player.height())}));
+    QCoreApplication::processEvents();
+}
+
+void PlayFor(const TMainFormProbe& probe, int milliseconds)
+{
+    probe.PlayAction->trigger();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    probe.PlayAction->trigger();
+}
+
+// The window plays 1080p H.264 through its own timer at 1x, 2x and 4x. A tick is
+// on time when its picture is painted within one timer interval of the clock
+// reaching the time it shows; a tick whose picture is never painted is not.
+void PrintSpeeds(const QTemporaryDir& dir)
+{
+    constexpr int Seconds = 10;
+    constexpr int IntervalMs = 20;
+    const QSize size(1920, 1080);
+    const QString avi = WriteLongGroups(dir.filePath("scene1080.avi"), size, 1500);
+    TMainForm form(dir.path());
+    OpenInWindow(form, dir, avi, size);
+    const TMainFormProbe probe(form);
+    double speed = 1;
+    int ticks = 0;
+    std::vector<double> lags;
+    QObject::connect(probe.Timer, &TThreadedTimer::Timer, &form, [&ticks] { ++ticks; });
+    const TPaintWatch watch(probe.Image32, [&] {
+        if (probe.Timer->Enabled())
+            lags.push_back((form.ClockTime() - probe.TimeRuler->CurrentTime()) / speed);
+    });
+    std::printf("1080p H.264 (groups of 250) played %d s at each speed, player picture %dx%d, timer %d ms\n", Seconds,
+                size.width(), size.height(), IntervalMs);
+    std::printf("%-6s %8s %8s %10s %10s %10s   target\n", "speed", "ticks", "painted", "on time %", "mean lag",
+                "max lag");
+    for (const double wanted : {1.0, 2.0, 4.0}) {
+        speed = wanted;
+        probe.SpeedActions[std::size_t(*TScaledClock::SpeedIndexOf(speed))]->trigger();
+        probe.StartAction->trigger();
+        QCoreApplication::processEvents();
+        ticks = 0;
+        lags.clear();
+        PlayFor(probe, Seconds * 1000);
+        const auto onTime = std::count_if(lags.begin(), lags.end(), [](double lag) { return lag <= IntervalMs; });
+        double sum = 0;
+        for (double lag : lags)
+            sum += lag;
+        std::printf("%-6.0f %8d %8zu %10.1f %10.1f %10.1f   %s\n", speed, ticks, lags.size(),
+                    ticks ? 100.0 * double(onTime) / ticks : 0.0, lags.empty() ? 0.0 : sum / double(lags.size()),
+                    lags.empty() ? 0.0 : *std::max_element(lags.begin(), lags.end()),
+                    speed == 4 ? ">= 95 % on time" : "");
+    }
+}
+
+// The window plays 640x480 H.264 (groups of 250) at 4x, jumps about and steps
+// back, as a person goes through a scene; the process's peak memory is what
+// playback holds.
+void PrintPlaybackMemory(const QTemporaryDir& dir)
+{
+    const QString avi = WriteLongGroups(dir.filePath("scene480.avi"), {640, 480}, 1500);
+    TMainForm form(dir.path());
+    OpenInWindow(form, dir, avi, {640, 480});
+    const TMainFormProbe probe(form);
+    probe.SpeedActions[std::size_t(*TScaledClock::SpeedIndexOf(4.0))]->trigger();
+    probe.StartAction->trigger();
+    PlayFor(probe, 15000);
+    for (int time = 0; time < 60000; time += 7300) {
+        probe.TimeRuler->SetCurrentTime(time);
+        QCoreApplication::processEvents();
+    }
+    for (int time = 42000; time > 42000 - 100 * 40; time -= 40) {
+        probe.TimeRuler->SetCurrentTime(time);
+        QCoreApplication::processEvents();
+    }
+    std::printf("playing, jumping and stepping back through 640x480 H.264: peak resident %.1f MiB (target 150)\n",
+                StatusKiB("VmHWM:") / 1024.0);
+}
+
 // Plays the demo recording for ten seconds and compares the time each tick shows
 // with the clock when the picture is up.
 void PrintLag(const QTemporaryDir& dir, const QString& demoDir)
@@ -255,6 +384,14 @@ int main(int argc, char** argv)
     }
     if (argc > 1 && QString(argv[1]) == "--hour") {
         PrintHourMemory(dir);
+        return 0;
+    }
+    if (argc > 1 && QString(argv[1]) == "--speeds") {
+        PrintSpeeds(dir);
+        return 0;
+    }
+    if (argc > 1 && QString(argv[1]) == "--memory") {
+        PrintPlaybackMemory(dir);
         return 0;
     }
     PrintTicks(dir);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <stdexcept>
 
@@ -21,6 +22,42 @@ inline double BestMilliseconds(int runs, const std::function<void()>& work)
         work();
         best =
             std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+// Wall and processor time of work done in this process, in milliseconds; the
+// processor time counts every thread of the process, the decoders' included.
+struct TTimes
+{
+    double Wall = 0;
+    double Processor = 0;
+};
+
+inline double ClockMilliseconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+inline TTimes Measure(const std::function<void()>& work)
+{
+    const double wall = ClockMilliseconds(CLOCK_MONOTONIC);
+    const double processor = ClockMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+    work();
+    return {ClockMilliseconds(CLOCK_MONOTONIC) - wall, ClockMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - processor};
+}
+
+// The least wall and the least processor time of a few runs: other work on the
+// machine only adds to either.
+inline TTimes BestTimes(int runs, const std::function<void()>& work)
+{
+    TTimes best{1e300, 1e300};
+    for (int run = 0; run < runs; ++run) {
+        const TTimes times = Measure(work);
+        best.Wall = std::min(best.Wall, times.Wall);
+        best.Processor = std::min(best.Processor, times.Processor);
     }
     return best;
 }
@@ -63,15 +100,20 @@ inline TProcessCost RunProcess(const QString& program, const QStringList& argume
 
 // The least time of a few runs, which other work on the machine only adds to,
 // and the largest peak memory.
+constexpr TProcessCost NoCostYet{1e300, 1e300, 0};
+
+inline void KeepBest(TProcessCost& best, const TProcessCost& cost)
+{
+    best.WallSeconds = std::min(best.WallSeconds, cost.WallSeconds);
+    best.CpuSeconds = std::min(best.CpuSeconds, cost.CpuSeconds);
+    best.PeakMegabytes = std::max(best.PeakMegabytes, cost.PeakMegabytes);
+}
+
 inline TProcessCost BestCost(int runs, const std::function<TProcessCost()>& run)
 {
-    TProcessCost best{1e300, 1e300, 0};
-    for (int n = 0; n < runs; ++n) {
-        const TProcessCost cost = run();
-        best.WallSeconds = std::min(best.WallSeconds, cost.WallSeconds);
-        best.CpuSeconds = std::min(best.CpuSeconds, cost.CpuSeconds);
-        best.PeakMegabytes = std::max(best.PeakMegabytes, cost.PeakMegabytes);
-    }
+    TProcessCost best = NoCostYet;
+    for (int n = 0; n < runs; ++n)
+        KeepBest(best, run());
     return best;
 }
 

@@ -1,40 +1,34 @@
-// Times stepping one frame backwards against one frame forwards through an H.264
-// file with long groups, as scrubbing near the current position does.
+// Times stepping one frame backwards against one frame forwards through 1080p
+// H.264 with long groups, from frames all over a group, as a person steps
+// through a scene: after playing up to the frame, and after jumping to it. A
+// last row walks back over a whole group.
+// Usage: video_step_bench
 #include "video/TAviReader.h"
 
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 #include "bench/support/BenchTools.h"
 
 namespace {
-using BenchTools::RunFfmpeg;
+using BenchTools::Measure;
+using BenchTools::TTimes;
 
-constexpr int Width = 1280;
-constexpr int Height = 720;
+constexpr int Width = 1920;
+constexpr int Height = 1080;
 constexpr int Frames = 1500;
 constexpr int Group = 250;
-constexpr int Steps = 100;
+constexpr int Key = 750;
+// A second of video, as far as a person steps frame by frame.
+constexpr int Steps = 25;
 constexpr int Runs = 3;
-constexpr int FramesReadBefore = 300;
-constexpr double TargetRatio = 2.0;
-
-struct TStepTimes
-{
-    double Wall = 1e300;
-    double Processor = 0;
-};
-
-double Milliseconds(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
+// Playback before the frame, as a person plays up to where they stop.
+constexpr int PlayedFrames = 100;
+constexpr double TargetRatio = 1.0;
 
 long PeakRssMegabytes()
 {
@@ -43,40 +37,37 @@ long PeakRssMegabytes()
     return usage.ru_maxrss / 1024;
 }
 
-// Each run opens the file afresh and stands on `start` first, so no run finds
-// the pictures an earlier one left behind. A reader in use has read the first
-// frames before, so its cache is full and keeping a picture costs no new memory.
-// The processor time counts the decoder's threads too.
-TStepTimes MeanStep(const QString& path, bool inUse, int start, int direction)
+// Each run opens the file afresh and stands on `start` first, played up to or
+// jumped to, so no run finds the pictures an earlier one left behind.
+TTimes MeanStep(const QString& path, bool played, int start, int direction, int steps)
 {
-    TStepTimes best;
+    TTimes best{1e300, 1e300};
     for (int run = 0; run < Runs; ++run) {
         TAviReader reader;
         reader.Open(path);
-        for (int n = 0; inUse && n < FramesReadBefore; ++n)
-            reader.GetFrame(n);
-        reader.GetFrame(start);
-        const double wall = Milliseconds(CLOCK_MONOTONIC);
-        const double processor = Milliseconds(CLOCK_PROCESS_CPUTIME_ID);
-        for (int step = 1; step <= Steps; ++step)
-            reader.GetFrame(start + direction * step);
-        const TStepTimes times{(Milliseconds(CLOCK_MONOTONIC) - wall) / Steps,
-                               (Milliseconds(CLOCK_PROCESS_CPUTIME_ID) - processor) / Steps};
-        if (times.Wall < best.Wall)
-            best = times;
+        for (int n = played ? start - PlayedFrames : start; n <= start; ++n)
+            reader.GetFrame(uint32_t(n));
+        const TTimes times = Measure([&] {
+            for (int step = 1; step <= steps; ++step)
+                reader.GetFrame(uint32_t(start + direction * step));
+        });
+        best.Wall = std::min(best.Wall, times.Wall / steps);
+        best.Processor = std::min(best.Processor, times.Processor / steps);
     }
     return best;
 }
 
-void Compare(const QString& path, bool inUse, int start, const char* where)
+void Row(const char* how, int start, const TTimes& forwards, const TTimes& backwards)
 {
-    const TStepTimes forwards = MeanStep(path, inUse, start, 1);
-    const TStepTimes backwards = MeanStep(path, inUse, start, -1);
-    std::printf("%s reader, from frame %d (%s)\n", inUse ? "in use" : "new", start, where);
-    std::printf("  %-10s %8.2f ms wall %8.2f ms processor\n", "forwards", forwards.Wall, forwards.Processor);
-    std::printf("  %-10s %8.2f ms wall %8.2f ms processor\n", "backwards", backwards.Wall, backwards.Processor);
-    std::printf("  ratio %.2f wall, %.2f processor (target <= %.1f)\n", backwards.Wall / forwards.Wall,
-                backwards.Processor / forwards.Processor, TargetRatio);
+    std::printf("  %-8s %5d %+5d %9.2f %9.2f %9.2f %9.2f %7.2f %7.2f\n", how, start, start - Key, forwards.Processor,
+                forwards.Wall, backwards.Processor, backwards.Wall, backwards.Processor / forwards.Processor,
+                backwards.Wall / forwards.Wall);
+}
+
+void Compare(const QString& path, bool played, int start, int steps)
+{
+    Row(played ? "played" : "jumped", start, MeanStep(path, played, start, 1, steps),
+        MeanStep(path, played, start, -1, steps));
 }
 } // namespace
 
@@ -85,17 +76,21 @@ int main()
     QTemporaryDir dir;
     const QString path = dir.filePath("long-groups.avi");
     const QString group = QString::number(Group);
-    RunFfmpeg({"-f", "lavfi", "-i", QString("testsrc2=size=%1x%2:rate=25").arg(Width).arg(Height), "-frames:v",
-               QString::number(Frames), "-c:v", "libx264", "-g", group, "-keyint_min", group, "-sc_threshold", "0",
-               "-pix_fmt", "yuv420p", path});
+    BenchTools::RunFfmpeg({"-f", "lavfi", "-i", QString("testsrc2=size=%1x%2:rate=25").arg(Width).arg(Height),
+                           "-frames:v", QString::number(Frames), "-c:v", "libx264", "-g", group, "-keyint_min", group,
+                           "-sc_threshold", "0", "-pix_fmt", "yuv420p", path});
 
-    std::printf("H.264 %d x %d, %d frames in groups of %d; mean of %d steps, best of %d runs; cache %zu MB\n", Width,
-                Height, Frames, Group, Steps, Runs, TAviReader().CacheLimit() >> 20);
-    const int middle = Frames / 2;
-    for (bool inUse : {false, true}) {
-        Compare(path, inUse, middle, "a key frame");
-        Compare(path, inUse, middle + Group / 2, "the middle of a group");
-    }
+    std::printf("H.264 %d x %d, %d frames in groups of %d (a key at %d); mean ms a step, best of %d runs\n", Width,
+                Height, Frames, Group, Key, Runs);
+    std::printf("%d steps from a frame played up to (%d frames played) or jumped to; target back / forward <= %.1f\n",
+                Steps, PlayedFrames, TargetRatio);
+    std::printf("  %-8s %5s %5s %9s %9s %9s %9s %7s %7s\n", "reached", "frame", "key", "fwd cpu", "wall", "back cpu",
+                "wall", "cpu x", "wall x");
+    for (bool played : {true, false})
+        for (int offset : {0, Group / 4, Group / 2, 3 * Group / 4, Group - 1})
+            Compare(path, played, Key + offset, Steps);
+    std::printf("a whole group, %d steps from its last frame, played up to\n", Group);
+    Compare(path, true, Key + Group - 1, Group);
     std::printf("peak resident memory %ld MB\n", PeakRssMegabytes());
     return 0;
 }

@@ -28,8 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
     (void)quiet;
     // One reader for every input, as the player keeps one for every file it
-    // opens: reopening must leave nothing of the file before.
+    // opens: reopening must leave nothing of the file before. It keeps what
+    // playback keeps but decodes nothing ahead, so that each input runs the
+    // same way every time.
     static TAviReader reader;
+    reader.SetCacheWindow({TFrameCache::DefaultWindow.Behind, 0});
     try {
         reader.OpenBytes(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)),
                          QStringLiteral("input.avi"), 1);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -193,9 +195,40 @@ std::vector<TSample> Walk(int count, uint32_t seed)
     return samples;
 }
 
+// Whether every pixel where the pictures differ has its colour in the other
+// picture within one pixel: the shapes they show are at most a pixel apart.
+bool WithinAPixel(const QImage& a, const QImage& b)
+{
+    const auto near = [](const QImage& picture, int x, int y, QRgb colour) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (picture.valid(x + dx, y + dy) && picture.pixel(x + dx, y + dy) == colour)
+                    return true;
+        return false;
+    };
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && (!near(b, x, y, a.pixel(x, y)) || !near(a, x, y, b.pixel(x, y))))
+                return false;
+    return true;
+}
+
+// The pixels where the pictures differ, each no farther than `reach` from one of `points`.
+bool DifferOnlyNear(const QImage& a, const QImage& b, const std::vector<QPoint>& points, int reach)
+{
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) &&
+                std::none_of(points.begin(), points.end(), [&](QPoint p) {
+                    return std::abs(p.x() - x) <= reach && std::abs(p.y() - y) <= reach;
+                }))
+                return false;
+    return true;
+}
+
 // Kept between compositions, the trail from the first sample has the pixels of
-// drawing it whole: step by step, after jumps either way and after each thing
-// it is drawn from changes.
+// drawing it whole (within a pixel at the joins of a wide trail's pieces): step
+// by step, after jumps either way and after each thing it is drawn from changes.
 TEST_F(FrameComposerTest, DrawAllTrailKeptBetweenFramesIsTheWholeTrail)
 {
     Eyedata.Open(WriteRecording(Dir.filePath("walk.eyd"), 60, Walk(600, 1)).toStdString());
@@ -220,7 +253,10 @@ TEST_F(FrameComposerTest, DrawAllTrailKeptBetweenFramesIsTheWholeTrail)
         TCompositionInput whole = Input;
         whole.Settings.DrawAll = false;
         whole.Settings.DrawLength = 100;
-        EXPECT_TRUE(composed == compose(fresh, whole, index)) << "drawn whole";
+        if (Input.Settings.LineWidth == 1)
+            EXPECT_TRUE(composed == compose(fresh, whole, index)) << "drawn whole";
+        else
+            EXPECT_TRUE(WithinAPixel(composed, compose(fresh, whole, index))) << "drawn whole";
     };
     struct Step
     {
@@ -251,6 +287,7 @@ TEST_F(FrameComposerTest, DrawAllTrailKeptBetweenFramesIsTheWholeTrail)
          {200},
          [&] { Eyedata.Open(WriteRecording(Dir.filePath("other.eyd"), 60, Walk(600, 2)).toStdString()); }},
         {"picture size", {210}, [&] { Picture = QImage(700, 520, QImage::Format_RGB32); }},
+        {"wide, along and across its pieces", {220, 250, 256, 257, 300, 290}, [&] { Input.Settings.LineWidth = 4; }},
         {"the last sample", {599}, {}},
     };
     for (const Step& step : steps) {
@@ -259,6 +296,39 @@ TEST_F(FrameComposerTest, DrawAllTrailKeptBetweenFramesIsTheWholeTrail)
             step.change();
         for (int index : step.indexes)
             expectWhole(index);
+    }
+}
+// A wide draw-all trail is drawn in pieces of fixed samples: any frame of it
+// is the same whatever frames came before, and it differs from the whole path
+// only where two pieces join, by at most a pixel.
+TEST_F(FrameComposerTest, WideDrawAllTrailDiffersFromTheWholePathOnlyAtJoins)
+{
+    Eyedata.Open(WriteRecording(Dir.filePath("walk.eyd"), 60, Walk(600, 3)).toStdString());
+    Input.Settings.DrawAll = true;
+    Input.Settings.CurrentPointSize = 0;
+    auto compose = [this](TFrameComposer& composer, const TCompositionInput& input, int index) {
+        composer.DrawBackground(Picture, -1, input);
+        composer.DrawEyedat(Picture, index, input, nullptr, false);
+        return Picture;
+    };
+    for (int width : {2, 3, 6, 10}) {
+        Input.Settings.LineWidth = width;
+        TCompositionInput whole = Input;
+        whole.Settings.DrawAll = false;
+        whole.Settings.DrawLength = 100;
+        TFrameComposer kept;
+        for (int index : {0, 5, 63, 64, 65, 130, 129, 400, 599}) {
+            SCOPED_TRACE(testing::Message() << "width " << width << " index " << index);
+            const QImage composed = compose(kept, Input, index);
+            TFrameComposer fresh;
+            EXPECT_TRUE(composed == compose(fresh, Input, index)) << "from scratch";
+            const QImage path = compose(fresh, whole, index);
+            std::vector<QPoint> joins;
+            for (int k = TTrailLayer::PieceSamples; k < index; k += TTrailLayer::PieceSamples)
+                joins.push_back(Input.SamplePoint(k));
+            EXPECT_TRUE(WithinAPixel(composed, path));
+            EXPECT_TRUE(DifferOnlyNear(composed, path, joins, width / 2 + 2));
+        }
     }
 }
 } // namespace

@@ -1128,20 +1128,52 @@ TEST_F(MainFormTest, ShowFixationsDrawsTheScanPathInThePictureAndInSaveAs)
 
 // ---------------------------------------------------------------- Save As on its worker
 
-// Counts the paint events a widget gets.
-class TPaintCounter : public QObject
+// Counts the events of one type a widget gets.
+class TEventCounter : public QObject
 {
 public:
-    explicit TPaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    TEventCounter(QWidget* widget, QEvent::Type type) : FType(type) { widget->installEventFilter(this); }
     int Count = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        Count += event->type() == QEvent::Paint ? 1 : 0;
+        Count += event->type() == FType ? 1 : 0;
         return false;
     }
+
+private:
+    QEvent::Type FType;
 };
+
+// Each tick's frame and time go into their panels without the status bar being
+// laid out again; a text longer than the panel widens it, so none is cut.
+TEST_F(MainFormTest, StatusPanelsTakeEachTicksTextsWithoutLayingOutTheBar)
+{
+    TMainForm& form = Start();
+    Open(Recording("line.eyd", 60, LineSamples(600)));
+    // From frame 102 on, every frame number has as many digits.
+    Probe(form).Playback.SetCurrentTime(1700);
+    QCoreApplication::processEvents();
+    const TEventCounter layouts(form.statusBar(), QEvent::LayoutRequest);
+    for (int time = 1800; time <= 9900; time += 100) {
+        Probe(form).Playback.SetCurrentTime(time);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(layouts.Count, 0);
+    EXPECT_EQ(Panel(0), "Frame 594 (599)");
+
+    const auto fits = [&](int i) {
+        const QLabel* panel = Probe(form).StatusPanels[size_t(i)];
+        return panel->contentsRect().width() >= panel->fontMetrics().horizontalAdvance(panel->text());
+    };
+    Probe(form).Playback.SetSpeedIndex(0);
+    Probe(form).Playback.SetCurrentTime(-9990);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Panel(1), "Time -0:00:09.99 (0:00:10.00)  0.25\u00D7");
+    for (int i : {0, 1, 2})
+        EXPECT_TRUE(fits(i)) << Panel(i).toStdString();
+}
 
 // A long recording: thousands of frames to write, so an export is still
 // running when a test looks at the window or stops it.
@@ -1221,7 +1253,7 @@ TEST_F(SaveAsWhileTheWindowGoesOnTest, PlaybackGoesOnAndTheDisturbingCommandsWai
     Probe(form).PlayAction->trigger();
     StartSaveAs(Dir.filePath("meanwhile.mkv"));
     ASSERT_TRUE(WaitForFrames());
-    const TPaintCounter paints(Probe(form).Image32);
+    const TEventCounter paints(Probe(form).Image32, QEvent::Paint);
     QStringList framesShown;
     QList<QImage> pictures;
     const int barAtFirst = Bar()->value();

@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -181,27 +183,27 @@ QByteArray WithoutIndex(const QString& path)
     return bytes.left(bytes.lastIndexOf("idx1"));
 }
 
-// How a reader is set up: how much of what it decoded it keeps, and whether it
+// How a reader is set up: which of what it decoded it keeps, and whether it
 // reads the file itself or the file's bytes in memory, on one decoding thread.
 struct Reading
 {
     const char* Name;
-    std::size_t CacheLimit;
+    TFrameCache::TWindow Window;
     bool FromMemory;
 };
 
-// A few pictures fill the cache in the middle of a run of decoding.
-std::vector<Reading> Readings(int width, int height)
+// A few pictures fill the window in the middle of a run of decoding.
+std::vector<Reading> Readings()
 {
-    const std::size_t fewPictures = 4 * (std::size_t(width) * height * 3 + 4096);
-    return {{"no pictures kept", 0, false},
-            {"a few pictures kept, from memory", fewPictures, true},
-            {"all pictures kept", TFrameCache::DefaultLimit, false}};
+    return {{"no pictures kept", TFrameCache::NoPictures, false},
+            {"a few pictures kept, from memory", {2, 1}, true},
+            {"the pictures kept in playback", TFrameCache::DefaultWindow, false},
+            {"all pictures kept", {1000, 1000}, false}};
 }
 
 void OpenFor(TAviReader& reader, const Reading& reading, const QString& path)
 {
-    reader.SetCacheLimit(reading.CacheLimit);
+    reader.SetCacheWindow(reading.Window);
     if (!reading.FromMemory) {
         reader.Open(path);
         return;
@@ -224,7 +226,7 @@ TEST_P(AviReaderAccess, SamePictureInOrderReverseAndRandom)
     const std::vector<QImage> expected = AviFixtures::DecodeByFrameNumber(path, c.Width, c.Height);
     ASSERT_EQ(expected.size(), std::size_t(Frames));
 
-    for (const Reading& reading : Readings(c.Width, c.Height)) {
+    for (const Reading& reading : Readings()) {
         SCOPED_TRACE(reading.Name);
         TAviReader reader;
         OpenFor(reader, reading, path);
@@ -289,7 +291,7 @@ TEST(AviReaderTruncated, FramesPastTheCutShowTheLastPicture)
     ASSERT_GT(decodable.size(), 10u);
     ASSERT_LT(decodable.size(), 80u);
 
-    for (const Reading& reading : Readings(96, 64)) {
+    for (const Reading& reading : Readings()) {
         SCOPED_TRACE(reading.Name);
         TAviReader reader;
         OpenFor(reader, reading, cut);
@@ -326,6 +328,138 @@ TEST(AviReaderCache, DrawingOnAPictureLeavesTheReaderAlone)
         EXPECT_EQ(MaxChannelDifference(picture, expected[n]), 0) << "frame " << n;
         picture.fill(Qt::red);
     }
+}
+
+// A fresh reader reads whether the key before a frame is an IDR before it
+// decodes: H.264 in closed groups is entered right at that key, open groups one
+// key earlier, for the pictures shown before their key.
+TEST(AviReaderEntry, FreshReaderEntersAtAnIdrKey)
+{
+    struct Case
+    {
+        const char* Name;
+        QStringList Output;
+        uint64_t LeastPackets;
+        uint64_t MostPackets;
+    };
+    // Frame 70 lies 10 frames after the key at 60; the group before starts at 30.
+    const std::vector<Case> cases = {
+        {"closed groups", {"-c:v", "libx264", "-bf", "2", "-g", "30", "-crf", "20"}, 11, 20},
+        {"open groups", {"-c:v", "libx264", "-bf", "2", "-g", "30", "-x264-params", "open-gop=1", "-crf", "20"}, 41,
+         60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        AviFixtures fixtures;
+        const QString path = fixtures.MakeTestVideo("groups.avi", 96, 64, "25", 90, c.Output);
+        const std::vector<QImage> expected = AviFixtures::DecodeByFrameNumber(path, 96, 64);
+        TAviReader reader;
+        // Nothing decoded ahead, so that every packet counted is one the frame needed.
+        reader.SetCacheWindow({64, 0});
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        reader.OpenBytes(file.readAll(), path, 1);
+        const uint64_t primed = reader.DecodedPackets();
+        EXPECT_EQ(MaxChannelDifference(reader.GetFrame(70), expected[70]), 0);
+        const uint64_t packets = reader.DecodedPackets() - primed;
+        EXPECT_GE(packets, c.LeastPackets);
+        EXPECT_LE(packets, c.MostPackets);
+        // The pictures decoded on the way back to the key need no decoding again.
+        for (int n = 69; n >= 60; --n)
+            EXPECT_EQ(MaxChannelDifference(reader.GetFrame(n), expected[std::size_t(n)]), 0) << "frame " << n;
+        EXPECT_EQ(reader.DecodedPackets() - primed, packets);
+    }
+}
+
+// The worker decodes the pictures after the frame asked for while the caller
+// draws it, up to the end of the window ahead; each is the picture decoding
+// would have given when asked.
+TEST(AviReaderAhead, DecodesTheFramesAfterTheOneAskedFor)
+{
+    AviFixtures fixtures;
+    const QString path =
+        fixtures.MakeTestVideo("ahead.avi", 96, 64, "25", 60, {"-c:v", "libx264", "-bf", "2", "-g", "30", "-crf", "20"});
+    const std::vector<QImage> expected = AviFixtures::DecodeByFrameNumber(path, 96, 64);
+    TAviReader reader;
+    reader.SetCacheWindow({64, 8});
+    reader.Open(path);
+    EXPECT_EQ(MaxChannelDifference(reader.GetFrame(10), expected[10]), 0);
+    // Frames 0 to 10 decoded on the way, 11 to 18 ahead. This waits for the
+    // worker, not for a speed.
+    constexpr std::size_t Kept = 19;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (reader.KeptPictures() < Kept && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(reader.KeptPictures(), Kept);
+    for (int n = 11; n < 60; n += n < 30 ? 1 : 3)
+        EXPECT_EQ(MaxChannelDifference(reader.GetFrame(n), expected[std::size_t(n)]), 0) << "frame " << n;
+}
+
+// While a person looks at a frame just after a key, the worker decodes the group
+// before that key, so that stepping back over it needs no decoding.
+TEST(AviReaderAhead, DecodesTheGroupBeforeWhileIdle)
+{
+    AviFixtures fixtures;
+    const QString path =
+        fixtures.MakeTestVideo("idle.avi", 96, 64, "25", 90, {"-c:v", "libx264", "-bf", "2", "-g", "30", "-crf", "20"});
+    const std::vector<QImage> expected = AviFixtures::DecodeByFrameNumber(path, 96, 64);
+    TAviReader reader;
+    reader.SetCacheWindow({64, 8});
+    reader.Open(path);
+    EXPECT_EQ(MaxChannelDifference(reader.GetFrame(60), expected[60]), 0);
+    // The group before the key at 60, and 60 to 68 ahead.
+    constexpr std::size_t Kept = 39;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (reader.KeptPictures() < Kept && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(reader.KeptPictures(), Kept);
+    for (int n = 59; n >= 25; --n)
+        EXPECT_EQ(MaxChannelDifference(reader.GetFrame(n), expected[std::size_t(n)]), 0) << "frame " << n;
+}
+
+// A reader closed, reopened or destroyed while its worker decodes ahead waits
+// for the picture in hand and leaves nothing behind; the frames after a reopen
+// are the new file's.
+TEST(AviReaderAhead, ClosingWhileDecodingAhead)
+{
+    AviFixtures fixtures;
+    const QString first =
+        fixtures.MakeTestVideo("first.avi", 96, 64, "25", 40, {"-c:v", "libx264", "-bf", "2", "-g", "20", "-crf", "20"});
+    const QString second = fixtures.MakeTestVideo("second.avi", 64, 48, "25", 40, {"-c:v", "mpeg4", "-q:v", "3"});
+    const std::vector<QImage> expected = AviFixtures::DecodeByFrameNumber(second, 64, 48);
+    for (int n = 0; n < 12; ++n) {
+        SCOPED_TRACE(n);
+        TAviReader reader;
+        reader.SetCacheWindow(TFrameCache::DefaultWindow);
+        reader.Open(first);
+        reader.GetFrame(uint32_t(n));
+        if (n % 3 == 1)
+            continue; // destroyed at once
+        if (n % 3 == 2)
+            reader.Close();
+        reader.Open(second);
+        EXPECT_EQ(MaxChannelDifference(reader.GetFrame(uint32_t(n + 1)), expected[std::size_t(n + 1)]), 0);
+    }
+}
+
+// Pictures given out stay whole after the reader that made them, and what it
+// kept, are gone: those decoded on the spot and those taken from what it kept.
+TEST(AviReaderCache, PicturesOutliveTheirReader)
+{
+    AviFixtures fixtures;
+    const QString path =
+        fixtures.MakeTestVideo("keys.avi", 96, 64, "25", 30, {"-c:v", "mpeg4", "-g", "10", "-q:v", "3"});
+    const std::vector<QImage> expected = AviFixtures::DecodeByFrameNumber(path, 96, 64);
+    const std::vector<int> frames = {25, 12, 11, 24, 3};
+    std::vector<QImage> pictures;
+    {
+        TAviReader reader;
+        reader.Open(path);
+        for (int n : frames)
+            pictures.push_back(reader.GetFrame(n));
+    }
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(MaxChannelDifference(pictures[i], expected[std::size_t(frames[i])]), 0) << "frame " << frames[i];
 }
 
 } // namespace

@@ -42,13 +42,28 @@ TEST(ClosedKeyFrames, OnlyH264KeysAreNoted)
 
     TClosedKeyFrames h264;
     h264.Reset(AV_CODEC_ID_H264, nullptr, 0);
+    EXPECT_TRUE(h264.Unread(7));
     h264.Note(7, packet);
     EXPECT_TRUE(h264.Closed(7));
+    EXPECT_FALSE(h264.Unread(7));
     EXPECT_FALSE(h264.Closed(6));
+    EXPECT_TRUE(h264.Unread(6));
     EXPECT_FALSE(h264.Closed(1000));
+    EXPECT_TRUE(h264.Unread(1000));
+
+    // An IDR's bytes in a packet not marked key, and a packet that could not be read.
+    AVPacket notKey = packet;
+    notKey.flags = 0;
+    h264.Note(8, notKey);
+    h264.Note(9, AVPacket{});
+    for (std::size_t entry : {8, 9}) {
+        EXPECT_FALSE(h264.Closed(entry)) << entry;
+        EXPECT_FALSE(h264.Unread(entry)) << entry;
+    }
 
     TClosedKeyFrames mpeg4;
     mpeg4.Reset(AV_CODEC_ID_MPEG4, nullptr, 0);
+    EXPECT_FALSE(mpeg4.Unread(7));
     mpeg4.Note(7, packet);
     EXPECT_FALSE(mpeg4.Closed(7));
 }

@@ -55,7 +55,7 @@ std::vector<uint8_t> Packed(const AVFrame& picture)
     return bytes;
 }
 
-std::vector<std::ptrdiff_t> KeptOf(TFrameCache& cache, std::ptrdiff_t last)
+std::vector<std::ptrdiff_t> KeptOf(const TFrameCache& cache, std::ptrdiff_t last)
 {
     std::vector<std::ptrdiff_t> kept;
     for (std::ptrdiff_t entry = 0; entry <= last; ++entry)
@@ -66,49 +66,79 @@ std::vector<std::ptrdiff_t> KeptOf(TFrameCache& cache, std::ptrdiff_t last)
 
 using Entries = std::vector<std::ptrdiff_t>;
 
-// Room for three pictures: the ones nearest the focus stay, a farther one is not
-// taken in, and of two as near the earlier stays, as stepping back needs it next.
-TEST(FrameCache, KeepsThePicturesNearestTheFocus)
+// The pictures kept are those in the window around the focus: moving the focus
+// or narrowing the window drops the rest, and none is kept outside it.
+TEST(FrameCache, KeepsTheWindowAroundTheFocus)
 {
     TFrameCache cache;
-    cache.Store(0, *Gray(0));
-    const std::size_t onePicture = cache.Bytes();
-    cache.SetLimit(3 * onePicture);
-
+    cache.SetWindow({3, 1});
     cache.SetFocus(9);
-    for (std::ptrdiff_t entry = 0; entry <= 9; ++entry)
+    for (std::ptrdiff_t entry = 0; entry <= 12; ++entry)
         cache.Store(entry, *Gray(int(entry)));
-    EXPECT_EQ(KeptOf(cache, 20), (Entries{7, 8, 9}));
-    EXPECT_EQ(cache.Bytes(), 3 * onePicture);
-    for (std::ptrdiff_t entry : {7, 8, 9})
+    EXPECT_EQ(KeptOf(cache, 20), (Entries{6, 7, 8, 9, 10}));
+    for (std::ptrdiff_t entry : {6, 10})
         EXPECT_EQ(Packed(*cache.Find(entry)), Packed(*Gray(int(entry)))) << entry;
 
-    cache.SetFocus(6);
-    cache.Store(6, *Gray(6));
-    cache.Store(2, *Gray(2));
-    EXPECT_EQ(KeptOf(cache, 20), (Entries{6, 7, 8}));
-
     cache.SetFocus(7);
-    cache.SetLimit(2 * onePicture);
+    EXPECT_EQ(KeptOf(cache, 20), (Entries{6, 7, 8}));
+    cache.Store(4, *Gray(4));
+    cache.Store(3, *Gray(3));
+    EXPECT_EQ(KeptOf(cache, 20), (Entries{4, 6, 7, 8}));
+    EXPECT_TRUE(cache.Wants(4));
+    EXPECT_FALSE(cache.Wants(3));
+
+    cache.SetWindow({1, 0});
     EXPECT_EQ(KeptOf(cache, 20), (Entries{6, 7}));
-    cache.SetLimit(onePicture - 1);
-    EXPECT_EQ(KeptOf(cache, 20), Entries{});
+    cache.SetWindow(TFrameCache::NoPictures);
+    EXPECT_EQ(cache.Count(), 0u);
     EXPECT_EQ(cache.Bytes(), 0u);
     cache.Store(7, *Gray(7));
     EXPECT_EQ(cache.Count(), 0u);
 }
 
-// A kept picture is a copy: what later happens to the decoder's picture, its
-// pixels overwritten or its buffers released, does not reach it.
-TEST(FrameCache, KeepsACopy)
+// The limit in bytes is the window's pictures at the size of the one stored, and
+// never more than MaxBytes: large pictures keep fewer, those nearest the focus,
+// and of two as near the earlier, as stepping back needs it next.
+TEST(FrameCache, LimitScalesWithThePicture)
+{
+    // One picture's buffers, held under every entry: a megabyte each, mapped once.
+    const TAvFramePtr picture = Picture(AV_PIX_FMT_GRAY8, 1024, 1024, 0);
+    const std::size_t bytes = picture->buf[0]->size;
+    const auto fitting = std::ptrdiff_t(TFrameCache::MaxBytes / bytes);
+    TFrameCache cache;
+    cache.SetWindow({1000, 1000});
+    cache.SetFocus(500);
+    for (std::ptrdiff_t entry = 0; entry <= 1000; ++entry)
+        cache.Store(entry, *picture);
+    EXPECT_EQ(cache.Count(), std::size_t(fitting));
+    EXPECT_LE(cache.Bytes(), TFrameCache::MaxBytes);
+    const std::ptrdiff_t first = 500 - fitting / 2;
+    const std::ptrdiff_t last = 500 + (fitting - 1) / 2;
+    EXPECT_TRUE(cache.Find(first) && cache.Find(last));
+    EXPECT_FALSE(cache.Find(first - 1) || cache.Find(last + 1));
+
+    // Small pictures: the window alone bounds them.
+    TFrameCache small;
+    small.SetWindow({2, 2});
+    small.SetFocus(10);
+    for (std::ptrdiff_t entry = 0; entry <= 20; ++entry)
+        small.Store(entry, *Gray(int(entry)));
+    EXPECT_EQ(KeptOf(small, 20), (Entries{8, 9, 10, 11, 12}));
+    EXPECT_EQ(small.Bytes(), 5 * Gray(0)->buf[0]->size);
+}
+
+// A kept picture is a reference to the decoder's own: its pixels are not copied,
+// and it stays whole after the decoder lets go of its picture.
+TEST(FrameCache, KeepsAReference)
 {
     TFrameCache cache;
     TAvFramePtr picture = Gray(1);
+    const uint8_t* pixels = picture->data[0];
     cache.Store(4, *picture);
     cache.Store(4, *Gray(2));
-    std::memset(picture->data[0], 0xEE, std::size_t(picture->linesize[0]) * picture->height);
     av_frame_unref(picture.get());
     ASSERT_TRUE(cache.Find(4));
+    EXPECT_EQ(cache.Find(4)->data[0], pixels);
     EXPECT_EQ(Packed(*cache.Find(4)), Packed(*Gray(1)));
     EXPECT_EQ(cache.Count(), 1u);
     cache.Clear();
@@ -118,7 +148,7 @@ TEST(FrameCache, KeepsACopy)
 
 // Pixels, palette and the colour fields the converter reads come back as they
 // went in, for layouts of every kind and sizes no SIMD block divides.
-TEST(FrameCache, CopiesEveryLayout)
+TEST(FrameCache, KeepsEveryLayout)
 {
     struct Case
     {
