@@ -55,6 +55,10 @@ void ReadFields(LineReader& reader, TEnvironmentSettings& settings, TField::TSec
     for (const TField& field : TEnvironmentSettings::Fields()) {
         if (field.Section != section)
             continue;
+        // The fixations' section has grown lines since it was first written;
+        // one a file does not have keeps its default.
+        if (section == TField::Fixations && (reader.AtEnd() || reader.Peek().startsWith(QLatin1Char('['))))
+            return;
         const QString line = reader.Next();
         field.Set(settings, field.Kind == TField::Flag ? line == FlagText(true) : TSettingsFile::ToInteger(line));
     }

@@ -47,14 +47,20 @@ void TStatusPanels::ShowVideoOffset(int offset)
     StatusPanels[0]->setText((t < 0 ? QString() : QStringLiteral("-")) + TimeDigits(t));
 }
 
-void TStatusPanels::ShowPointer(int x, int y)
+void TStatusPanels::ShowPointer(const std::optional<QPoint>& pixel)
 {
-    StatusPanels[2]->setText(QString::asprintf("(%d, %d)", x, y));
+    StatusPanels[2]->setText(pixel ? QString::asprintf("(%d, %d)", pixel->x(), pixel->y()) : QString());
 }
 
 void TStatusPanels::ShowHint(const QString& hint)
 {
-    StatusPanels[3]->setText(hint);
+    StatusPanels[3]->setText(hint.isEmpty() ? FNotice : hint);
+}
+
+void TStatusPanels::ShowNotice(const QString& notice)
+{
+    FNotice = notice;
+    StatusPanels[3]->setText(notice);
 }
 
 bool TStatusPanels::eventFilter(QObject* watched, QEvent* event)
