@@ -1,9 +1,10 @@
 // Shows the main window over a recording in one of several states and takes a
 // picture of the whole screen, to look at:
 //   window_screenshot MODE OUT.png RECORDING.eyd [VIDEO|PICTURE] [EYEDAT_WxH]
-// MODE is wide, tall, fullscreen, scanpath or ruler. Run it under xvfb-run;
+// MODE is wide, tall, fullscreen, scanpath, open or ruler. Run it under xvfb-run;
 // the picture is taken with ImageMagick's import, as a person's screen shows it.
 #include "TMainFormProbe.h"
+#include "dialogs/TFOpen.h"
 #include "player/TCommandLineOptions.h"
 
 #include <QApplication>
@@ -43,6 +44,8 @@ int main(int argc, char** argv)
     else if (mode == "scanpath") {
         probe.ToolsShowFixationsAction->trigger();
         form.resize(960, 820);
+    } else if (mode == "open") {
+        probe.FOpen->show();
     } else if (mode == "ruler") {
         // Just before the first lost stretch after 10 s, so that it shows on the ruler.
         for (const TPlaybackController::TTimeSpan& span : probe.Playback.Timeline().InvalidSpans)
