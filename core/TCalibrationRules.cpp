@@ -27,12 +27,11 @@ TCalibration TCalibrationRules::WholePicture(QSize player)
     return {0, 0, player.width(), player.height()};
 }
 
-TCalibration TCalibrationRules::FromControlRect(const QRectF& frame, QSize player, QSize control)
+TCalibration TCalibrationRules::FromControlRect(const QRectF& frame, const TLetterbox& letterbox)
 {
-    const double sx = double(player.width()) / control.width();
-    const double sy = double(player.height()) / control.height();
-    return {Rounded(sx * frame.left()), Rounded(sy * frame.top()), Rounded(sx * (frame.right() - frame.left())),
-            Rounded(sy * (frame.bottom() - frame.top()))};
+    const QPointF topLeft = letterbox.ToPicture(frame.topLeft());
+    const QPointF size = letterbox.ToPictureDistance(frame.bottomRight() - frame.topLeft());
+    return {Rounded(topLeft.x()), Rounded(topLeft.y()), Rounded(size.x()), Rounded(size.y())};
 }
 
 QRectF TCalibrationRules::Rect(const TCalibration& calibration)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TCalibration.h"
+#include "core/TLetterbox.h"
 
 #include <QRectF>
 #include <QSize>
@@ -14,8 +15,8 @@ class TCalibrationRules
 public:
     static TCalibration WholePicture(QSize player);
     // Undoes the control's scaling: `frame` is in control pixels, the control
-    // shows the player picture stretched to `control`. Each value is rounded.
-    static TCalibration FromControlRect(const QRectF& frame, QSize player, QSize control);
+    // shows the player picture as `letterbox` places it. Each value is rounded.
+    static TCalibration FromControlRect(const QRectF& frame, const TLetterbox& letterbox);
     // The rectangle in picture coordinates, as the calibration frame holds it.
     static QRectF Rect(const TCalibration& calibration);
 

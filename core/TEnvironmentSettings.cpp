@@ -9,9 +9,10 @@ namespace {
 using TField = TEnvironmentSettings::TField;
 using S = TEnvironmentSettings;
 
-constexpr TField color(int S::*value, int def, const char* label, const char* control)
+constexpr TField color(int S::*value, int def, const char* label, const char* control,
+                       TField::TSection section = TField::Environment)
 {
-    return {TField::Color, TField::Environment, value, nullptr, def, 0, 0, label, control};
+    return {TField::Color, section, value, nullptr, def, 0, 0, label, control};
 }
 constexpr TField slider(int S::*value, int def, int min, int max, const char* label, const char* control,
                         const char* shown, const char* shownBy)
@@ -47,6 +48,8 @@ constexpr std::array FieldTable{
     number(TField::Fixations, &S::FixationMinDuration, TFixationDetector::DefaultMinDuration,
            TFixationDetector::MinMinDuration, TFixationDetector::MaxMinDuration, "Fixation minimum", "JvIEdMinDuration",
            "ms"),
+    // Yellow: apart from the red point and the black trail, and seen on most scenes.
+    color(&S::ScanPathColor, 0x00FFFF, "Scan path color", "JvCCBScanPathColor", TField::Fixations),
 };
 } // namespace
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-// The eleven drawing and export settings and the fixation limits, as one value
+// The eleven drawing and export settings, the fixation limits and the scan path's colour, as one value
 // that the Environment Options dialog edits, the settings file stores and the
 // composition reads without a window. Every member is declared once more, as a
 // row of Fields(): its default, range, label and control, and its line in the
@@ -26,6 +26,8 @@ struct TEnvironmentSettings
     // The fixation detector's limits: units of the eye data, milliseconds.
     int FixationDispersion;
     int FixationMinDuration;
+    // The scan path's circles, lines and numbers, apart from the gaze's colours.
+    int32_t ScanPathColor;
 
     // Every setting at its default.
     TEnvironmentSettings();

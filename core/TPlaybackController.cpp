@@ -3,6 +3,7 @@
 #include "core/TPlaybackClock.h"
 #include "core/TRecordingSession.h"
 #include "eyedata/TEyedatContainer.h"
+#include "eyedata/TInvalidRuns.h"
 #include "video/TAviReader.h"
 
 #include <algorithm>
@@ -25,6 +26,8 @@ TPlaybackController::TTimeline TPlaybackController::TimelineOf(const TRecordingS
     timeline.VideoEnabled = session.Parameters().VideoChosen;
     if (timeline.VideoEnabled)
         timeline.VideoLength = int(session.Video().Duration());
+    for (const TInvalidRun& run : TInvalidRuns::Find(session.Eyedata()))
+        timeline.InvalidSpans.push_back({int(std::lround(run.StartMs)), int(std::lround(run.EndMs))});
     return timeline;
 }
 

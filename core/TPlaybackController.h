@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class TRecordingSession;
 
@@ -22,6 +23,13 @@ class TPlaybackController : public QObject
     Q_OBJECT
 public:
     // What playback needs of the open recording; times in milliseconds from its first sample.
+    // Milliseconds from Start up to, not including, End.
+    struct TTimeSpan
+    {
+        int Start = 0;
+        int End = 0;
+        bool operator==(const TTimeSpan&) const = default;
+    };
     struct TTimeline
     {
         int Length = 0; // of the eye data
@@ -29,6 +37,7 @@ public:
         int SampleCount = 0;
         bool VideoEnabled = false;
         int VideoLength = 0;
+        std::vector<TTimeSpan> InvalidSpans = {}; // samples without a pupil, in order
 
         bool operator==(const TTimeline&) const = default;
     };

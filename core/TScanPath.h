@@ -2,7 +2,9 @@
 
 #include "eyedata/TFixationDetector.h"
 
+#include <QColor>
 #include <QPoint>
+#include <QRect>
 
 #include <utility>
 #include <vector>
@@ -12,9 +14,12 @@ class QPainter;
 struct TCompositionInput;
 
 // The scan path over the trail: the fixations inside the trail's window as
-// circles whose area grows with their duration, joined in order by lines and
-// numbered. The fixations are found once per recording and limits; a
-// composition only walks those inside its window.
+// outlined circles whose area grows with their duration, joined in order by
+// lines and numbered, in a colour of its own with a contrasting edge so that
+// it reads over any scene. The numbers grow with the picture, and one that
+// would cover an earlier one (a revisit) moves beside it. The fixations are
+// found once per recording and limits; a composition only walks those inside
+// its window.
 class TScanPath
 {
 public:
@@ -29,6 +34,13 @@ public:
     static QPoint Centre(const TFixation& fixation, const TCompositionInput& input);
     // The circle's radius in pixels, its area in proportion to the duration.
     static int Radius(double durationMs);
+    // The numbers' height in pixels for a picture of `pictureHeight`.
+    static int NumberSize(int pictureHeight);
+    // The edge drawn around the scan path: black around light colours, white around dark ones.
+    static QColor HaloColor(const QColor& color);
+    // Where the numbers go: each box as wanted, or, where it would overlap one
+    // placed before it, the nearest free place around it.
+    static std::vector<QRect> PlaceNumbers(const std::vector<QRect>& wanted);
 
 private:
     // The fixations drawn: first and one past the last.
@@ -36,5 +48,5 @@ private:
     static void DrawLines(QPainter& painter, TRange range, const TCompositionInput& input);
     // A fixation still under way at `index` is as long as it has lasted.
     static void DrawCircles(QPainter& painter, TRange range, int index, const TCompositionInput& input);
-    static void DrawNumbers(QPainter& painter, TRange range, const TCompositionInput& input);
+    static void DrawNumbers(QPainter& painter, TRange range, const TCompositionInput& input, int pictureHeight);
 };

@@ -87,6 +87,10 @@ void ReadFields(LineReader& reader, TEnvironmentSettings& settings, TField::TSec
         if (field.Section != section)
             continue;
         if (reader.AtSectionEnd(IsHeader)) {
+            // The fixations' section has grown lines since it was first
+            // written; one a file does not have keeps its default.
+            if (section == TField::Fixations)
+                return;
             problems << QStringLiteral("%1 line %2: the section ends before the line of %3; it and the settings "
                                        "after it keep their values.")
                             .arg(path)

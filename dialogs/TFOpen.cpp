@@ -99,6 +99,7 @@ TFOpen::TFOpen(QWidget* parent)
       BitmapFilenameEdit(
           new TFilenameEdit(TFilenameEdit::TDialogKind::Open, QStringLiteral("Select Avi File"),
                             QStringLiteral("Bitmap (*.bmp; *.gif; *.jpg; *.png)|*.bmp; *.gif; *.jpg; *.png;"))),
+      NoBackgroundRadioButton(new QRadioButton(QStringLiteral("None"))),
       CBDimension(presetList(kPlayerPresets, 0)), JvIEdWidth(dimensionField(TRecordingParameters::MaxPlayerSide, 640)),
       JvIEdHeight(dimensionField(TRecordingParameters::MaxPlayerSide, 480)),
       BOpen(new QPushButton(QStringLiteral("&Open"))), BCancel(new QPushButton(QStringLiteral("&Cancel"))),
@@ -118,6 +119,7 @@ TFOpen::TFOpen(QWidget* parent)
         {AVIFilenameEdit, "AVIFilenameEdit"},
         {BitmapRadioButton, "BitmapRadioButton"},
         {BitmapFilenameEdit, "BitmapFilenameEdit"},
+        {NoBackgroundRadioButton, "NoBackgroundRadioButton"},
         {CBDimension, "CBDimension"},
         {JvIEdWidth, "JvIEdWidth"},
         {JvIEdHeight, "JvIEdHeight"},
@@ -133,6 +135,7 @@ TFOpen::TFOpen(QWidget* parent)
     connect(BHelp, &QPushButton::clicked, this, &TFOpen::BHelpClick);
     connect(CBDimension, &QComboBox::activated, this, &TFOpen::CBDimensionChange);
     connect(CBEDTDimension, &QComboBox::activated, this, &TFOpen::CBEDTDimensionChange);
+    NoBackgroundRadioButton->setChecked(true);
     AVIFilenameEdit->OnEnter = [this] { AVIFilenameEditEnter(); };
     BitmapFilenameEdit->OnEnter = [this] { BitmapFilenameEditEnter(); };
     THelpSystem::SetHelpContext(this, HelpContext);
@@ -153,6 +156,7 @@ void TFOpen::BuildLayout()
     back->addWidget(AVIFilenameEdit, 0, 1);
     back->addWidget(BitmapRadioButton, 1, 0);
     back->addWidget(BitmapFilenameEdit, 1, 1);
+    back->addWidget(NoBackgroundRadioButton, 2, 0);
 
     auto* player = new QHBoxLayout;
     player->addWidget(new QLabel(QStringLiteral("Player dimension")));
@@ -172,15 +176,6 @@ void TFOpen::BuildLayout()
     column->addLayout(buttons);
 }
 
-void TFOpen::UncheckBackground()
-{
-    for (QRadioButton* button : {AVIVideoFileRadioButton, BitmapRadioButton}) {
-        button->setAutoExclusive(false);
-        button->setChecked(false);
-        button->setAutoExclusive(true);
-    }
-}
-
 TRecordingParameters TFOpen::Parameters() const
 {
     TRecordingParameters parameters;
@@ -197,7 +192,7 @@ TRecordingParameters TFOpen::Parameters() const
 void TFOpen::SetParameters(const TRecordingParameters& parameters)
 {
     EyedatFilenameEdit->SetText(parameters.EyedatFilename);
-    UncheckBackground();
+    NoBackgroundRadioButton->setChecked(true);
     AVIVideoFileRadioButton->setChecked(parameters.VideoChosen);
     BitmapRadioButton->setChecked(parameters.BitmapChosen);
     AVIFilenameEdit->SetText(parameters.AVIVideoFilename);

@@ -38,9 +38,6 @@ signals:
 private:
     void BuildLayout();
     bool Fail(const QString& message, QWidget* focus);
-    // Leaves neither background kind checked, which the exclusive radio
-    // buttons do not allow by themselves.
-    void UncheckBackground();
     void BOpenClick();
     void BHelpClick();
     void CBDimensionChange(int index);
@@ -53,11 +50,12 @@ private:
     QComboBox* CBEDTDimension;
     QSpinBox* EDTEdWidth;  // with its up-down: 1..5000
     QSpinBox* EDTEdHeight; // with its up-down: 1..5000
-    // Background (optional); neither checked means no background.
+    // Background (optional); "None" goes back to no background.
     QRadioButton* AVIVideoFileRadioButton;
     TFilenameEdit* AVIFilenameEdit;
     QRadioButton* BitmapRadioButton;
     TFilenameEdit* BitmapFilenameEdit;
+    QRadioButton* NoBackgroundRadioButton;
     // Player dimension
     QComboBox* CBDimension;
     QSpinBox* JvIEdWidth;  // with its up-down: 1..2000

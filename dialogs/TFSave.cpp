@@ -3,6 +3,7 @@
 #include "core/TExportOptions.h"
 #include "core/TExportPlan.h"
 #include "core/TPlaybackController.h"
+#include "core/TSuggestedFileName.h"
 #include "dialogs/TDialogLook.h"
 #include "dialogs/TFilenameEdit.h"
 #include "menus/TUserDialogs.h"
@@ -25,6 +26,8 @@ constexpr auto& kQualities = TExportOptions::Qualities;
 constexpr int32_t kQualityWhenNoneChosen = 10000;
 constexpr int kStartQuality = 2; // "High"
 constexpr int kFourCCLength = 4;
+const QString HowToSelectARange =
+    QStringLiteral("To select one, right-click the time ruler, choose Range select and drag the range's handles.");
 } // namespace
 
 TFSave::TFSave(TAviWriter& aviWriter, const TRecordingParameters& recording, const TPlaybackController& playback,
@@ -134,7 +137,19 @@ void TFSave::FormShow()
         CBCompression->setCurrentIndex(0);
     }
     (FPlayback.RangeMode() ? RBSelectedRange : RBAll)->setChecked(true);
+    RBSelectedRange->setToolTip(FPlayback.RangeMode() ? QString() : HowToSelectARange);
     CBCompQualityChange();
+    SuggestFileName();
+}
+
+void TFSave::SuggestFileName()
+{
+    // What was typed for this recording stays; another recording gets its own name.
+    if (FRecording.EyedatFilename.isEmpty() ||
+        (FSuggestedFor == FRecording.EyedatFilename && !getAVIFilename().trimmed().isEmpty()))
+        return;
+    FSuggestedFor = FRecording.EyedatFilename;
+    AVIFilenameEdit->SetText(TSuggestedFileName::For(FRecording.EyedatFilename, FLastSaved));
 }
 
 void TFSave::CBCompressionChange()
@@ -172,7 +187,7 @@ bool TFSave::Validate()
     if (CBCompression->currentText().trimmed().isEmpty())
         return Fail(QStringLiteral("The 'compression' field is mandatory."), CBCompression);
     if (SelectedRangeChosen() && !FPlayback.RangeMode())
-        return Fail(QStringLiteral("A range is not selected."), nullptr);
+        return Fail(QStringLiteral("A range is not selected. ") + HowToSelectARange, nullptr);
     try {
         FAviWriter.CheckContainer(TExportPlan::OutputFileName(getAVIFilename()));
     } catch (const std::runtime_error& error) {
@@ -183,8 +198,10 @@ bool TFSave::Validate()
 
 void TFSave::BSaveClick()
 {
-    if (Validate())
-        accept();
+    if (!Validate())
+        return;
+    FLastSaved = getAVIFilename();
+    accept();
 }
 
 void TFSave::BHelpClick()

@@ -45,6 +45,7 @@ private:
     void BuildLayout();
     bool Fail(const QString& message, QWidget* focus);
     void FormShow();
+    void SuggestFileName();
     void CBCompressionChange();
     void CBCompQualityChange();
     // Checks the entries in order; the first fault is shown, its field gets
@@ -67,4 +68,6 @@ private:
     const TRecordingParameters& FRecording;
     const TPlaybackController& FPlayback;
     int32_t FCompressionQuality = 10000;
+    QString FSuggestedFor; // the recording the file name was suggested for
+    QString FLastSaved;    // its folder and kind are suggested next
 };

@@ -2,6 +2,7 @@
 
 #include "resources/TProgramIcon.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QScrollBar>
@@ -25,6 +26,12 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window), FBrowse
     forward->setEnabled(false);
     connect(FBrowser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
     connect(FBrowser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+
+    // Closes as other help and document windows do.
+    auto* closeWindow = new QAction(QStringLiteral("Close"), this);
+    closeWindow->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    connect(closeWindow, &QAction::triggered, this, &QWidget::close);
+    addAction(closeWindow);
 
     FBrowser->setOpenExternalLinks(true);
     auto* layout = new QVBoxLayout(this);

@@ -31,8 +31,9 @@ TCalibration TCalibrationMode::Calibration() const
 {
     const QSize control = FOverlay->parentWidget()->size();
     if (control.isEmpty())
-        return TCalibrationRules::FromControlRect(FOverlay->Location(), FOverlay->PlayerSize(), FOverlay->PlayerSize());
-    return TCalibrationRules::FromControlRect(FOverlay->ControlRect(), FOverlay->PlayerSize(), control);
+        return TCalibrationRules::FromControlRect(FOverlay->Location(),
+                                                  TLetterbox(FOverlay->PlayerSize(), FOverlay->PlayerSize()));
+    return TCalibrationRules::FromControlRect(FOverlay->ControlRect(), TLetterbox(FOverlay->PlayerSize(), control));
 }
 
 bool TCalibrationMode::MoveCalibration(int key, TCalibration& calibration)

@@ -76,12 +76,14 @@ void TCalibrationOverlay::SetLocation(const QRectF& location)
         OnChange();
 }
 
+TLetterbox TCalibrationOverlay::Letterbox() const
+{
+    return TLetterbox(FPlayerSize, parentWidget()->size());
+}
+
 QRectF TCalibrationOverlay::ControlRect() const
 {
-    const QSize control = parentWidget()->size();
-    const double sx = double(control.width()) / FPlayerSize.width();
-    const double sy = double(control.height()) / FPlayerSize.height();
-    return QRectF(FLocation.left() * sx, FLocation.top() * sy, FLocation.width() * sx, FLocation.height() * sy);
+    return Letterbox().ToControl(FLocation);
 }
 
 QRectF TCalibrationOverlay::HandleRect(THandle handle) const
@@ -128,16 +130,9 @@ void TCalibrationOverlay::paintEvent(QPaintEvent*)
         painter.drawRect(HandleRect(handle));
 }
 
-QPointF TCalibrationOverlay::ControlToPicture(QPointF controlDelta) const
-{
-    const QSize control = parentWidget()->size();
-    return {controlDelta.x() * FPlayerSize.width() / control.width(),
-            controlDelta.y() * FPlayerSize.height() / control.height()};
-}
-
 QRectF TCalibrationOverlay::Dragged(QPointF controlDelta) const
 {
-    const QPointF delta = ControlToPicture(controlDelta);
+    const QPointF delta = Letterbox().ToPictureDistance(controlDelta);
     QRectF r = FDragStartLocation;
     if (FDragHandle == THandle::Inside)
         return r.translated(delta);

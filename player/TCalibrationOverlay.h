@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TLetterbox.h"
+
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
@@ -9,7 +11,7 @@
 // The calibration frame over the picture control: a rectangle held in picture
 // coordinates, drawn with eight handles, that the user moves by dragging its
 // inside and resizes by dragging a handle. The control shows the player picture
-// stretched to its own size, so the frame follows it when it is resized.
+// letterboxed, so the frame follows the picture when the control is resized.
 class TCalibrationOverlay : public QWidget
 {
 public:
@@ -40,7 +42,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QPointF ControlToPicture(QPointF controlDelta) const;
+    TLetterbox Letterbox() const;
     QRectF Dragged(QPointF controlDelta) const;
     QRectF HandleRect(THandle handle) const;
     void FollowControl();

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <cstring>
 
@@ -9,13 +10,14 @@ TImage32::TImage32(QWidget* parent) : QWidget(parent), FBitmap(1, 1, QImage::For
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    FBitmap.fill(Qt::black);
+    Fill(Qt::black);
 }
 
 void TImage32::SetBitmap(const QImage& picture)
 {
     // Copy into the buffer in place: sharing would make the next composition
     // into `picture` allocate a fresh one.
+    FPlain = false;
     if (FBitmap.size() == picture.size() && picture.format() == QImage::Format_RGB32) {
         std::memcpy(FBitmap.bits(), picture.constBits(), size_t(picture.sizeInBytes()));
     } else {
@@ -33,20 +35,35 @@ void TImage32::ExchangeBitmap(QImage& picture)
         return;
     }
     std::swap(FBitmap, picture);
+    FPlain = false;
     update();
 }
 
 void TImage32::Fill(const QColor& color)
 {
     FBitmap.fill(color);
+    FPlain = true;
     update();
+}
+
+TLetterbox TImage32::Letterbox() const
+{
+    return TLetterbox(FBitmap.size(), size());
 }
 
 void TImage32::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (FPlain) {
+        painter.fillRect(rect(), FBitmap.pixelColor(0, 0));
+        return;
+    }
+    const QRect picture = Letterbox().PictureRect();
+    painter.setClipRegion(QRegion(rect()).subtracted(picture));
+    painter.fillRect(rect(), QColor::fromRgb(BorderColor));
+    painter.setClipping(false);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(rect(), FBitmap);
+    painter.drawImage(picture, FBitmap);
 }
 
 void TImage32::mouseMoveEvent(QMouseEvent* event)

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "core/TLetterbox.h"
+
 #include <QImage>
 #include <QWidget>
 
 #include <functional>
 
-// The picture control: shows its own copy of a picture stretched to the
-// control's size with nearest-pixel sampling, anchored top left.
+// The picture control: shows its own copy of a picture as large as fits with
+// its proportions kept, centred on a plain border, scaled with nearest-pixel
+// sampling. A plain fill covers the whole control.
 class TImage32 : public QWidget
 {
     Q_OBJECT
@@ -19,8 +22,12 @@ public:
     // Shows the picture without copying it: `picture` gets the control's previous
     // buffer of the same size and format in exchange, to compose the next one into.
     void ExchangeBitmap(QImage& picture);
-    // Fills the control's picture with one colour, keeping its size.
+    // Shows one colour over the whole control, border included.
     void Fill(const QColor& color);
+    // Where the picture shows in the control, and how points map to it.
+    TLetterbox Letterbox() const;
+
+    static constexpr QRgb BorderColor = 0xff000000;
 
     // Pointer moves over the control, in control pixels.
     std::function<void(int x, int y)> OnMouseMove;
@@ -31,4 +38,5 @@ protected:
 
 private:
     QImage FBitmap;
+    bool FPlain = false;
 };

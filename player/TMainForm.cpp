@@ -133,6 +133,7 @@ void TMainForm::CreatePleaseWait()
     PPleaseWait = new TPleaseWaitPanel(Image32);
     FSaveAs = std::make_unique<TSaveAsRunner>(*PPleaseWait);
     connect(FSaveAs.get(), &TSaveAsRunner::RunningChanged, this, &TMainForm::SetCommandsForExport);
+    connect(FSaveAs.get(), &TSaveAsRunner::Done, StatusBar, &TStatusPanels::ShowNotice);
 }
 
 void TMainForm::CreateDialogs()
@@ -507,8 +508,9 @@ void TMainForm::EndActionExecute()
 
 void TMainForm::Image32MouseMove(int x, int y)
 {
+    // The scene's own pixel, whatever size the picture is shown at.
     if (RecordingOpen())
-        StatusBar->ShowPointer(x, y);
+        StatusBar->ShowPointer(Image32->Letterbox().PixelAt(QPoint(x, y)));
 }
 
 // ---------------------------------------------------------------- ruler events

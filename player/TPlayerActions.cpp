@@ -13,6 +13,17 @@
 #include <QMainWindow>
 #include <QToolBar>
 
+namespace {
+// Keys the window itself answers to (TPlayerKeys); they are named, not bound.
+const QString PlayKey = QStringLiteral("Space");
+
+// A tool tip names the command's key, as every desktop program does.
+QString HintWithKey(const QString& hint, const QString& key)
+{
+    return key.isEmpty() ? hint : QStringLiteral("%1 (%2)").arg(hint, key);
+}
+} // namespace
+
 TPlayerActions::~TPlayerActions() = default;
 
 QAction* TPlayerActions::MakeAction(const QString& caption, const QString& hint, int image, bool enabled)
@@ -51,6 +62,37 @@ void TPlayerActions::CreateActions(QMainWindow* window, TBCImageList& images, TP
     FullscreenAction = MakeAction("&Fullscreen", "Fullscreen", Images::ciFullscreen, false);
     FullscreenAction->setCheckable(true);
     CreateSpeedActions(playback);
+    AssignKeys();
+}
+
+void TPlayerActions::AssignKeys()
+{
+    Bind(FileOpenAction, {QKeySequence(Qt::CTRL | Qt::Key_O)});
+    Bind(FileSaveAsAction, {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    Bind(FileCloseAction, {QKeySequence(Qt::CTRL | Qt::Key_W)});
+    Bind(FileExitAction, {QKeySequence(Qt::CTRL | Qt::Key_Q)});
+    Bind(HelpTopicsAction, {QKeySequence(Qt::Key_F1)});
+    Bind(FullscreenAction, {QKeySequence(Qt::Key_F11)});
+    NameWindowKey(PlayAction, PlayKey);
+    NameWindowKey(StartAction, QStringLiteral("Home"));
+    NameWindowKey(RewindAction, QStringLiteral(","));
+    NameWindowKey(ForwardAction, QStringLiteral("."));
+    NameWindowKey(EndAction, QStringLiteral("End"));
+}
+
+void TPlayerActions::Bind(QAction* action, const QList<QKeySequence>& keys)
+{
+    action->setShortcuts(keys);
+    // The window holds the command too, so its keys work while the menus and
+    // tool bars are hidden in full screen.
+    FWindow->addAction(action);
+    action->setToolTip(HintWithKey(action->toolTip(), keys.front().toString(QKeySequence::NativeText)));
+}
+
+void TPlayerActions::NameWindowKey(QAction* action, const QString& key)
+{
+    action->setText(action->text() + QLatin1Char('\t') + key);
+    action->setToolTip(HintWithKey(action->toolTip(), key));
 }
 
 void TPlayerActions::CreateSpeedActions(TPlaybackController& playback)
@@ -139,6 +181,10 @@ void TPlayerActions::CreatePopupMenus(QWidget* picture, QWidget* ruler,
     PopupMenu->addSeparator();
     // Its own item, so that its caption can tell what the command does next.
     MIFullscreen = PopupMenu->addAction(FullscreenAction->icon(), FullscreenAction->text());
+    // Shown beside the caption; the window's binding does the work.
+    MIFullscreen->setShortcut(FullscreenAction->shortcut());
+    MIFullscreen->setShortcutContext(Qt::WidgetShortcut);
+    MIFullscreen->setShortcutVisibleInContextMenu(true);
     QObject::connect(MIFullscreen, &QAction::triggered, FullscreenAction, &QAction::trigger);
     QObject::connect(FullscreenAction, &QAction::changed, MIFullscreen,
                      [this] { MIFullscreen->setEnabled(FullscreenAction->isEnabled()); });
@@ -191,8 +237,9 @@ void TPlayerActions::SetRecordingCommands(bool on)
 
 void TPlayerActions::ShowPlayCommand(bool paused)
 {
-    PlayAction->setToolTip(paused ? QStringLiteral("Play") : QStringLiteral("Pause"));
-    PlayAction->setStatusTip(PlayAction->toolTip());
-    PlayAction->setText(paused ? QStringLiteral("&Play") : QStringLiteral("&Pause"));
+    const QString hint = paused ? QStringLiteral("Play") : QStringLiteral("Pause");
+    PlayAction->setToolTip(HintWithKey(hint, PlayKey));
+    PlayAction->setStatusTip(hint);
+    PlayAction->setText((paused ? QStringLiteral("&Play\t") : QStringLiteral("&Pause\t")) + PlayKey);
     FImages->Assign(PlayAction, paused ? TCommandImages::ciPlay : TCommandImages::ciPause);
 }

@@ -2,6 +2,8 @@
 
 #include "core/TScaledClock.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -80,6 +82,11 @@ public:
     QMenu* FSpeedRoot = nullptr;
 
 private:
+    void AssignKeys();
+    // Binds the keys and names the first in the tool tip; menus show it themselves.
+    void Bind(QAction* action, const QList<QKeySequence>& keys);
+    // Names a key of the window's own in the caption and the tool tip.
+    void NameWindowKey(QAction* action, const QString& key);
     QAction* MakeAction(const QString& caption, const QString& hint, int image, bool enabled);
     QAction* CreateMRUDAction(const QString& directory, const std::function<void(QAction*)>& chosen);
     void CreateSpeedActions(TPlaybackController& playback);

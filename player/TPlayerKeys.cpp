@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
 
 TPlayerKeys::TPlayerKeys(QWidget* window, const TPlayerActions& actions, TPlaybackController& playback,
                          TMoveCalibration moveCalibration)
@@ -21,11 +23,15 @@ TPlayerKeys::~TPlayerKeys()
 
 bool TPlayerKeys::eventFilter(QObject* watched, QEvent* event)
 {
-    // Every key reaches a window first, before it is dispatched to the focused control.
-    return event->type() == QEvent::KeyPress && watched->isWindowType() && AppMessage(static_cast<QKeyEvent*>(event));
+    // Every key reaches a window first, before it is dispatched to the focused
+    // control: the window that has the keyboard, which a modal dialog blocks.
+    // Asking which window is the active one instead fails in full screen,
+    // whose borderless window the desktop may not count as active again.
+    return event->type() == QEvent::KeyPress && watched->isWindowType() &&
+           AppMessage(static_cast<QKeyEvent*>(event), watched == static_cast<QObject*>(FWindow->windowHandle()));
 }
 
-bool TPlayerKeys::AppMessage(QKeyEvent* event)
+bool TPlayerKeys::AppMessage(QKeyEvent* event, bool toWindow)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
@@ -33,14 +39,14 @@ bool TPlayerKeys::AppMessage(QKeyEvent* event)
             FActions.FullscreenAction->trigger();
         return false;
     case Qt::Key_Space:
-        if (QApplication::activeWindow() == FWindow && FPlayback.Loaded())
+        if (toWindow && FPlayback.Loaded())
             FActions.PlayAction->trigger();
         return false;
     case Qt::Key_Left:
     case Qt::Key_Up:
     case Qt::Key_Right:
     case Qt::Key_Down: return FMoveCalibration(event->key());
-    default: return QApplication::activeWindow() == FWindow && PlaybackKey(event->key());
+    default: return toWindow && PlaybackKey(event->key());
     }
 }
 

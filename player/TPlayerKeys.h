@@ -11,7 +11,7 @@ class TPlayerActions;
 
 // The window's keys, seen before the focused control gets them, in every window
 // of the program: Esc leaves full screen; in calibration mode the arrows move
-// the frame. While the window is the active one: Space plays or pauses, "[" and
+// the frame. Reaching the window itself: Space plays or pauses, "[" and
 // "]" go slower and faster, and with a recording open (not in calibration mode,
 // which fits the overlay onto one still moment) comma and period step one
 // sample back and on, Home and End go to the start and the end.
@@ -24,8 +24,9 @@ public:
                 TMoveCalibration moveCalibration);
     ~TPlayerKeys() override;
 
-    // Returns whether the key is used up, and reaches no control.
-    bool AppMessage(QKeyEvent* event);
+    // Returns whether the key is used up, and reaches no control; `toWindow`
+    // tells whether it was sent to this window rather than another one.
+    bool AppMessage(QKeyEvent* event, bool toWindow);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

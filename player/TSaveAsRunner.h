@@ -31,8 +31,11 @@ public:
 signals:
     // Raised when an export starts and when it has ended.
     void RunningChanged(bool running);
+    // What an export that ended without a fault wrote, and where, or that it was cancelled.
+    void Done(const QString& text);
 
 private:
+    static QString DoneText(const TExportEngine::TResult& result);
     void Finish(const QString& error);
 
     TPleaseWaitPanel& FPanel;

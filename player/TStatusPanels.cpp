@@ -55,14 +55,20 @@ void TStatusPanels::ShowVideoOffset(int offset)
     Show(0, (t < 0 ? QString() : QStringLiteral("-")) + TimeDigits(t));
 }
 
-void TStatusPanels::ShowPointer(int x, int y)
+void TStatusPanels::ShowPointer(const std::optional<QPoint>& pixel)
 {
-    Show(2, QString::asprintf("(%d, %d)", x, y));
+    Show(2, pixel ? QString::asprintf("(%d, %d)", pixel->x(), pixel->y()) : QString());
 }
 
 void TStatusPanels::ShowHint(const QString& hint)
 {
-    StatusPanels[HintPanel]->setText(hint);
+    StatusPanels[HintPanel]->setText(hint.isEmpty() ? FNotice : hint);
+}
+
+void TStatusPanels::ShowNotice(const QString& notice)
+{
+    FNotice = notice;
+    StatusPanels[HintPanel]->setText(notice);
 }
 
 // The panel widens, once, for a text longer than any before: digits are as wide

@@ -2,7 +2,10 @@
 
 #include <QObject>
 
+#include <QPoint>
+
 #include <array>
+#include <optional>
 
 class QLabel;
 class QMainWindow;
@@ -21,8 +24,11 @@ public:
     // "Frame 12 (599)" and "Time 0:00:00.20 (0:00:10.00)", the speed after it when not real time.
     void ShowFrameAndTime(int index, int count, int time, int duration, int speedIndex);
     void ShowVideoOffset(int offset);
-    void ShowPointer(int x, int y);
+    // The picture pixel under the pointer; empty over the border around the picture.
+    void ShowPointer(const std::optional<QPoint>& pixel);
     void ShowHint(const QString& hint);
+    // A line in the last panel that stays, between the hints, until the next one.
+    void ShowNotice(const QString& notice);
     // Frame, time and pointer.
     void Clear();
 
@@ -35,4 +41,5 @@ private:
     void Show(int panel, const QString& text);
 
     std::array<int, 3> FLongest = {}; // the most characters each fixed panel has shown
+    QString FNotice;
 };

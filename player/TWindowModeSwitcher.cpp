@@ -90,8 +90,13 @@ void TWindowModeSwitcher::SetBorderless(bool borderless)
         return;
     const bool visible = window->isVisible();
     window->setWindowFlag(Qt::FramelessWindowHint, borderless);
-    if (visible)
-        window->show(); // changing the flags hides a window
+    if (!visible)
+        return;
+    // Changing the flags hides a window, and shown again it is no longer the
+    // active one: the keys would go nowhere until a click.
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void TWindowModeSwitcher::SetMenuRootsVisible(bool visible)

@@ -49,6 +49,7 @@ TCustomTimeRuler::TCustomTimeRuler(TPlaybackController& playback, QWidget* AOwne
     FTimelineText = Qt::black;
     FCurrentArrow = Qt::black;
     FEyedatBorders = Qt::black;
+    FEyedatInvalid = QColor(255, 255, 0);
     FAviBorders = Qt::black;
     FRulerLines = Qt::black;
     FDisabledBackground = system.color(QPalette::Button);
@@ -140,6 +141,7 @@ TRulerPaintState TCustomTimeRuler::PaintState() const
         .FontSize = FontSize(),
         .EDTLength = FPlayback.Timeline().Length,
         .EyedatFilename = FEyedatFilename,
+        .InvalidSpans = FPlayback.Timeline().InvalidSpans,
         .AviEnabled = FPlayback.Timeline().VideoEnabled,
         .AviStart = FPlayback.VideoOffset(),
         .AviLength = FPlayback.Timeline().VideoLength,
@@ -155,6 +157,7 @@ TRulerPaintState TCustomTimeRuler::PaintState() const
         .EyedatBackground = FEyedatBackground,
         .EyedatText = FEyedatText,
         .EyedatBorders = FEyedatBorders,
+        .EyedatInvalid = FEyedatInvalid,
         .AviBackground = FAviBackground,
         .AviText = FAviText,
         .AviBorders = FAviBorders,

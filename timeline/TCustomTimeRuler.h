@@ -67,6 +67,7 @@ public:
     QColor TimelineText() const { return FTimelineText; }
     QColor CurrentArrow() const { return FCurrentArrow; }
     QColor EyedatBorders() const { return FEyedatBorders; }
+    QColor EyedatInvalid() const { return FEyedatInvalid; }
     QColor AviBorders() const { return FAviBorders; }
     QColor RulerLines() const { return FRulerLines; }
     QColor DisabledBackground() const { return FDisabledBackground; }
@@ -143,6 +144,7 @@ private:
     QColor FTimelineText;
     QColor FCurrentArrow;
     QColor FEyedatBorders;
+    QColor FEyedatInvalid; // the strip under stretches without a pupil
     QColor FAviBorders;
     QColor FRulerLines;
     QColor FDisabledBackground;

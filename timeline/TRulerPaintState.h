@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/TPlaybackController.h"
 #include "timeline/TRulerGeometry.h"
 
 #include <QColor>
 #include <QFont>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 // What a time ruler looks like at one moment: everything its painter draws from.
 // Width and Height are the ruler's outer size; times and lengths are milliseconds,
@@ -23,6 +25,8 @@ struct TRulerPaintState
 
     int32_t EDTLength = 0;
     QString EyedatFilename;
+    // Where the eye data has no pupil: a strip along the bottom of its bar.
+    std::vector<TPlaybackController::TTimeSpan> InvalidSpans;
     bool AviEnabled = false;
     int32_t AviStart = 0;
     int32_t AviLength = 0;
@@ -39,6 +43,7 @@ struct TRulerPaintState
     QColor EyedatBackground;
     QColor EyedatText;
     QColor EyedatBorders;
+    QColor EyedatInvalid;
     QColor AviBackground;
     QColor AviText;
     QColor AviBorders;

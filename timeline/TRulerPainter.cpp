@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <algorithm>
+
 namespace {
 QRect ToQRect(const TStripRect& r)
 {
@@ -51,6 +53,7 @@ QRect BarTextRect(const TStripRect& bar, int32_t visibleLeft)
     return ToQRect({left, bar.Top, bar.Right, bar.Bottom});
 }
 
+constexpr int InvalidStripHeight = 4;
 constexpr int kBarTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
 } // namespace
 
@@ -73,6 +76,7 @@ QImage TRulerPainter::PaintBase() const
     DrawBands(canvas, width);
     if (FState.Enabled) {
         Outline(canvas, EyedatBar(), FState.AviBorders, FState.EyedatBackground);
+        DrawInvalidSpans(canvas);
         if (FState.AviEnabled)
             Outline(canvas, AviBar(), FState.AviBorders, FState.AviBackground);
     }
@@ -148,6 +152,21 @@ TStripRect TRulerPainter::AviBar() const
     const int32_t left = FState.Geometry.StripX(FState.AviStart);
     return {left, FState.Geometry.AviTop(), left + FState.Geometry.Pixels(FState.AviLength) + 1,
             FState.Geometry.AviBottom()};
+}
+
+// Inside the bar's border, along its bottom; a span of any length shows at
+// least one pixel wide, so a single lost sample can be found.
+void TRulerPainter::DrawInvalidSpans(QPainter& canvas) const
+{
+    const TStripRect bar = EyedatBar();
+    const int bottom = bar.Bottom - 1; // the border's row
+    const int top = std::max(bar.Top + 1, bottom - InvalidStripHeight);
+    for (const TPlaybackController::TTimeSpan& span : FState.InvalidSpans) {
+        const int left = std::max(FState.Geometry.StripX(span.Start), bar.Left + 1);
+        const int right = std::min(std::max(FState.Geometry.StripX(span.End), left + 1), bar.Right - 1);
+        if (right > left)
+            canvas.fillRect(QRect(left, top, right - left, bottom - top), FState.EyedatInvalid);
+    }
 }
 
 void TRulerPainter::DrawEyedatText(QPainter& canvas) const

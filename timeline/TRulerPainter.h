@@ -40,6 +40,7 @@ private:
     TStripRect EyedatBar() const;
     TStripRect AviBar() const;
     void DrawEyedatText(QPainter& canvas) const;
+    void DrawInvalidSpans(QPainter& canvas) const;
     void DrawAviText(QPainter& canvas) const;
     void DrawRange(QPainter& canvas, QImage& strip, TRects& rects) const;
     void DrawHandle(QPainter& canvas, int x, int height, const QColor& color) const;

@@ -87,6 +87,9 @@ TEST_F(CalibrationModeTest, DraggingHandlesAndInsideChangesTheCalibration)
         {"inside moves without resizing", Player, {320, 240}, {345, 225}, {25, -15, 640, 480}},
         {"past the opposite edge stops at size 1", Player, {1, 1}, {900, 700}, {639, 479, 1, 1}},
         {"a control twice the size halves the step", QSize(1280, 960), {2, 2}, {22, 42}, {10, 20, 630, 460}},
+        {"a wide control shows the frame between bars", QSize(1280, 480), {321, 1}, {331, 11}, {10, 10, 630, 470}},
+        {"a tall control, twice the size, above and below", QSize(1280, 1600), {2, 322}, {22, 342},
+         {10, 10, 630, 470}},
     };
     for (const Case& c : cases) {
         FMode.Stop();

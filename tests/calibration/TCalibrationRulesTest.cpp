@@ -23,9 +23,13 @@ TEST(CalibrationRulesTest, ControlFrameGoesBackToPlayerPixels)
         {QRectF(5, 7, 9, 11), QSize(1280, 960), {2, 4, 4, 6}},
         // Negative offsets round the same way: -2.5 -> -2.
         {QRectF(-5, -3, 1280, 960), QSize(1280, 960), {-2, -2, 640, 480}},
+        // A wider control shows the picture between bars, 1.5 times its size.
+        {QRectF(240 + 15, 30, 960, 720), QSize(1440, 720), {10, 20, 640, 480}},
+        // A taller one above and below, half its size.
+        {QRectF(5, 100 + 10, 160, 120), QSize(320, 440), {10, 20, 320, 240}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TCalibrationRules::FromControlRect(c.frame, player, c.control), c.expected)
+        EXPECT_EQ(TCalibrationRules::FromControlRect(c.frame, TLetterbox(player, c.control)), c.expected)
             << c.frame.x() << "," << c.frame.y() << " in " << c.control.width();
 }
 

@@ -106,3 +106,20 @@ TEST_F(RecordingSession, OpensAStillPictureReadyForDrawing)
     EXPECT_EQ(Session.CompositionInput({}).Video, nullptr);
     EXPECT_EQ(Session.VideoFrameAt(0, 0), -1);
 }
+
+// The ruler marks where the samples have no pupil, in the recording's times.
+TEST_F(RecordingSession, TimelineNamesTheStretchesWithoutAPupil)
+{
+    TEyedatWriter eyedat = TEyedatWriter::ThreeItems(60);
+    std::vector<std::array<uint32_t, 3>> samples(99, {320, 240, 40});
+    for (const int lost : {0, 30, 31, 32, 33, 34, 35, 90, 91, 92})
+        samples[size_t(lost)][2] = 0;
+    eyedat.AddSegment(samples);
+    eyedat.Save(Path("lost.eyd").toStdString());
+    Recording.EyedatFilename = Path("lost.eyd");
+    Recording.VideoChosen = false;
+    Open();
+    using TSpan = TPlaybackController::TTimeSpan;
+    EXPECT_EQ(TPlaybackController::TimelineOf(Session).InvalidSpans,
+              (std::vector<TSpan>{{0, 17}, {500, 600}, {1500, 1550}}));
+}

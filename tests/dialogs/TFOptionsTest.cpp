@@ -108,7 +108,8 @@ TEST(TFOptions, EachSettingHasARowWithItsCaptionControlAndRange)
               (QStringList{"Image background", "Eyedat line color", "Eyedat line width", "Eyedat draw length",
                            "Eyedat draw all", "Eyedat pupil color", "Eyedat pupil background",
                            "Eyedat current point color", "Eyedat current point size", "Strech background image",
-                           "Frame rate", "Fixation dispersion", "Fixation minimum", "MRUDs list"}));
+                           "Frame rate", "Fixation dispersion", "Fixation minimum", "Scan path color",
+                           "MRUDs list"}));
 
     using TField = TEnvironmentSettings::TField;
     for (const TField& field : TEnvironmentSettings::Fields()) {

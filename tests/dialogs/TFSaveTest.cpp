@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -165,6 +167,53 @@ TEST_F(TFSaveTest, ACompressorRefusingThePlayerSizeShowsTheWritersErrorAndFallsB
     EXPECT_EQ(Writer.FourCC(), "");
 }
 
+TEST_F(TFSaveTest, SuggestsTheRecordingsNameAndKeepsWhatWasTypedForIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("out"));
+    struct Case
+    {
+        const char* what;
+        QString recording;
+        QString typed; // before the showing; empty: nothing typed
+        bool save;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"first showing: beside the recording", dir.filePath("p01.eyd"), "", true, dir.filePath("p01.avi")},
+        {"typed for the same recording", dir.filePath("p01.eyd"), dir.filePath("out/mine.mkv"), true,
+         dir.filePath("out/mine.mkv")},
+        {"another recording, in the folder and kind saved last", dir.filePath("p02.eyd"), "", false,
+         dir.filePath("out/p02.mkv")},
+        {"a cleared field gets a name again", dir.filePath("p02.eyd"), " ", false, dir.filePath("out/p02.mkv")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Recording.EyedatFilename = c.recording;
+        if (!c.typed.isEmpty())
+            Controls.AVIFilenameEdit->SetText(c.typed);
+        QString shown;
+        const int result = ExecWith(Save, [&] {
+            shown = Controls.AVIFilenameEdit->Text();
+            if (c.save)
+                QTest::mouseClick(Controls.BSave, Qt::LeftButton);
+        });
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(result, c.save ? QDialog::Accepted : StillOpen);
+    }
+    EXPECT_TRUE(Seam.Messages().isEmpty());
+}
+
+TEST_F(TFSaveTest, SelectedRangeSaysHowToMakeARangeWhileThereIsNone)
+{
+    for (const bool rangeMode : {false, true}) {
+        Playback.SetRangeMode(rangeMode);
+        QString tip;
+        ExecWith(Save, [&] { tip = Controls.RBSelectedRange->toolTip(); });
+        EXPECT_EQ(tip.contains("right-click the time ruler, choose Range select"), !rangeMode) << rangeMode;
+    }
+}
+
 TEST_F(TFSaveTest, SaveChecksTheEntriesInOrder)
 {
     struct Case
@@ -180,7 +229,9 @@ TEST_F(TFSaveTest, SaveChecksTheEntriesInOrder)
         {"file empty before any other fault", "", true, false, true, "The 'Avi file' field is mandatory."},
         {"file blanks only", "  ", false, false, false, "The 'Avi file' field is mandatory."},
         {"no compression entry", "out.avi", true, false, true, "The 'compression' field is mandatory."},
-        {"range chosen but none selected", "out.avi", true, false, false, "A range is not selected."},
+        {"range chosen but none selected", "out.avi", true, false, false,
+         "A range is not selected. To select one, right-click the time ruler, choose Range select and drag the "
+         "range's handles."},
         {"range chosen and shown", "out.avi", true, true, false, ""},
         {"all frames", "out", false, false, false, ""},
     };

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -172,4 +174,42 @@ TEST(THelpSystem, HelpWindowWorksWhileAModalDialogIsOpen)
     });
     dialog.exec();
     EXPECT_EQ(scrolled, 1);
+}
+
+TEST(THelpSystem, HelpWindowClosesWithEscOrCtrlW)
+{
+    THelpSystem help;
+    help.SetHelpfile(SourceHelpfile());
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), Qt::CTRL | Qt::Key_W}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        help.Open(1000);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(help.Viewer()));
+        // The browser has the keyboard, as after a click into the page.
+        help.Viewer()->Browser()->setFocus();
+        QTest::keyClick(help.Viewer()->windowHandle(), key.key(), key.keyboardModifiers());
+        EXPECT_FALSE(help.Viewer()->isVisible());
+    }
+}
+
+// Every section and subsection of the help can be reached from its contents.
+TEST(THelpSystem, ContentsListEverySection)
+{
+    QFile file(SourceHelpfile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(file.readAll());
+    const qsizetype contentsEnd = page.indexOf(QStringLiteral("</ul>\n\n<h2"));
+    ASSERT_GT(contentsEnd, 0);
+    const QString contents = page.left(contentsEnd);
+    const QRegularExpression heading(QStringLiteral("<h([23])>(<a name=\"([^\"]+)\">)?([^<]+)"));
+    int sections = 0;
+    for (const QRegularExpressionMatch& match : heading.globalMatch(page)) {
+        const QString title = match.captured(4);
+        if (title == QStringLiteral("Contents"))
+            continue;
+        ++sections;
+        SCOPED_TRACE(title.toStdString());
+        ASSERT_FALSE(match.captured(3).isEmpty()) << "a section without an anchor cannot be listed";
+        EXPECT_TRUE(contents.contains(QStringLiteral("<a href=\"#%1\">%2</a>").arg(match.captured(3), title)));
+    }
+    EXPECT_GT(sections, 15);
 }

@@ -1,7 +1,9 @@
 #include "PlayerTestSupport.h"
 
 #include "TMainFormProbe.h"
+#include "core/TLetterbox.h"
 #include "core/TPlaybackClock.h"
+#include "core/TScaledClock.h"
 #include "core/TRecordingParameters.h"
 #include "dialogs/TFOpen.h"
 #include "dialogs/TFOptions.h"
@@ -196,7 +198,7 @@ TEST_F(MainFormTest, OpensPausedAtTimeZeroAndClosesAgain)
     ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
 
     EXPECT_EQ(form.windowTitle(), "Vistrel - " + eyd + "  [Paused]");
-    EXPECT_EQ(Probe(form).PlayAction->text(), "&Play");
+    EXPECT_EQ(Probe(form).PlayAction->text(), "&Play\tSpace");
     EXPECT_EQ(Panel(0), "Frame 0 (599)");
     EXPECT_EQ(Panel(1), "Time 0:00:00.00 (0:00:10.00)");
     EXPECT_EQ(Panel(2), "");
@@ -396,10 +398,10 @@ TEST_F(MainFormTest, PlaysInRealTimeAndStopsAtTheEnd)
     Open(eyd);
     Probe(form).PlayAction->trigger();
     EXPECT_EQ(form.windowTitle(), "Vistrel - " + eyd + "  [Running]");
-    EXPECT_EQ(Probe(form).PlayAction->text(), "&Pause");
+    EXPECT_EQ(Probe(form).PlayAction->text(), "&Pause\tSpace");
     ASSERT_TRUE(WaitUntilPaused());
     EXPECT_EQ(form.windowTitle(), "Vistrel - " + eyd + "  [Paused]");
-    EXPECT_EQ(Probe(form).PlayAction->text(), "&Play");
+    EXPECT_EQ(Probe(form).PlayAction->text(), "&Play\tSpace");
     EXPECT_EQ(Panel(0), "Frame 29 (29)");
     EXPECT_EQ(Panel(1), "Time 0:00:00.50 (0:00:00.50)");
     EXPECT_EQ(Probe(form).Playback.ClockTime(), 500);
@@ -488,6 +490,205 @@ TEST_F(MainFormTest, SpaceTogglesPlayOnlyWithARecordingInTheActiveWindow)
     QTest::keyClick(form.windowHandle(), Qt::Key_Right);
     EXPECT_EQ(Probe(form).Playback.CurrentTime(), before + 17);
     EXPECT_FALSE(form.MoveCalibration(Qt::Key_Right));
+}
+
+TEST_F(MainFormTest, ShortcutsShowInMenusAndToolTipsAndWork)
+{
+    TMainForm& form = Start();
+    const TMainFormProbe p = Probe(form);
+    struct Case
+    {
+        QAction* action;
+        QList<QKeySequence> keys; // bound; none for keys the window answers itself
+        QString toolTip;
+    };
+    const Case cases[] = {
+        {p.FileOpenAction, {QKeySequence("Ctrl+O")}, "Open (Ctrl+O)"},
+        {p.FileSaveAsAction, {QKeySequence("Ctrl+S"), QKeySequence("Ctrl+Shift+S")}, "Save As (Ctrl+S)"},
+        {p.FileCloseAction, {QKeySequence("Ctrl+W")}, "Close (Ctrl+W)"},
+        {p.FileExitAction, {QKeySequence("Ctrl+Q")}, "Exit (Ctrl+Q)"},
+        {p.HelpTopicsAction, {QKeySequence("F1")}, "Help Topics (F1)"},
+        {p.FullscreenAction, {QKeySequence("F11")}, "Fullscreen (F11)"},
+        {p.PlayAction, {}, "Play (Space)"},
+        {p.StartAction, {}, "Start (Home)"},
+        {p.RewindAction, {}, "Rewind (,)"},
+        {p.ForwardAction, {}, "Forward (.)"},
+        {p.EndAction, {}, "End (End)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toolTip.toStdString());
+        EXPECT_EQ(c.action->shortcuts(), c.keys);
+        EXPECT_EQ(c.action->toolTip(), c.toolTip);
+        // A menu shows a bound key itself, a key of the window's own after a tab.
+        if (c.keys.isEmpty()) {
+            EXPECT_TRUE(c.action->text().endsWith('\t' + c.toolTip.section('(', 1).chopped(1)));
+        }
+    }
+    // The tool buttons show their command's tip.
+    EXPECT_EQ(p.ToolButton1->toolTip(), "Play (Space)");
+    EXPECT_EQ(p.ToolButton8->toolTip(), "Fullscreen (F11)");
+    EXPECT_EQ(p.MIFullscreen->shortcut(), QKeySequence("F11"));
+
+    // The keys work through the window, as a person presses them.
+    Open(Recording("line.eyd", 60, LineSamples(600)));
+    ASSERT_TRUE(Activate());
+    p.PlayAction->trigger();
+    EXPECT_EQ(p.ToolButton1->toolTip(), "Pause (Space)");
+    EXPECT_EQ(p.PlayAction->text(), "&Pause\tSpace");
+    p.PlayAction->trigger();
+    // Whether the key shows the dialog; a timer, not a posted call, answers it,
+    // since pressing Ctrl already delivers the posted events.
+    const auto keyShows = [&](QDialog& dialog, QKeyCombination key) {
+        bool shown = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, &dialog, [&] {
+            if (dialog.isVisible()) {
+                shown = true;
+                dialog.reject();
+            }
+        });
+        answer.start(10);
+        EXPECT_TRUE(Activate());
+        QTest::keyClick(form.windowHandle(), key.key(), key.keyboardModifiers());
+        return shown;
+    };
+    EXPECT_TRUE(keyShows(*p.FOpen, Qt::CTRL | Qt::Key_O));
+    EXPECT_TRUE(keyShows(*p.FSave, Qt::CTRL | Qt::Key_S));
+    EXPECT_TRUE(keyShows(*p.FSave, Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    ASSERT_TRUE(Activate());
+    QTest::keyClick(form.windowHandle(), Qt::Key_F1);
+    const auto helpShown = [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->windowTitle() == "Vistrel Help" && window->isVisible())
+                return window;
+        return static_cast<QWidget*>(nullptr);
+    };
+    ASSERT_NE(helpShown(), nullptr);
+    helpShown()->close();
+    // F11 is tried in full screen below.
+    ASSERT_TRUE(Activate());
+    QTest::keyClick(form.windowHandle(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(form.RecordingOpen());
+    QTest::keyClick(form.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(form.isVisible());
+}
+
+// However full screen was entered, the playback keys work there as in the
+// window, and F11 and Esc leave it.
+TEST_F(MainFormTest, EveryPlaybackKeyWorksInFullScreen)
+{
+    const std::pair<const char*, std::function<void(TMainForm&)>> ways[] = {
+        {"button", [](TMainForm& form) { QTest::mouseClick(Probe(form).ToolButton8, Qt::LeftButton); }},
+        {"F11", [](TMainForm& form) { QTest::keyClick(form.windowHandle(), Qt::Key_F11); }},
+        {"menu item", [](TMainForm& form) { Probe(form).MIFullscreen->trigger(); }},
+    };
+    for (const auto& [way, enter] : ways) {
+        SCOPED_TRACE(way);
+        // A window of its own each time: the offscreen platform does not make
+        // a window active again once its frame has been taken away and back.
+        TMainForm& form = Start();
+        Open(Recording("line.eyd", 60, LineSamples(600)));
+        const TMainFormProbe p = Probe(form);
+        ASSERT_TRUE(Activate());
+        enter(form);
+        QApplication::processEvents();
+        ASSERT_TRUE(p.FullscreenAction->isChecked());
+        Press(Qt::Key_Space);
+        EXPECT_TRUE(p.Timer->Enabled());
+        Press(Qt::Key_Space);
+        ASSERT_TRUE(WaitUntilPaused());
+        p.Playback.SetCurrentTime(1000);
+        Press(Qt::Key_Period);
+        EXPECT_GT(p.Playback.CurrentTime(), 1000);
+        Press(Qt::Key_Comma);
+        Press(Qt::Key_Comma);
+        EXPECT_LT(p.Playback.CurrentTime(), 1000);
+        Press(Qt::Key_End);
+        EXPECT_EQ(p.Playback.CurrentTime(), 10000);
+        Press(Qt::Key_Home);
+        EXPECT_EQ(p.Playback.CurrentTime(), 0);
+        Press(Qt::Key_BracketRight);
+        EXPECT_EQ(p.Playback.SpeedIndex(), TScaledClock::NormalSpeed + 1);
+        Press(Qt::Key_BracketLeft);
+        EXPECT_EQ(p.Playback.SpeedIndex(), TScaledClock::NormalSpeed);
+        Press(way == std::string("F11") ? Qt::Key_F11 : Qt::Key_Escape);
+        EXPECT_FALSE(p.FullscreenAction->isChecked());
+    }
+}
+
+// The picture keeps its shape in any window: the gaze lands on its scene point,
+// and the pointer names the picture's own pixel.
+TEST_F(MainFormTest, PictureKeepsItsShapeAndPointerMapsBackInAnyWindow)
+{
+    TMainForm& form = Start();
+    const TMainFormProbe p = Probe(form);
+    Open(Recording("line.eyd", 60, LineSamples(600)), {640, 480}, {640, 480}, Background::Picture,
+         BluePicture("still.png", 640, 480));
+    p.Playback.SetCurrentTime(5000); // sample 300 at (300, 50)
+    for (const QSize grow : {QSize(600, 0), QSize(0, 500), QSize(-320, 0), QSize(0, 0)}) {
+        SCOPED_TRACE(testing::Message() << grow.width() << "," << grow.height());
+        form.resize(form.size() + grow);
+        QApplication::processEvents();
+        const QImage shown = p.Image32->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const TLetterbox box(QSize(640, 480), p.Image32->size());
+        const QRect picture = box.PictureRect();
+        EXPECT_LT(std::abs(picture.width() * 480 - picture.height() * 640), 640) << "4:3 at any size";
+        EXPECT_TRUE(picture.width() == shown.width() || picture.height() == shown.height()) << "as large as fits";
+        if (picture.left() > 0) {
+            EXPECT_EQ(shown.pixel(picture.left() - 1, picture.center().y()), TImage32::BorderColor);
+        }
+        if (picture.top() > 0) {
+            EXPECT_EQ(shown.pixel(picture.center().x(), picture.top() - 1), TImage32::BorderColor);
+        }
+        EXPECT_EQ(shown.pixel(picture.topLeft()), qRgb(0, 0, 255));
+        EXPECT_EQ(shown.pixel(box.ToControl(QPointF(300.5, 50.5)).toPoint()), PointRed);
+
+        // The pointer names the picture pixel drawn under it, within a control pixel's span.
+        const QPointF near = box.ToControl(QPointF(100.5, 200.5));
+        const QPoint at(int(near.x()), int(near.y()));
+        const std::optional<QPoint> pixel = box.PixelAt(at);
+        ASSERT_TRUE(pixel.has_value());
+        EXPECT_LE((*pixel - QPoint(100, 200)).manhattanLength(), 2 * (1 + 640 / picture.width()));
+        QTest::mouseMove(p.Image32, at);
+        const QString expected = QString("(%1, %2)").arg(pixel->x()).arg(pixel->y());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Panel(2) == expected; }, 1000)) << Panel(2).toStdString();
+        EXPECT_EQ(shown.pixel(at), qRgb(0, 0, 255));
+        if (picture.left() > 0 || picture.top() > 0) {
+            QTest::mouseMove(p.Image32, QPoint(1, 1)); // a null point would mean the centre
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Panel(2).isEmpty(); }, 1000))
+                << "over the border: " << Panel(2).toStdString();
+        }
+    }
+}
+
+TEST_F(MainFormTest, FinishedSaveAsSaysWhatItWroteAndWhere)
+{
+    TMainForm& form = Start();
+    Open(Recording("line.eyd", 60, LineSamples(30)), {160, 120}, {640, 480});
+    struct Case
+    {
+        QString typed;
+        QString waiting;
+        QString done;
+    };
+    const Case cases[] = {
+        {"clip", "Writing AVI video, please wait.", "Saved clip.avi (AVI video, 15 frames) in "},
+        {"clip.mp4", "Writing MP4 video, please wait.", "Saved clip.mp4 (MP4 video, 15 frames) in "},
+        {"clip.MKV", "Writing Matroska video, please wait.", "Saved clip.MKV (Matroska video, 15 frames) in "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        StartSaveAs(Dir.filePath(c.typed));
+        EXPECT_EQ(Probe(form).PPleaseWait->findChild<QLabel*>()->text(), c.waiting);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Probe(form).SaveAs().Running(); }, 60000));
+        ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
+        EXPECT_EQ(Panel(3), c.done + QDir::toNativeSeparators(Dir.path()));
+        // A hint shows over it and gives it back.
+        QTest::mouseMove(Probe(form).ToolButton1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Panel(3) == "Play"; }, 1000));
+        QTest::mouseMove(Probe(form).Image32, QPoint(5, 5));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Panel(3) == c.done + QDir::toNativeSeparators(Dir.path()); }, 1000));
+    }
 }
 
 TEST_F(MainFormTest, HoldingForwardStepsOneSampleAtATimeUntilRelease)

@@ -108,4 +108,109 @@ TEST(ScanPath, CircleAreaGrowsWithTheDuration)
         EXPECT_EQ(TScanPath::Radius(duration), radius) << duration;
 }
 
+// Pixels of exactly `color` within `area`.
+int CountOf(const QImage& picture, const QRect& area, QRgb color)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += picture.pixel(x, y) == color;
+    return count;
+}
+
+TEST_F(ScanPathTest, HasItsOwnColourWithAnEdgeApartFromTheCurrentPoint)
+{
+    Input.Fixations = &Fixations;
+    Input.Settings.CurrentPointColor = 0x0000FF; // red
+    Input.Settings.LineColor = 0xFF0000;         // a blue trail
+    struct TCase
+    {
+        int32_t color;
+        QRgb rgb;
+        QRgb edge;
+    };
+    for (const TCase& c : {TCase{0x00FF00, qRgb(0, 255, 0), qRgb(0, 0, 0)},  // green: a black edge
+                           TCase{0x800000, qRgb(0, 0, 128), qRgb(255, 255, 255)}}) { // navy: a white one
+        SCOPED_TRACE(c.color);
+        Input.Settings.ScanPathColor = c.color;
+        Input.Settings.BackgroundColor = 0x808080;
+        QImage picture(340, 260, QImage::Format_RGB32);
+        Composer.DrawBackground(picture, -1, Input);
+        Composer.DrawEyedat(picture, 125, Input, nullptr, false);
+        // The first fixation's circle, centre (60, 70) and radius 13, far from the current point.
+        const QRect circle(60 - 15, 70 - 15, 31, 31);
+        EXPECT_GT(CountOf(picture, circle, c.rgb), 40) << "outline and number in the scan path's colour";
+        EXPECT_GT(CountOf(picture, circle, c.edge), 40) << "with an edge that sets them off";
+        EXPECT_EQ(CountOf(picture, circle, qRgb(255, 0, 0)), 0) << "nothing in the current point's colour";
+    }
+}
+
+TEST_F(ScanPathTest, NumbersGrowWithThePicture)
+{
+    // One long fixation, so that its circle (radius 60) holds the number at every size.
+    const std::vector<TFixation> one{{1, 0, 599, 0, 10000, 10000, 320, 240, 600}};
+    Input.Fixations = &one;
+    Input.Settings.ScanPathColor = 0x00FFFF; // yellow, edged in black
+    Input.Settings.LineColor = 0xFF0000;
+    Input.Settings.DrawAll = true;
+    std::vector<int> heights;
+    for (const QSize size : {QSize(320, 240), QSize(640, 480), QSize(1280, 960)}) {
+        Input.Calibration = {0, 0, size.width(), size.height()};
+        QImage picture(size, QImage::Format_RGB32);
+        Composer.DrawBackground(picture, -1, Input);
+        TScanPath::Draw(picture, 0, 599, Input);
+        // The number's extent: the rows within the circle holding its black edge.
+        const QPoint c(size.width() / 2, size.height() / 2);
+        int top = c.y(), bottom = c.y();
+        for (int y = c.y() - 50; y <= c.y() + 50; ++y)
+            if (CountOf(picture, QRect(c.x() - 20, y, 41, 1), qRgb(0, 0, 0)) > 0) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        heights.push_back(bottom - top + 1);
+        EXPECT_GE(heights.back(), TScanPath::NumberSize(size.height()) * 6 / 10) << size.height();
+        EXPECT_LE(heights.back(), 2 * TScanPath::NumberSize(size.height())) << size.height();
+    }
+    EXPECT_GT(heights[2], 2 * heights[0]);
+}
+
+TEST(ScanPath, NumberSizeAndEdgeColour)
+{
+    for (const auto& [height, size] : {std::pair{100, 10}, {240, 10}, {480, 15}, {960, 30}, {1200, 38}})
+        EXPECT_EQ(TScanPath::NumberSize(height), size) << height;
+    for (const auto& [color, halo] : {std::pair{QColor(Qt::yellow), QColor(Qt::black)},
+                                      {QColor(Qt::white), QColor(Qt::black)},
+                                      {QColor(Qt::green), QColor(Qt::black)},
+                                      {QColor(Qt::darkBlue), QColor(Qt::white)},
+                                      {QColor(Qt::black), QColor(Qt::white)},
+                                      {QColor(Qt::red), QColor(Qt::white)}})
+        EXPECT_EQ(TScanPath::HaloColor(color), halo) << color.name().toStdString();
+}
+
+TEST(ScanPath, RevisitNumbersStandApart)
+{
+    const QRect at(100, 100, 20, 16);
+    struct TCase
+    {
+        const char* name;
+        std::vector<QRect> wanted;
+        std::vector<QRect> expected;
+    };
+    const TCase cases[] = {
+        {"apart: where wanted", {at, at.translated(40, 0)}, {at, at.translated(40, 0)}},
+        {"a revisit goes below", {at, at}, {at, at.translated(0, 16)}},
+        {"a third to the right", {at, at, at}, {at, at.translated(0, 16), at.translated(20, 0)}},
+        {"touching a corner is an overlap", {at, at.translated(19, 15)}, {at, at.translated(19, 31)}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TScanPath::PlaceNumbers(c.wanted), c.expected);
+    }
+    // Many returns to one place: no two numbers overlap.
+    const std::vector<QRect> placed = TScanPath::PlaceNumbers(std::vector<QRect>(40, at));
+    for (size_t i = 0; i < placed.size(); ++i)
+        for (size_t j = i + 1; j < placed.size(); ++j)
+            EXPECT_FALSE(placed[i].intersects(placed[j])) << i << " and " << j;
+}
+
 } // namespace

@@ -214,7 +214,7 @@ TEST_F(SettingsFileTest, FixationLimitsHaveTheirOwnSectionAfterTheDirectories)
     TSettingsFile(Path()).Write(written, mruds);
     EXPECT_EQ(ReadRaw(),
               QByteArray("[ENVIRONMENT]\r\n16777215\r\n0\r\n1\r\n2\r\nF\r\n255\r\n0\r\n255\r\n5\r\nT\r\n30\r\n"
-                         "\r\n[MRUD]\r\n/a/\r\n\r\n[FIXATIONS]\r\n40\r\n250\r\n"));
+                         "\r\n[MRUD]\r\n/a/\r\n\r\n[FIXATIONS]\r\n40\r\n250\r\n65535\r\n"));
     TEnvironmentSettings read;
     TMrudList readMruds;
     TSettingsFile(Path()).Read(read, readMruds);
@@ -226,12 +226,15 @@ TEST_F(SettingsFileTest, FixationLimitsHaveTheirOwnSectionAfterTheDirectories)
         const char* name;
         QByteArray file;
         int dispersion, minDuration;
+        int32_t scanPathColor = TEnvironmentSettings().ScanPathColor;
     };
     const TCase cases[] = {
         {"a file written before the section existed",
          "[ENVIRONMENT]\r\n0\r\n0\r\n1\r\n2\r\nF\r\n255\r\n0\r\n255\r\n5\r\nT\r\n30\r\n\r\n[MRUD]\r\n/a/\r\n", 25, 100},
         {"values beyond the ranges", "[MRUD]\n/a/\n[FIXATIONS]\n0\n9999\n", 1, 5000},
-        {"the section alone", "[FIXATIONS]\n1000\n20\n", 1000, 20},
+        {"the section alone, written before the scan path had a colour", "[FIXATIONS]\n1000\n20\n", 1000, 20},
+        {"the scan path's colour", "[FIXATIONS]\n25\n100\n65280\n", 25, 100, 65280},
+        {"an earlier section before the directories", "[FIXATIONS]\n30\n120\n[MRUD]\n/a/\n", 30, 120},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,6 +244,7 @@ TEST_F(SettingsFileTest, FixationLimitsHaveTheirOwnSectionAfterTheDirectories)
         TSettingsFile(Path()).Read(settings, dirs);
         EXPECT_EQ(settings.FixationDispersion, c.dispersion);
         EXPECT_EQ(settings.FixationMinDuration, c.minDuration);
+        EXPECT_EQ(settings.ScanPathColor, c.scanPathColor);
         EXPECT_EQ(dirs.Directories(), c.file.contains("/a/") ? QStringList({"/a/"}) : QStringList());
     }
 }

@@ -258,6 +258,36 @@ TEST_F(TimeRulerPaint, DisabledRulerShowsScaleBandsAndMarkerOnly)
     EXPECT_EQ(Pixel(image, kMarkerX + 80, kLongTickOnlyY), kBlack) << "the scale stays";
 }
 
+// Stretches without a pupil show as a strip along the bottom of the eye-data bar
+// (rows 34-37 inside its border), however short, so that a lost stretch is seen
+// before it is played. One pixel of scale is 25 ms.
+TEST_F(TimeRulerPaint, StretchesWithoutAPupilShowAsAStripOnTheEyeDataBar)
+{
+    TPlaybackController::TTimeline timeline{10000, 20.0, 500, false, 0};
+    timeline.InvalidSpans = {{1000, 1500}, {3000, 3010}, {9980, 10000}};
+    Playback.Load(timeline);
+    const QImage image = Render();
+    const QRgb strip = Rgb(Ruler.EyedatInvalid());
+    ASSERT_NE(strip, Rgb(Ruler.EyedatBackground()));
+    const struct
+    {
+        int time;
+        int y;
+        bool marked;
+    } cases[] = {
+        {1250, 36, true},   {1250, 34, true},  {1250, 37, true},   {1250, 33, false}, // the strip's rows
+        {1250, 38, false},                                                           // the border stays
+        {900, 36, false},   {1600, 36, false}, {2500, 36, false},                    // valid samples
+        {3000, 36, true},                                                            // 10 ms: one pixel
+        {9990, 36, true},                                                            // up to the bar's end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.time << " ms, row " << c.y);
+        EXPECT_EQ(Pixel(image, kMarkerX + c.time / 25, c.y) == strip, c.marked);
+    }
+    EXPECT_NE(Pixel(image, kMarkerX + 10000 / 25 + 2, 36), strip) << "nothing past the bar";
+}
+
 // The ruler keeps the strip's scale, bands and bar outlines between paints; after
 // each change it must still show what a ruler painted afresh in that state shows.
 TEST_F(TimeRulerPaint, RepaintedRulerShowsWhatAFreshOneShows)
@@ -281,6 +311,11 @@ TEST_F(TimeRulerPaint, RepaintedRulerShowsWhatAFreshOneShows)
             p.Load(TTimeline{3000, 20.0, 150, true, 30000});
         },
         [](TTimeRuler& r, TPlaybackController&) { r.SetAviBackground(Qt::darkGreen); },
+        [](TTimeRuler&, TPlaybackController& p) { // the same length with a lost stretch
+            TTimeline lost{3000, 20.0, 150, true, 30000};
+            lost.InvalidSpans = {{500, 900}};
+            p.Load(lost);
+        },
         [](TTimeRuler&, TPlaybackController& p) {
             p.Load(TTimeline{3000, 20.0, 150, false, 0});
         },
