@@ -3,6 +3,7 @@
 #include "player/TCommandLineExport.h"
 #include "player/TCommandLineHeatMap.h"
 #include "player/TCommandLineOptions.h"
+#include "player/TLibraryLogs.h"
 #include "player/TMainForm.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ QStringList Arguments(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    TLibraryLogs::Apply(TCommandLineOptions::VerboseGiven(Arguments(argc, argv)));
     if (TCommandLineBatch::IsBatchCommand(Arguments(argc, argv)))
         return TCommandLineBatch::Main(argc, argv);
     if (TCommandLineExport::IsExportCommand(Arguments(argc, argv)))
