@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TCalibration.h"
+#include "eyedata/TRationalRate.h"
 
 #include <QRectF>
 #include <QSize>
@@ -30,6 +31,6 @@ public:
 
     // Sample and video frame shown for a moment while calibrating: the index is
     // clamped to the data, a video frame past the end is none (-1).
-    static int SampleIndexAt(int currentTime, double frameRate, int count, int edtLength);
-    static int VideoFrameAt(int currentTime, int aviStart, double videoFrameRate, int frameCount);
+    static int SampleIndexAt(int currentTime, const TRationalRate& rate, int count, int edtLength);
+    static int VideoFrameAt(int currentTime, int aviStart, const TRationalRate& videoRate, int frameCount);
 };

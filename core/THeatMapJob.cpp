@@ -87,8 +87,8 @@ std::pair<int, int> SampleSpan(const TRecordingSession& session, const THeatMapJ
     const TEyedatContainer& eyedata = session.Eyedata();
     if (!request.SelectedRange)
         return {0, eyedata.Count()};
-    return {TPlaybackClock::FirstSampleFrom(request.RangeStart, eyedata.FrameRate(), eyedata.Count()),
-            TPlaybackClock::FirstSampleFrom(request.RangeEnd, eyedata.FrameRate(), eyedata.Count())};
+    return {TPlaybackClock::FirstSampleFrom(request.RangeStart, eyedata.Rate(), eyedata.Count()),
+            TPlaybackClock::FirstSampleFrom(request.RangeEnd, eyedata.Rate(), eyedata.Count())};
 }
 
 // Each valid sample (one with a pupil) weighs the time until the next one.
@@ -163,12 +163,8 @@ void THeatMapJob::Run(TJobReporter& reporter)
 
 void THeatMapJob::CheckRange() const
 {
-    const int duration = FSession.Eyedata().Duration();
-    if (FOptions.SelectedRange && (FOptions.RangeStart >= duration || FOptions.RangeEnd > duration))
-        Fail(QStringLiteral("The range %1-%2 ms lies outside the recording, which spans 0-%3 ms.")
-                 .arg(FOptions.RangeStart)
-                 .arg(FOptions.RangeEnd)
-                 .arg(duration));
+    if (FOptions.SelectedRange)
+        FSession.CheckRange(FOptions.RangeStart, FOptions.RangeEnd);
 }
 
 int THeatMapJob::BackgroundFrame() const
@@ -179,7 +175,7 @@ int THeatMapJob::BackgroundFrame() const
     const int at = *FOptions.At;
     if (at < 0 || at >= int(video.Duration()))
         Fail(QStringLiteral("--at %1 ms lies outside the video, which spans 0-%2 ms.").arg(at).arg(video.Duration()));
-    return TPlaybackClock::VideoFrameAt(at, 0, video.FrameRate(), video.FrameCount());
+    return TPlaybackClock::VideoFrameAt(at, 0, FSession.VideoRate(), video.FrameCount());
 }
 
 THeatMapJob::TResult THeatMapJob::Compose(const TRecordingSession& session, const TEnvironmentSettings& settings,
