@@ -1,19 +1,22 @@
 #include "core/TCommandLineExportJob.h"
 
-TCommandLineExportJob::TCommandLineExportJob(const TExportOptions& options, const TEnvironmentSettings& settings)
-    : TExportJob(Request(options, settings))
+TCommandLineExportJob::TCommandLineExportJob(const TExportOptions& options, const TEnvironmentSettings& settings,
+                                             bool keepWhenStopped)
+    : TExportJob(Request(options, settings, keepWhenStopped))
 {
 }
 
 // Unlike the window, which goes on without a background that fails, the
 // command line stops: the person asked for that background by name.
-TExportJob::TRequest TCommandLineExportJob::Request(const TExportOptions& options, const TEnvironmentSettings& settings)
+TExportJob::TRequest TCommandLineExportJob::Request(const TExportOptions& options, const TEnvironmentSettings& settings,
+                                                    bool keepWhenStopped)
 {
     TRequest request;
     request.Recording = options.Recording;
     request.SelectedRange = options.SelectedRange;
     request.RangeStart = options.RangeStart;
     request.RangeEnd = options.RangeEnd;
+    request.VideoOffset = options.VideoOffset;
     request.Settings = settings;
     if (options.FrameRate)
         request.Settings.FrameRate = *options.FrameRate;
@@ -22,6 +25,6 @@ TExportJob::TRequest TCommandLineExportJob::Request(const TExportOptions& option
     request.Codec = options.Codec;
     request.Quality = options.Quality;
     request.Timecode = options.Timecode;
-    request.KeepWhenStopped = true;
+    request.KeepWhenStopped = keepWhenStopped;
     return request;
 }

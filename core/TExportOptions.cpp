@@ -57,6 +57,15 @@ std::vector<TOption<TExport>> ExportOptions()
                                                     "(default: all)")),
                                  [](TExport& options) -> TRecordingJobOptions& { return options; });
     const std::vector<TOption<TExport>> own{
+        {{.Name = QStringLiteral("--video-offset"),
+          .ValueName = QStringLiteral("MS"),
+          .Help = QStringLiteral("milliseconds the video starts after the eye data, as\n"
+                                 "the window's video bar sets it; negative: before (default 0)"),
+          .Column = QStringLiteral("video_offset_ms")},
+         [](TExport& options, const QString& subject, const QString& text) {
+             options.VideoOffset = TOptionValue::Count(subject, text, QStringLiteral("milliseconds"),
+                                                       -TExport::MaxVideoOffset, TExport::MaxVideoOffset);
+         }},
         {{.Name = QStringLiteral("--fps"),
           .ValueName = QStringLiteral("N"),
           .Help = QStringLiteral("frames per second, %1..%2 (default: the settings')")

@@ -20,6 +20,10 @@ struct TExportOptions : TRecordingJobOptions
     static constexpr std::array<TQuality, 5> Qualities{
         {{"Highest", 10000}, {"Very High", 9000}, {"High", 8000}, {"Medium", 5000}, {"Low", 2000}}};
 
+    // The largest shift of the video against the eye data, either way: a day.
+    static constexpr int MaxVideoOffset = 24 * 60 * 60 * 1000;
+
+    int VideoOffset = 0;              // milliseconds of the video's start against the eye data
     std::optional<int> FrameRate;     // none: the settings file's
     QString Codec;                    // empty: no compression
     int Quality = Qualities[2].Value; // "High"

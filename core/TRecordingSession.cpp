@@ -117,13 +117,14 @@ TRationalRate TRecordingSession::VideoRate() const
     return TRationalRate(FVideo->Rate(), FVideo->Scale());
 }
 
-void TRecordingSession::CheckRange(int rangeStart, int rangeEnd) const
+void TRecordingSession::CheckRange(int rangeStart, int rangeEnd, bool named) const
 {
     const int duration = FEyedata->Duration();
     if (rangeStart < 0 || rangeStart >= duration || rangeEnd > duration)
-        throw std::runtime_error(QStringLiteral("The range %1-%2 ms lies outside the recording, which spans 0-%3 ms.")
+        throw std::runtime_error(QStringLiteral("The range %1-%2 ms lies outside the recording%3, which spans 0-%4 ms.")
                                      .arg(rangeStart)
                                      .arg(rangeEnd)
+                                     .arg(named ? QLatin1Char(' ') + FParameters.EyedatFilename : QString())
                                      .arg(duration)
                                      .toStdString());
 }

@@ -54,8 +54,9 @@ public:
     // The open video's frames per second, exactly as its header declares them.
     TRationalRate VideoRate() const;
     // Refuses a range rangeStart..rangeEnd (ms) that does not lie within the
-    // eye data, naming its length: no job writes what was never recorded.
-    void CheckRange(int rangeStart, int rangeEnd) const;
+    // eye data, naming its length (and, when `named`, the recording): no job
+    // writes what was never recorded.
+    void CheckRange(int rangeStart, int rangeEnd, bool named = false) const;
     // An export of this recording at `frameRate`, over rangeStart..rangeEnd (ms)
     // when `selectedRange`, with the video starting `videoOffset` ms into the eye data.
     TExportPlan::TInput ExportPlan(int frameRate, bool selectedRange, int rangeStart, int rangeEnd,

@@ -83,16 +83,26 @@ int TCommandLineExport::Run(const QStringList& arguments, const QString& setting
         std::fputs("Try 'vistrel --help' for more information.\n", err);
         return 2;
     }
+    return RunVideoJob(
+        [&options](const TEnvironmentSettings& settings, TJobReporter& reporter) {
+            TCommandLineExportJob job(options, settings);
+            job.Run(reporter);
+            return job.Result();
+        },
+        settingsPath, out, err);
+}
+
+int TCommandLineExport::RunVideoJob(const TVideoJob& job, const QString& settingsPath, std::FILE* out,
+                                    std::FILE* err)
+{
     TProgressMeter progress(err);
     try {
         TEnvironmentSettings settings;
         TMrudList mruds;
         TSettingsFile(settingsPath).Read(settings, mruds);
-        TCommandLineExportJob job(options, settings);
         TJobReporter reporter([&progress](qint64 frame, qint64 count) { progress.Show(frame, count); },
                               [] { return TInterruptSignals::Received() != 0; });
-        job.Run(reporter);
-        const TExportEngine::TResult& result = job.Result();
+        const TExportEngine::TResult result = job(settings, reporter);
         if (result.Cancelled) {
             progress.Abandon();
             std::fprintf(err, "Interrupted after %d frames.\n", result.FramesWritten);

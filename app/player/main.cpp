@@ -3,6 +3,7 @@
 #include "player/TCommandLineExport.h"
 #include "player/TCommandLineHeatMap.h"
 #include "player/TCommandLineOptions.h"
+#include "player/TCommandLineSwarm.h"
 #include "player/TLibraryLogs.h"
 #include "player/TMainForm.h"
 
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
         return TCommandLineExport::Main(argc, argv);
     if (TCommandLineHeatMap::IsHeatMapCommand(Arguments(argc, argv)))
         return TCommandLineHeatMap::Main(argc, argv);
+    if (TCommandLineSwarm::IsSwarmCommand(Arguments(argc, argv)))
+        return TCommandLineSwarm::Main(argc, argv);
 
     TCommandLineOptions options;
     try {
@@ -40,7 +43,8 @@ int main(int argc, char** argv)
     }
     if (options.Help) {
         std::fputs(qPrintable(TCommandLineOptions::Usage() + "\n" + TCommandLineExport::Usage() + "\n" +
-                              TCommandLineBatch::Usage() + "\n" + TCommandLineHeatMap::Usage()),
+                              TCommandLineBatch::Usage() + "\n" + TCommandLineHeatMap::Usage() + "\n" +
+                              TCommandLineSwarm::Usage()),
                    stdout);
         return 0;
     }
