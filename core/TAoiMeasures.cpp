@@ -151,8 +151,8 @@ void TAoiMeasures::MeasureSamples(std::vector<TAoiSweep>& sweeps, const TInput& 
     const double period = eyedata.FrameRate();
     const std::vector<long> counts = TAoiSampleCounter::Count(
         sweeps, eyedata, QPoint(input.Calibration.XOffset, input.Calibration.YOffset),
-        TPlaybackClock::FirstSampleFrom(start, period, eyedata.Count()),
-        TPlaybackClock::FirstSampleFrom(end, period, eyedata.Count()));
+        TPlaybackClock::FirstSampleFrom(start, eyedata.Rate(), eyedata.Count()),
+        TPlaybackClock::FirstSampleFrom(end, eyedata.Rate(), eyedata.Count()));
     for (size_t a = 0; a < counts.size(); ++a)
         result.Rows[a].SamplesMs = counts[a] * period;
 }

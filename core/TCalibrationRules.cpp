@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -71,16 +72,15 @@ void TCalibrationRules::DrawTexts(const TCalibration& calibration, QImage& pictu
     DrawText(painter, 10, 24, SizeText(calibration));
 }
 
-int TCalibrationRules::SampleIndexAt(int currentTime, double frameRate, int count, int edtLength)
+int TCalibrationRules::SampleIndexAt(int currentTime, const TRationalRate& rate, int count, int edtLength)
 {
     if (currentTime >= edtLength)
         return count - 1;
-    const int index = static_cast<int>(currentTime / frameRate);
-    return index < 0 ? 0 : index;
+    return std::max(rate.IndexAt(currentTime), 0);
 }
 
-int TCalibrationRules::VideoFrameAt(int currentTime, int aviStart, double videoFrameRate, int frameCount)
+int TCalibrationRules::VideoFrameAt(int currentTime, int aviStart, const TRationalRate& videoRate, int frameCount)
 {
-    const int frame = static_cast<int>((currentTime - aviStart) / videoFrameRate);
+    const int frame = videoRate.IndexAt(int64_t(currentTime) - aviStart);
     return frame > frameCount - 1 ? -1 : frame;
 }

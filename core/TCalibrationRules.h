@@ -2,6 +2,7 @@
 
 #include "core/TCalibration.h"
 #include "core/TLetterbox.h"
+#include "eyedata/TRationalRate.h"
 
 #include <QRectF>
 #include <QSize>
@@ -31,6 +32,6 @@ public:
 
     // Sample and video frame shown for a moment while calibrating: the index is
     // clamped to the data, a video frame past the end is none (-1).
-    static int SampleIndexAt(int currentTime, double frameRate, int count, int edtLength);
-    static int VideoFrameAt(int currentTime, int aviStart, double videoFrameRate, int frameCount);
+    static int SampleIndexAt(int currentTime, const TRationalRate& rate, int count, int edtLength);
+    static int VideoFrameAt(int currentTime, int aviStart, const TRationalRate& videoRate, int frameCount);
 };

@@ -41,6 +41,9 @@ void TExportJob::Check(const TRequest& request, const TRecordingSession& session
 
 TExportEngine::TRequest TExportJob::EngineRequest(const TRequest& request, const TRecordingSession& session)
 {
+    // Both the check before a run and the run itself come here.
+    if (request.SelectedRange)
+        session.CheckRange(request.RangeStart, request.RangeEnd);
     TExportEngine::TRequest engine;
     engine.FileName = request.FileName;
     engine.PlayerSize = request.Recording.PlayerSize;

@@ -51,7 +51,10 @@ std::vector<TOption<TExport>> ExportOptions()
                                                              "or ends in \".mp4\" or \".mkv\", which write an MP4 or\n"
                                                              "Matroska file (H.264 unless --codec names another)"),
                                       .Missing = QStringLiteral("--export needs the name of the AVI file to write.")},
-                                     QStringLiteral("Name the recording (an .eyd file) to export.")),
+                                     QStringLiteral("Name the recording (an .eyd file) to export."),
+                                     QStringLiteral("only this span, in milliseconds, within the\n"
+                                                    "recording; the last frame shows the moment END\n"
+                                                    "(default: all)")),
                                  [](TExport& options) -> TRecordingJobOptions& { return options; });
     const std::vector<TOption<TExport>> own{
         {{.Name = QStringLiteral("--video-offset"),

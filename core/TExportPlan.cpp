@@ -2,6 +2,7 @@
 
 #include "video/TVideoContainer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -16,8 +17,9 @@ int Rounded(double value)
 TExportPlan::TExportPlan(const TInput& input) : FInput(input)
 {
     if (input.SelectedRange) {
-        FFirst = Rounded(input.RangeStart / 1000.0 * input.EyeFPS);
-        FLast = Rounded(input.RangeEnd / 1000.0 * input.EyeFPS);
+        const TRationalRate eyeRate(input.EyeFPS);
+        FFirst = eyeRate.IndexAt(input.RangeStart);
+        FLast = std::min(eyeRate.IndexAt(input.RangeEnd), input.Count - 1);
     } else {
         FFirst = 0;
         FLast = input.Count - 1;
@@ -34,29 +36,25 @@ double TExportPlan::EyeStep() const
     return double(FInput.EyeFPS) / FInput.FrameRate;
 }
 
-double TExportPlan::VideoStep() const
+int64_t TExportPlan::MomentOf(long long k) const
 {
-    return double(FInput.VideoFPS) / FInput.FrameRate;
+    // First / EyeFPS + k / FrameRate seconds, over the common denominator.
+    const int64_t eyeFPS = std::max(FInput.EyeFPS, 1);
+    const int64_t first = FInput.EyeFPS > 0 ? FFirst : 0;
+    const __int128 numerator = (__int128(first) * FInput.FrameRate + __int128(k) * eyeFPS) * 1000;
+    const __int128 denominator = __int128(eyeFPS) * FInput.FrameRate;
+    return int64_t(numerator / denominator + (numerator % denominator > 0 ? 1 : 0));
 }
 
-int TExportPlan::FirstVideoFrame() const
-{
-    if (!FInput.AviEnabled)
-        return -1;
-    const int start = FInput.SelectedRange ? FInput.RangeStart : 0;
-    return static_cast<int>((start - FInput.AviStart) / FInput.VideoFrameRate);
-}
-
-// Both positions come from k alone: k x fps is exact and the one division is
+// The eye position comes from k alone: k x fps is exact and the one division is
 // correctly rounded, so a position that is a whole or half number in exact
 // arithmetic is exactly that, and no error builds up over a long export.
 TExportPlan::TFrame TExportPlan::FrameAt(long long k) const
 {
-    const double eyePosition = FFirst + double(k) * FInput.EyeFPS / FInput.FrameRate;
+    const int index = Rounded(FFirst + double(k) * FInput.EyeFPS / FInput.FrameRate);
     if (!FInput.AviEnabled)
-        return {Rounded(eyePosition), -1};
-    const double videoPosition = FirstVideoFrame() + double(k) * FInput.VideoFPS / FInput.FrameRate;
-    return {Rounded(eyePosition), static_cast<int>(videoPosition)};
+        return {index, -1};
+    return {index, FInput.VideoRate.IndexAt(MomentOf(k) - FInput.AviStart)};
 }
 
 std::vector<TExportPlan::TFrame> TExportPlan::Frames() const
@@ -75,9 +73,7 @@ std::vector<TExportPlan::TFrame> TExportPlan::Frames() const
 
 int TExportPlan::SampleTime(int index) const
 {
-    if (FInput.EyeFPS <= 0)
-        return 0;
-    return Rounded(index * 1000.0 / FInput.EyeFPS);
+    return int(TRationalRate(FInput.EyeFPS).StartTime(index));
 }
 
 QString TExportPlan::OutputFileName(const QString& typed)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "eyedata/TRationalRate.h"
+
 #include <QString>
 #include <vector>
 
@@ -18,34 +20,35 @@ public:
         int RangeEnd = 0;
         bool AviEnabled = false;   // the video span takes part
         int AviStart = 0;          // milliseconds of the video's start against the eye data
-        double VideoFrameRate = 0; // milliseconds per video frame
-        int VideoFPS = 0;          // whole video frames per second
+        TRationalRate VideoRate;   // video frames per second, as the file declares them
     };
 
     struct TFrame
     {
-        int Index;      // eye sample; may lie past the data for a range beyond it
+        int Index;      // eye sample
         int VideoFrame; // -1 when the video is off
         bool operator==(const TFrame&) const = default;
     };
 
     explicit TExportPlan(const TInput& input);
 
+    // The samples shown at the range's start and end (its end included), or
+    // the whole recording; never past its last sample.
     int First() const { return FFirst; }
     int Last() const { return FLast; }
     // The file declares exactly the chosen frame rate: Rate / Scale = frame rate / 1.
     unsigned Scale() const { return 1; }
     unsigned Rate() const;
     double EyeStep() const;
-    double VideoStep() const;
-    int FirstVideoFrame() const;
     // Every output frame in order; empty when the span holds no sample. Output
-    // frame k shows sample First + k x EyeStep, rounded halves to even, and
-    // video frame FirstVideoFrame + k x VideoStep, truncated, so neither drifts
-    // from the other; a step below one sample repeats samples.
+    // frame k lies k / FrameRate s after the start of sample First. It shows
+    // sample First + k x EyeStep, rounded halves to even (a step below one
+    // sample repeats samples), and the video frame the player shows at that
+    // moment's whole millisecond, so neither drifts from the other.
     std::vector<TFrame> Frames() const;
 
-    // Milliseconds from the recording's start to sample `index`; 0 without a sample rate.
+    // Milliseconds from the recording's start to sample `index`, as the player
+    // shows it; 0 without a sample rate.
     int SampleTime(int index) const;
 
     // The name written: ".avi" is appended unless the typed name holds it
@@ -57,6 +60,8 @@ public:
 
 private:
     TFrame FrameAt(long long k) const;
+    // The player's whole millisecond of output frame k.
+    int64_t MomentOf(long long k) const;
 
     TInput FInput;
     int FFirst = 0;

@@ -55,7 +55,7 @@ int TGroupSession::Length() const
 
 int TGroupSession::VideoFrameAt(int time) const
 {
-    return TPlaybackClock::VideoFrameAt(time, 0, FVideo->FrameRate(), FVideo->FrameCount());
+    return TPlaybackClock::VideoFrameAt(time, 0, TRationalRate(FVideo->Rate(), FVideo->Scale()), FVideo->FrameCount());
 }
 
 int TGroupSession::SampleIndexAt(const TMember& member, int time) const
@@ -64,7 +64,7 @@ int TGroupSession::SampleIndexAt(const TMember& member, int time) const
     const long long eyeTime = (long long)time + member.VideoOffset;
     if (eyeTime < 0 || eyeTime > std::numeric_limits<int>::max())
         return -1;
-    const int index = TPlaybackClock::SampleIndexAt(int(eyeTime), eyedata.FrameRate());
+    const int index = eyedata.Rate().IndexAt(eyeTime);
     return index < eyedata.Count() ? index : -1;
 }
 
@@ -80,7 +80,6 @@ TExportPlan::TInput TGroupSession::ExportPlan(int frameRate, bool selectedRange,
     plan.RangeEnd = std::min(rangeEnd, Length() - 1);
     plan.AviEnabled = true;
     plan.AviStart = 0;
-    plan.VideoFrameRate = FVideo->FrameRate();
-    plan.VideoFPS = FVideo->FPS();
+    plan.VideoRate = TRationalRate(FVideo->Rate(), FVideo->Scale());
     return plan;
 }

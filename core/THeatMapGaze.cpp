@@ -13,8 +13,8 @@ THeatMapGaze::TSpan THeatMapGaze::Span(const TEyedatContainer& eyedata, bool sel
 {
     if (!selected)
         return {0, eyedata.Count()};
-    return {TPlaybackClock::FirstSampleFrom(start, eyedata.FrameRate(), eyedata.Count()),
-            TPlaybackClock::FirstSampleFrom(end, eyedata.FrameRate(), eyedata.Count())};
+    return {TPlaybackClock::FirstSampleFrom(start, eyedata.Rate(), eyedata.Count()),
+            TPlaybackClock::FirstSampleFrom(end, eyedata.Rate(), eyedata.Count())};
 }
 
 int THeatMapGaze::AddSamples(THeatMap& heatMap, const TCompositionInput& input, TSpan span)

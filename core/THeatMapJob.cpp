@@ -102,20 +102,15 @@ THeatMapJob::TRequest THeatMapJob::RequestFor(const THeatMapOptions& options, co
             Fail(QStringLiteral("--at %1 ms lies outside the video, which spans 0-%2 ms.")
                      .arg(at)
                      .arg(video.Duration()));
-        request.VideoFrame = TPlaybackClock::VideoFrameAt(at, 0, video.FrameRate(), video.FrameCount());
+        request.VideoFrame = TPlaybackClock::VideoFrameAt(at, 0, session.VideoRate(), video.FrameCount());
     }
     return request;
 }
 
 void THeatMapJob::CheckRange(const TRecordingSession& session, const TRecordingJobOptions& options, bool named)
 {
-    const int duration = session.Eyedata().Duration();
-    if (options.SelectedRange && (options.RangeStart >= duration || options.RangeEnd > duration))
-        Fail(QStringLiteral("The range %1-%2 ms lies outside the recording%3, which spans 0-%4 ms.")
-                 .arg(options.RangeStart)
-                 .arg(options.RangeEnd)
-                 .arg(named ? QLatin1Char(' ') + session.Parameters().EyedatFilename : QString())
-                 .arg(duration));
+    if (options.SelectedRange)
+        session.CheckRange(options.RangeStart, options.RangeEnd, named);
 }
 
 QImage THeatMapJob::Background(const TRecordingSession& session, const TEnvironmentSettings& settings, int frame,

@@ -16,41 +16,25 @@ int TPlaybackClock::AddTime(int time, int64_t delta)
     return int(std::clamp<int64_t>(time + delta, INT_MIN, INT_MAX));
 }
 
-int TPlaybackClock::SampleIndexAt(int time, double samplePeriod)
+int TPlaybackClock::FirstSampleFrom(double time, const TRationalRate& rate, int count)
 {
-    return Truncated(time / samplePeriod);
+    return int(std::clamp<int64_t>(rate.FirstFrom(time), 0, count));
 }
 
-int TPlaybackClock::FirstSampleFrom(double time, double samplePeriod, int count)
-{
-    return std::clamp(Truncated(std::ceil(time / samplePeriod - 1e-9)), 0, count);
-}
-
-int TPlaybackClock::SampleTime(int index, double samplePeriod)
-{
-    // The product may land a hair either side of the boundary the division sees.
-    int time = Truncated(std::ceil(index * samplePeriod));
-    while (time > 0 && SampleIndexAt(time - 1, samplePeriod) >= index)
-        --time;
-    while (SampleIndexAt(time, samplePeriod) < index)
-        ++time;
-    return time;
-}
-
-std::optional<int> TPlaybackClock::StepTime(int time, int steps, double samplePeriod, int count)
+std::optional<int> TPlaybackClock::StepTime(int time, int steps, const TRationalRate& rate, int count)
 {
     if (count < 1)
         return std::nullopt;
-    const int shown = std::min(SampleIndexAt(time, samplePeriod), count - 1);
-    const int target = std::clamp(shown + steps, 0, count - 1);
+    const int shown = std::min(rate.IndexAt(time), count - 1);
+    const int target = int(std::clamp<int64_t>(int64_t(shown) + steps, 0, count - 1));
     if (steps > 0 ? target <= shown : target >= shown)
         return std::nullopt;
-    return SampleTime(target, samplePeriod);
+    return int(std::min<int64_t>(rate.StartTime(target), INT_MAX));
 }
 
-int TPlaybackClock::VideoFrameAt(int time, int aviStart, double framePeriod, int frameCount)
+int TPlaybackClock::VideoFrameAt(int time, int aviStart, const TRationalRate& rate, int frameCount)
 {
-    return std::min(Truncated((double(time) - aviStart) / framePeriod), frameCount - 1);
+    return std::min(rate.IndexAt(int64_t(time) - aviStart), frameCount - 1);
 }
 
 std::optional<int> TPlaybackClock::StopTime(int time, int eyedataLength, bool rangeMode, int rangeEnd)

@@ -21,7 +21,7 @@ TPlaybackController::TTimeline TPlaybackController::TimelineOf(const TRecordingS
 {
     TTimeline timeline;
     timeline.Length = session.Eyedata().Duration();
-    timeline.SamplePeriod = session.Eyedata().FrameRate();
+    timeline.SampleRate = session.Eyedata().Rate();
     timeline.SampleCount = session.Eyedata().Count();
     timeline.VideoEnabled = session.Parameters().VideoChosen;
     if (timeline.VideoEnabled)
@@ -93,13 +93,16 @@ void TPlaybackController::GoTo(int time)
         return;
     }
     FClock.Restart(time, RealReading());
+    Seek(time);
     emit FrameDue();
 }
 
 void TPlaybackController::StepSamples(int steps)
 {
+    // From the time shown, not the clock: after a pause or between two ticks
+    // the clock has run on from the picture a person sees.
     if (const std::optional<int> time =
-            TPlaybackClock::StepTime(ClockTime(), steps, FTimeline.SamplePeriod, FTimeline.SampleCount))
+            TPlaybackClock::StepTime(FCurrentTime, steps, FTimeline.SampleRate, FTimeline.SampleCount))
         GoTo(*time);
 }
 
@@ -115,12 +118,12 @@ int TPlaybackController::EndTime() const
 
 uint16_t TPlaybackController::SampleStep() const
 {
-    return uint16_t(std::lrint(FTimeline.SamplePeriod));
+    return uint16_t(std::lrint(FTimeline.SampleRate.Period()));
 }
 
 int TPlaybackController::SampleIndexAt(int time) const
 {
-    return TPlaybackClock::SampleIndexAt(time, FTimeline.SamplePeriod);
+    return FTimeline.SampleRate.IndexAt(time);
 }
 
 int TPlaybackController::RealReading() const

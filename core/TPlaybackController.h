@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TScaledClock.h"
+#include "eyedata/TRationalRate.h"
 
 #include <QObject>
 
@@ -33,7 +34,7 @@ public:
     struct TTimeline
     {
         int Length = 0; // of the eye data
-        double SamplePeriod = 0;
+        TRationalRate SampleRate;
         int SampleCount = 0;
         bool VideoEnabled = false;
         int VideoLength = 0;
@@ -65,7 +66,7 @@ public:
     void ScrollTime(int64_t milliseconds);
     // Goes to `time` whether playing or paused.
     void GoTo(int time);
-    // To the sample `steps` away from the one the clock stands at.
+    // To the sample `steps` away from the one shown, playing or paused.
     void StepSamples(int steps);
     // The range's ends in range mode, else those of the eye data.
     int StartTime() const;

@@ -3,7 +3,8 @@
 #include "core/TOptionValue.h"
 
 std::vector<TOption<TRecordingJobOptions>> TRecordingJobOptions::Options(TOptionDeclaration output,
-                                                                         const QString& recordingMissing)
+                                                                         const QString& recordingMissing,
+                                                                         const QString& rangeHelp)
 {
     using TJob = TRecordingJobOptions;
     std::vector<TOption<TJob>> options = TOption<TJob>::Within(
@@ -16,7 +17,7 @@ std::vector<TOption<TRecordingJobOptions>> TRecordingJobOptions::Options(TOption
                    {output, [](TJob& job, const QString&, const QString& file) { job.Output = file; }});
     options.push_back({{.Name = QStringLiteral("--range"),
                         .ValueName = QStringLiteral("START-END"),
-                        .Help = QStringLiteral("only this span, in milliseconds (default: all)"),
+                        .Help = rangeHelp,
                         .Column = QStringLiteral("range")},
                        [](TJob& job, const QString& subject, const QString& text) {
                            std::tie(job.RangeStart, job.RangeEnd) = TOptionValue::Range(subject, text);

@@ -23,9 +23,12 @@ struct TRecordingJobOptions
     // The options that name them, in the order of a batch list's columns:
     // the recording, `output` (its name, value, help and the message when it
     // is missing), the recording's background and sizes, and --range.
-    // `recordingMissing` is said when no recording is named.
-    static std::vector<TOption<TRecordingJobOptions>> Options(TOptionDeclaration output,
-                                                              const QString& recordingMissing);
+    // `recordingMissing` is said when no recording is named; `rangeHelp`
+    // says what the job makes of the range's end.
+    static std::vector<TOption<TRecordingJobOptions>>
+    Options(TOptionDeclaration output, const QString& recordingMissing,
+            const QString& rangeHelp = QStringLiteral("only this span, in milliseconds, within the\n"
+                                                      "recording (default: all)"));
 
     bool operator==(const TRecordingJobOptions&) const = default;
 };

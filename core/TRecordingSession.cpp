@@ -7,6 +7,8 @@
 #include "video/TAviReader.h"
 #include "video/TPictureFile.h"
 
+#include <stdexcept>
+
 struct TRecordingSession::TFixationCache
 {
     bool Found = false;
@@ -124,7 +126,24 @@ int TRecordingSession::VideoFrameAt(int time, int videoOffset) const
 {
     if (!VideoShown())
         return -1;
-    return TPlaybackClock::VideoFrameAt(time, videoOffset, FVideo->FrameRate(), FVideo->FrameCount());
+    return TPlaybackClock::VideoFrameAt(time, videoOffset, VideoRate(), FVideo->FrameCount());
+}
+
+TRationalRate TRecordingSession::VideoRate() const
+{
+    return TRationalRate(FVideo->Rate(), FVideo->Scale());
+}
+
+void TRecordingSession::CheckRange(int rangeStart, int rangeEnd, bool named) const
+{
+    const int duration = FEyedata->Duration();
+    if (rangeStart < 0 || rangeStart >= duration || rangeEnd > duration)
+        throw std::runtime_error(QStringLiteral("The range %1-%2 ms lies outside the recording%3, which spans 0-%4 ms.")
+                                     .arg(rangeStart)
+                                     .arg(rangeEnd)
+                                     .arg(named ? QLatin1Char(' ') + FParameters.EyedatFilename : QString())
+                                     .arg(duration)
+                                     .toStdString());
 }
 
 TExportPlan::TInput TRecordingSession::ExportPlan(int frameRate, bool selectedRange, int rangeStart, int rangeEnd,
@@ -139,7 +158,6 @@ TExportPlan::TInput TRecordingSession::ExportPlan(int frameRate, bool selectedRa
     plan.RangeEnd = rangeEnd;
     plan.AviEnabled = VideoShown();
     plan.AviStart = videoOffset;
-    plan.VideoFrameRate = FVideo->FrameRate();
-    plan.VideoFPS = FVideo->FPS();
+    plan.VideoRate = VideoRate();
     return plan;
 }

@@ -58,6 +58,12 @@ public:
     // The video frame (-1 without video) shown at `time` of the eye data, for a
     // video starting `videoOffset` milliseconds into it.
     int VideoFrameAt(int time, int videoOffset) const;
+    // The open video's frames per second, exactly as its header declares them.
+    TRationalRate VideoRate() const;
+    // Refuses a range rangeStart..rangeEnd (ms) that does not lie within the
+    // eye data, naming its length (and, when `named`, the recording): no job
+    // writes what was never recorded.
+    void CheckRange(int rangeStart, int rangeEnd, bool named = false) const;
     // An export of this recording at `frameRate`, over rangeStart..rangeEnd (ms)
     // when `selectedRange`, with the video starting `videoOffset` ms into the eye data.
     TExportPlan::TInput ExportPlan(int frameRate, bool selectedRange, int rangeStart, int rangeEnd,

@@ -53,7 +53,7 @@ TDataQuality TDataQuality::Measure(const TEyedatContainer& container, const std:
 {
     TDataQuality quality;
     quality.Samples = int(container.EDTOrigData.size());
-    quality.DurationMs = quality.Samples * container.FrameRate();
+    quality.DurationMs = container.Rate().StartMs(quality.Samples);
     MeasureLoss(quality, container, invalidRuns);
     MeasureFixations(quality, container, fixations);
     return quality;

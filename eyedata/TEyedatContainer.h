@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "eyedata/TDataItem.h"
+#include "eyedata/TRationalRate.h"
 
 struct TEyedatFile;
 
@@ -61,4 +62,6 @@ public:
     int16_t FPS() const { return FFPS; }
     int32_t Duration() const { return FDuration; }
     double FrameRate() const { return FFrameRate; }
+    // The samples' times: which one a moment shows and where each starts.
+    TRationalRate Rate() const { return TRationalRate(FFPS); }
 };

@@ -147,7 +147,7 @@ class TSearch
 {
 public:
     TSearch(const TEyedatContainer& container, int dispersion, int minDurationMs)
-        : FSamples(container.EDTOrigData), FCount(int(FSamples.size())), FPeriod(container.FrameRate()),
+        : FSamples(container.EDTOrigData), FCount(int(FSamples.size())), FRate(container.Rate()),
           FDispersion(dispersion),
           // Whole samples, so that n samples of n × period ms meet a minimum of exactly that.
           FMinSamples(int((int64_t(minDurationMs) * container.FPS() + 999) / 1000)), FWindow(FSamples, dispersion)
@@ -216,8 +216,8 @@ private:
         f.First = first;
         f.Last = last;
         f.Samples = last - first + 1;
-        f.StartMs = first * FPeriod;
-        f.EndMs = (last + 1) * FPeriod;
+        f.StartMs = FRate.StartMs(first);
+        f.EndMs = FRate.StartMs(last + 1);
         f.DurationMs = f.EndMs - f.StartMs;
         f.X = double(sumX) / f.Samples;
         f.Y = double(sumY) / f.Samples;
@@ -226,7 +226,7 @@ private:
 
     const std::vector<TDataItem>& FSamples;
     const int FCount;
-    const double FPeriod;
+    const TRationalRate FRate;
     const int FDispersion;
     const int FMinSamples;
     TSearchWindow FWindow;

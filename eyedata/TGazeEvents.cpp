@@ -10,21 +10,21 @@
 
 namespace {
 
-TGazeEvent Span(TGazeEvent::TType type, int first, int end, double period)
+TGazeEvent Span(TGazeEvent::TType type, int first, int end, const TRationalRate& rate)
 {
     TGazeEvent event;
     event.Type = type;
     event.First = first;
     event.End = end;
-    event.StartMs = first * period;
-    event.EndMs = end * period;
+    event.StartMs = rate.StartMs(first);
+    event.EndMs = rate.StartMs(end);
     event.DurationMs = event.EndMs - event.StartMs;
     return event;
 }
 
-TGazeEvent FixationEvent(const TFixation& f, double period)
+TGazeEvent FixationEvent(const TFixation& f, const TRationalRate& rate)
 {
-    TGazeEvent event = Span(TGazeEvent::TType::Fixation, f.First, f.Last + 1, period);
+    TGazeEvent event = Span(TGazeEvent::TType::Fixation, f.First, f.Last + 1, rate);
     event.X = f.X;
     event.Y = f.Y;
     return event;
@@ -43,7 +43,7 @@ std::optional<TGazeEvent> SaccadeEvent(const TFixation& from, const TFixation& t
     }
     const TDataItem& leaves = samples[size_t(from.Last)];
     const TDataItem& lands = samples[size_t(to.First)];
-    TGazeEvent event = Span(TGazeEvent::TType::Saccade, from.Last + 1, to.First, container.FrameRate());
+    TGazeEvent event = Span(TGazeEvent::TType::Saccade, from.Last + 1, to.First, container.Rate());
     event.X = leaves.horz_eye_pos;
     event.Y = leaves.vert_eye_pos;
     event.EndX = lands.horz_eye_pos;
@@ -58,7 +58,7 @@ std::optional<TGazeEvent> SaccadeEvent(const TFixation& from, const TFixation& t
 std::vector<TGazeEvent> TGazeEvents::List(const TEyedatContainer& container, const std::vector<TFixation>& fixations,
                                           const std::vector<TInvalidRun>& invalidRuns)
 {
-    const double period = container.FrameRate();
+    const TRationalRate rate = container.Rate();
     std::vector<TGazeEvent> events;
     events.reserve(2 * fixations.size() + invalidRuns.size());
     auto run = invalidRuns.begin();
@@ -67,12 +67,12 @@ std::vector<TGazeEvent> TGazeEvents::List(const TEyedatContainer& container, con
     const auto blinksBefore = [&](int first) {
         for (; run != invalidRuns.end() && run->First < first; ++run) {
             if (TInvalidRuns::IsBlink(*run, container))
-                events.push_back(Span(TGazeEvent::TType::Blink, run->First, run->End, period));
+                events.push_back(Span(TGazeEvent::TType::Blink, run->First, run->End, rate));
         }
     };
     for (size_t k = 0; k < fixations.size(); ++k) {
         blinksBefore(fixations[k].First);
-        events.push_back(FixationEvent(fixations[k], period));
+        events.push_back(FixationEvent(fixations[k], rate));
         if (k + 1 < fixations.size()) {
             if (const std::optional<TGazeEvent> saccade = SaccadeEvent(fixations[k], fixations[k + 1], container))
                 events.push_back(*saccade);

@@ -10,13 +10,13 @@ std::vector<TInvalidRun> TInvalidRuns::Find(const TEyedatContainer& container)
     const TDataItem* const begin = container.EDTOrigData.data();
     const TDataItem* const end = begin + container.EDTOrigData.size();
     const auto invalid = [](const TDataItem& s) { return s.pupil_diameter == 0; };
-    const double period = container.FrameRate();
+    const TRationalRate rate = container.Rate();
     std::vector<TInvalidRun> runs;
     for (const TDataItem* first = std::find_if(begin, end, invalid); first != end;) {
         const TDataItem* const after = std::find_if_not(first, end, invalid);
         const int from = int(first - begin);
         const int to = int(after - begin);
-        runs.push_back({from, to, from * period, to * period});
+        runs.push_back({from, to, rate.StartMs(from), rate.StartMs(to)});
         first = std::find_if(after, end, invalid);
     }
     return runs;

@@ -22,10 +22,11 @@ void TSampleCsvWriter::Write(const TEyedatContainer& container)
 {
     std::memcpy(FNext, Header, sizeof Header - 1);
     FNext += sizeof Header - 1;
+    const TRationalRate rate = container.Rate();
     for (int index = 0; index < container.Count(); ++index) {
         if (size_t(FBuffer.data() + FBuffer.size() - FNext) < LineRoom)
             Flush();
-        PutLine(index, index * container.FrameRate(), container.EDTOrigData[size_t(index)]);
+        PutLine(index, rate.StartMs(index), container.EDTOrigData[size_t(index)]);
     }
     Flush();
 }

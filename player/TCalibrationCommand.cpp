@@ -39,9 +39,9 @@ void TCalibrationCommand::Compose(QImage& picture)
     const TEyedatContainer& eyedata = FSession.Eyedata();
     const TAviReader& video = FSession.Video();
     const int index =
-        TCalibrationRules::SampleIndexAt(t, eyedata.FrameRate(), eyedata.Count(), FPlayback.Timeline().Length);
+        TCalibrationRules::SampleIndexAt(t, eyedata.Rate(), eyedata.Count(), FPlayback.Timeline().Length);
     const int frame = FSession.VideoShown() ? TCalibrationRules::VideoFrameAt(t, FPlayback.VideoOffset(),
-                                                                              video.FrameRate(), video.FrameCount())
+                                                                              FSession.VideoRate(), video.FrameCount())
                                             : -1;
     FCompose(picture, frame, index);
 }

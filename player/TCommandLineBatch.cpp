@@ -9,7 +9,9 @@
 #include "core/TStudySummary.h"
 #include "eyedata/ErrorLine.h"
 #include "player/TCommandLineExport.h"
+#include "player/TCommandLineOptions.h"
 #include "player/TInterruptSignals.h"
+#include "player/TProgressMeter.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -83,6 +85,7 @@ std::vector<TOption<TArguments>> BatchOptions()
                                  "only ever complete under their names, so a study that\n"
                                  "was stopped or failed goes on where it ended")},
          [](TArguments& arguments, const QString&, const QString&) { arguments.SkipDone = true; }},
+        TCommandLineOptions::VerboseOption<TArguments>(),
         {{.Name = QStringLiteral("RECORDING.eyd"), .Hidden = true},
          [](TArguments&, const QString&, const QString& word) {
              Fail(QStringLiteral("Unexpected argument '%1': the list names the recordings.").arg(word));
@@ -131,38 +134,25 @@ QString ColumnsText()
 class TBatchProgress
 {
 public:
-    explicit TBatchProgress(std::FILE* err) : FErr(err) { FClock.start(); }
+    explicit TBatchProgress(std::FILE* err) : FMeter(err) { FClock.start(); }
 
     void Show(qint64 done, qint64 total)
     {
         // Nothing to count until an export has started.
         if (total == 0)
             return;
-        QString text = TCommandLineExport::ProgressBar(int(std::min<qint64>(done, INT_MAX)),
-                                                       int(std::min<qint64>(total, INT_MAX)));
         const std::optional<qint64> left = SecondsLeft(done, total);
-        if (left)
-            text += QStringLiteral(" %1 left").arg(TCommandLineBatch::Duration(*left));
-        if (text == FLast)
-            return;
-        std::fprintf(FErr, "\r%-*s", int(FLast.size()), qPrintable(text));
-        std::fflush(FErr);
-        FLast = text;
+        FMeter.Show(done, total, left ? QStringLiteral(" %1 left").arg(TCommandLineBatch::Duration(*left)) : QString());
     }
 
     void Print(std::FILE* out, const QString& line)
     {
-        Clear();
+        FMeter.Clear();
         std::fprintf(out, "%s\n", qPrintable(line));
         std::fflush(out);
     }
 
-    void End()
-    {
-        if (!FLast.isEmpty())
-            std::fputc('\n', FErr);
-        FLast.clear();
-    }
+    void End() { FMeter.Abandon(); }
 
 private:
     // From the pace of the last few seconds: exports of other sizes and codecs
@@ -181,19 +171,9 @@ private:
 
     static constexpr qint64 PaceWindow = 10000; // milliseconds
 
-    void Clear()
-    {
-        if (FLast.isEmpty())
-            return;
-        std::fprintf(FErr, "\r%*s\r", int(FLast.size()), "");
-        std::fflush(FErr);
-        FLast.clear();
-    }
-
-    std::FILE* FErr;
+    TProgressMeter FMeter;
     QElapsedTimer FClock;
     std::deque<std::pair<qint64, qint64>> FPace; // milliseconds, frames done
-    QString FLast;
 };
 
 // "a, b and c".

@@ -6,6 +6,7 @@
 #include "eyedata/ErrorLine.h"
 #include "player/TCommandLineOptions.h"
 #include "player/TInterruptSignals.h"
+#include "player/TProgressMeter.h"
 
 #include <QGuiApplication>
 #include <stdexcept>
@@ -82,39 +83,6 @@ void ShowError(std::FILE* err, const char* message)
     std::fprintf(err, "%s\n", ErrorLine(message).c_str());
 }
 
-// Redraws the bar only when its text changes, so a long export does not flood
-// a terminal or a log.
-class TTerminalProgress
-{
-public:
-    explicit TTerminalProgress(std::FILE* err) : FErr(err) {}
-    void Show(int done, int total)
-    {
-        const QString text = TCommandLineExport::ProgressBar(done, total);
-        if (text.section(QLatin1Char(' '), 0, 1) == FLast.section(QLatin1Char(' '), 0, 1))
-            return;
-        FLast = text;
-        std::fprintf(FErr, "\r%s", qPrintable(text));
-        std::fflush(FErr);
-    }
-    void End(int done, int total)
-    {
-        FLast.clear();
-        Show(done, total);
-        std::fputc('\n', FErr);
-    }
-    // Ends a bar left half drawn, so a message starts on its own line.
-    void Abandon()
-    {
-        if (!FLast.isEmpty())
-            std::fputc('\n', FErr);
-    }
-
-private:
-    std::FILE* FErr;
-    QString FLast;
-};
-
 } // namespace
 
 int TCommandLineExport::Run(const QStringList& arguments, const QString& settingsPath, std::FILE* out, std::FILE* err)
@@ -139,19 +107,19 @@ int TCommandLineExport::Run(const QStringList& arguments, const QString& setting
 int TCommandLineExport::RunVideoJob(const TVideoJob& job, const QString& settingsPath, std::FILE* out,
                                     std::FILE* err)
 {
-    TTerminalProgress progress(err);
+    TProgressMeter progress(err);
     try {
         TEnvironmentSettings settings;
         TMrudList mruds;
         TSettingsFile(settingsPath).Read(settings, mruds);
-        TJobReporter reporter([&progress](qint64 frame, qint64 count) { progress.Show(int(frame), int(count)); },
+        TJobReporter reporter([&progress](qint64 frame, qint64 count) { progress.Show(frame, count); },
                               [] { return TInterruptSignals::Received() != 0; });
         const TExportEngine::TResult result = job(settings, reporter);
         if (result.Cancelled) {
             progress.Abandon();
             std::fprintf(err, "Interrupted after %d frames.\n", result.FramesWritten);
         } else {
-            progress.End(result.FramesWritten, result.FramesWritten);
+            progress.End(result.FramesWritten);
         }
         // An export stopped before its first frame leaves no file.
         if (result.FramesWritten > 0)

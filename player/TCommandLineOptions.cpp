@@ -32,11 +32,23 @@ std::vector<TOption<TOptions>> PlayerOptions()
         Switch(QStringLiteral("--help"), QStringLiteral("-h"), QStringLiteral("show this text and exit"),
                &TOptions::Help),
         Switch(QStringLiteral("--version"), {}, QStringLiteral("show the version and exit"), &TOptions::Version),
+        {{.Name = TOptions::VerboseName,
+          .Kind = TOptionDeclaration::Switch,
+          .Help = QStringLiteral("let FFmpeg, libx264 and Qt write their own log lines\n"
+                                 "to the terminal (with every command)")},
+         [](TOptions& options, const QString&, const QString&) { options.Verbose = true; }},
     };
     options.insert(options.end(), own.begin(), own.end());
     return options;
 }
 } // namespace
+
+const QString TCommandLineOptions::VerboseName = QStringLiteral("--verbose");
+
+bool TCommandLineOptions::VerboseGiven(const QStringList& arguments)
+{
+    return TOptionParser::Given(arguments, VerboseName);
+}
 
 const std::vector<TOption<TCommandLineOptions>>& TCommandLineOptions::Options()
 {

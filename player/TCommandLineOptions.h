@@ -18,6 +18,8 @@ struct TCommandLineOptions
     TRecordingParameters Recording;
     // One of the playback speeds offered.
     std::optional<double> Speed;
+    // Lets the libraries' own log lines reach the terminal.
+    bool Verbose = false;
 
     // The arguments after the program name. Throws std::runtime_error with a
     // message for the person at the terminal.
@@ -26,6 +28,14 @@ struct TCommandLineOptions
     static const std::vector<TOption<TCommandLineOptions>>& Options();
     // The names of those options, which the usage of the window describes.
     static QStringList Names();
+    // Whether `arguments`, of any command, ask for the libraries' log lines;
+    // the program sets them up before anything else.
+    static bool VerboseGiven(const QStringList& arguments);
+    // --verbose as a command without a window takes it: already applied.
+    template <typename TJob> static TOption<TJob> VerboseOption()
+    {
+        return {Option(VerboseName), [](TJob&, const QString&, const QString&) {}};
+    }
 
     // A job's options, and the window's that `command` (a job without a
     // window) does not take, each refused with its reason.
@@ -37,8 +47,11 @@ struct TCommandLineOptions
         options.push_back(TOption<TJob>::Refused(Option(QStringLiteral("--version")), together));
         options.push_back(TOption<TJob>::Refused(Option(QStringLiteral("--speed")),
                                                  QStringLiteral("--speed does not go with %1.").arg(command)));
+        options.push_back(VerboseOption<TJob>());
         return options;
     }
+
+    static const QString VerboseName;
 
 private:
     static const TOptionDeclaration& Option(const QString& name);

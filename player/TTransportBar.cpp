@@ -84,14 +84,14 @@ bool TTransportBar::eventFilter(QObject* watched, QEvent* event)
 
 void TTransportBar::ToolButton4MouseDown()
 {
-    FPlayback.ScrollTime(-FPlayback.SampleStep());
+    FPlayback.StepSamples(-1);
     FBtnDown = bdLeftUpper;
     StartButtonTimer();
 }
 
 void TTransportBar::ToolButton5MouseDown()
 {
-    FPlayback.ScrollTime(FPlayback.SampleStep());
+    FPlayback.StepSamples(1);
     FBtnDown = bdRightUpper;
     StartButtonTimer();
 }
@@ -119,8 +119,9 @@ void TTransportBar::ButtonTimerTimer()
         FTimer->SetInterval(1);
         return;
     }
-    const int step = FPlayback.SampleStep();
-    FPlayback.ScrollTime(FBtnDown == bdLeftUpper ? -step : step);
+    // Whole samples, not their period rounded to milliseconds, which at 300 Hz
+    // would show some samples twice and at 60 Hz skip one now and then.
+    FPlayback.StepSamples(FBtnDown == bdLeftUpper ? -1 : 1);
     // An error box shown by the redraw lets the button be released, which frees the timer.
     if (!FTimer)
         return;

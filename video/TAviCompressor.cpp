@@ -68,7 +68,7 @@ AVCodecID TAviCompressor::CodecId() const
 }
 
 TAvCodecContextPtr TAviCompressor::OpenEncoder(int width, int height, AVRational timeBase, int quality,
-                                               bool globalHeader) const
+                                               bool globalHeader, bool reordered) const
 {
     const AVCodec* codec = avcodec_find_encoder_by_name(FEncoder);
     if (!codec || width <= 0 || height <= 0)
@@ -84,6 +84,8 @@ TAvCodecContextPtr TAviCompressor::OpenEncoder(int width, int height, AVRational
     encoder->thread_count = 0;
     if (globalHeader)
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (!reordered)
+        encoder->max_b_frames = 0;
     ApplyQuality(*encoder, quality);
     if (avcodec_open2(encoder.get(), codec, nullptr) < 0)
         return nullptr;

@@ -26,9 +26,11 @@ public:
     bool Opens(int width, int height) const;
     // An opened encoder; nullptr when it refuses the frame size or rate.
     // `globalHeader` keeps the stream's parameter sets out of the packets, for
-    // containers that store them once in the header.
-    TAvCodecContextPtr OpenEncoder(int width, int height, AVRational timeBase, int quality,
-                                   bool globalHeader = false) const;
+    // containers that store them once in the header; without `reordered` the
+    // encoder codes every picture in the order it is shown (no B-frames), for
+    // containers that carry no presentation times.
+    TAvCodecContextPtr OpenEncoder(int width, int height, AVRational timeBase, int quality, bool globalHeader = false,
+                                   bool reordered = true) const;
     AVPixelFormat PixelFormat() const { return FPixelFormat; }
     // The codec its encoder writes; AV_CODEC_ID_NONE when this libavcodec lacks the encoder.
     AVCodecID CodecId() const;

@@ -199,9 +199,11 @@ void TAviReader::DeriveValues(const QString& filename)
     if (fps > std::numeric_limits<int16_t>::max())
         Fail("The frame rate of AVI file %s is too high.", filename);
     FFPS = int16_t(fps);
-    FFrameRate = 1000.0 / FFPS;
+    // Times come from the exact rate, not the whole one: at 30000/1001 a whole
+    // 30 would put the video 3.6 s ahead of the eye data after an hour.
+    FFrameRate = 1000.0 * FAviInfo.dwScale / FAviInfo.dwRate;
     FFrameCount = int32_t(std::min<uint32_t>(FAviInfo.dwLength, std::numeric_limits<int32_t>::max()));
-    const double duration = std::nearbyint(double(FAviInfo.dwLength) / FFPS * 1000);
+    const double duration = std::nearbyint(double(FAviInfo.dwLength) * FAviInfo.dwScale * 1000 / FAviInfo.dwRate);
     FDuration = uint32_t(std::min<double>(duration, std::numeric_limits<uint32_t>::max()));
     FWidth = uint32_t(FAviInfo.rcFrame.right - FAviInfo.rcFrame.left);
     FHeight = uint32_t(FAviInfo.rcFrame.bottom - FAviInfo.rcFrame.top);

@@ -85,7 +85,11 @@ public:
     uint32_t ImageWidth() const { return FWidth; }
     uint32_t ImageHeight() const { return FHeight; }
     int16_t FPS() const { return FFPS; }
+    // Milliseconds per frame, from the header's exact rate: 33.366... for 30000/1001.
     double FrameRate() const { return FFrameRate; }
+    // Frames per second as the header declares them: Rate() / Scale(), reduced.
+    uint32_t Rate() const { return FAviInfo.dwRate; }
+    uint32_t Scale() const { return FAviInfo.dwScale; }
 
 private:
     void OpenStreams(const QString& filename);

@@ -179,7 +179,10 @@ void TAviWriter::SetStreamFormat(int width, int height)
     AVCodecParameters* format = FAviStream->codecpar;
     if (FCompressor) {
         const bool globalHeader = FAviFile->oformat->flags & AVFMT_GLOBALHEADER;
-        FAviCompressedStream = FCompressor->OpenEncoder(width, height, FTimeBase, FQuality, globalHeader);
+        // AVI has no presentation times: players that follow FFmpeg's timing
+        // would show a stream with B-frames late.
+        FAviCompressedStream =
+            FCompressor->OpenEncoder(width, height, FTimeBase, FQuality, globalHeader, !FContainer.IsAvi());
         if (!FAviCompressedStream || avcodec_parameters_from_context(format, FAviCompressedStream.get()) < 0)
             Fail("Failed to set AVI stream format");
         // Other containers name the codec by tags of their own.

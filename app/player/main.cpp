@@ -4,6 +4,7 @@
 #include "player/TCommandLineHeatMap.h"
 #include "player/TCommandLineOptions.h"
 #include "player/TCommandLineSwarm.h"
+#include "player/TLibraryLogs.h"
 #include "player/TMainForm.h"
 
 #include <QApplication>
@@ -27,9 +28,7 @@ QStringList Arguments(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    // FFmpeg's own lines, one per damaged packet and the encoders' chatter,
-    // stay off the terminal: what a person needs is said in our messages.
-    av_log_set_level(AV_LOG_FATAL);
+    TLibraryLogs::Apply(TCommandLineOptions::VerboseGiven(Arguments(argc, argv)));
     if (TCommandLineBatch::IsBatchCommand(Arguments(argc, argv)))
         return TCommandLineBatch::Main(argc, argv);
     if (TCommandLineExport::IsExportCommand(Arguments(argc, argv)))

@@ -89,7 +89,7 @@ int main(int argc, char** argv)
                 threadedCpu / (plainCpu > 0.1 ? plainCpu : 0.1));
 
     TPlaybackController playback;
-    playback.Load({600000, 20.0, 30000, true, 600000});
+    playback.Load({600000, TRationalRate(50), 30000, true, 600000});
     playback.SetRangeMode(true);
     playback.SetRangeStart(2000);
     playback.SetRangeEnd(8000);

@@ -56,7 +56,7 @@ TEST(CommandLineBatchProcessTest, TheProgramTakesTheBatchForm)
     const TFinished help = RunProgram({"--help"});
     EXPECT_EQ(help.ExitCode, 0);
     EXPECT_TRUE(help.Out.contains("Usage: vistrel --export-batch LIST.csv [-j N] [--rows K-M] [--summary OUT.csv]\n"
-                                  "               [--skip-done]\n"));
+                                  "               [--skip-done] [--verbose]\n"));
     EXPECT_TRUE(help.Out.contains("Relative paths in the list are read from\nthe list's folder."));
 
     BatchFixtures study;

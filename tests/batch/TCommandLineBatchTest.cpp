@@ -11,7 +11,8 @@ using CommandLineBatchTest = BatchCommandTest;
 TEST_F(CommandLineBatchTest, AFailedRowLeavesTheOthersToFinish)
 {
     FStudy.Recording("a.eyd", 120);
-    FStudy.Recording("c.eyd", 180);
+    // 180 samples (and the record that closes them): 3000 ms, all that the range asks.
+    FStudy.Recording("c.eyd", 181);
     const QString list = FStudy.List("recording,output,player_size,fps,range\n"
                                      "a.eyd,a.avi,32x24,,\n"
                                      "missing.eyd,b.avi,32x24,,\n"
@@ -26,9 +27,11 @@ TEST_F(CommandLineBatchTest, AFailedRowLeavesTheOthersToFinish)
     EXPECT_EQ(jobs, (QStringList{"Row 1 ok: wrote 60 frames to " + FStudy.Path("a.avi"),
                                  "Row 2 failed: Cannot open file " + FStudy.Path("missing.eyd") +
                                      ". No such file or directory.",
-                                 "Row 3 ok: wrote 51 frames to " + FStudy.Path("c.avi")}));
+                                 "Row 3 ok: wrote 50 frames to " + FStudy.Path("c.avi")}));
     EXPECT_EQ(run.Out[3], "2 of 3 exports done, 1 failed.");
-    EXPECT_TRUE(run.Err.endsWith("] 100% (111/111)\n")) << qPrintable(run.Err);
+    // Standard error is a file here: plain lines, no bar redrawn in place.
+    EXPECT_TRUE(run.Err.endsWith("100% (110/110)\n")) << qPrintable(run.Err);
+    EXPECT_FALSE(run.Err.contains('\r'));
 
     EXPECT_EQ(FStudy.AviFiles(), (QStringList{"a.avi", "c.avi"}));
     EXPECT_TRUE(PartFilesIn(FStudy.Path("")).isEmpty());
@@ -36,7 +39,8 @@ TEST_F(CommandLineBatchTest, AFailedRowLeavesTheOthersToFinish)
     EXPECT_EQ(a.Frames, 60);
     EXPECT_EQ(a.Width, 32);
     const AviFixtures::Probe c = AviFixtures::ProbeVideo(FStudy.Path("c.avi"));
-    EXPECT_EQ(c.Frames, 51);
+    // Samples 60 to 178 by 2.4: the moment 3000 ms would show a sample 180 there is not.
+    EXPECT_EQ(c.Frames, 50);
     EXPECT_EQ(c.FrameRate, "25/1");
     EXPECT_EQ(c.Width, 40);
 }

@@ -74,19 +74,21 @@ TEST(CalibrationRulesTest, TextsShowOffsetAndSizeInTheTopLeftCorner)
 
 TEST(CalibrationRulesTest, MomentShownWhileCalibrating)
 {
-    const double period60 = 1000.0 / 60;
+    const TRationalRate period60(60);
     // Sample index: truncated, 0 before the data, the last sample from the end on.
-    EXPECT_EQ(TCalibrationRules::SampleIndexAt(1000, period60, 600, 10000), 59);
+    // Sample 60 starts at exactly 1000 ms (floating point once showed 59 there).
+    EXPECT_EQ(TCalibrationRules::SampleIndexAt(1000, period60, 600, 10000), 60);
+    EXPECT_EQ(TCalibrationRules::SampleIndexAt(999, period60, 600, 10000), 59);
     EXPECT_EQ(TCalibrationRules::SampleIndexAt(1017, period60, 600, 10000), 61);
     EXPECT_EQ(TCalibrationRules::SampleIndexAt(-250, period60, 600, 10000), 0);
     EXPECT_EQ(TCalibrationRules::SampleIndexAt(10000, period60, 600, 10000), 599);
     EXPECT_EQ(TCalibrationRules::SampleIndexAt(25000, period60, 600, 10000), 599);
     // Video starting at 1000 ms, 40 ms per frame, 250 frames.
-    EXPECT_EQ(TCalibrationRules::VideoFrameAt(990, 1000, 40.0, 250), 0);
-    EXPECT_EQ(TCalibrationRules::VideoFrameAt(959, 1000, 40.0, 250), -1);
-    EXPECT_EQ(TCalibrationRules::VideoFrameAt(1080, 1000, 40.0, 250), 2);
-    EXPECT_EQ(TCalibrationRules::VideoFrameAt(10999, 1000, 40.0, 250), 249);
-    EXPECT_EQ(TCalibrationRules::VideoFrameAt(11000, 1000, 40.0, 250), -1);
+    EXPECT_EQ(TCalibrationRules::VideoFrameAt(990, 1000, TRationalRate(25), 250), 0);
+    EXPECT_EQ(TCalibrationRules::VideoFrameAt(959, 1000, TRationalRate(25), 250), -1);
+    EXPECT_EQ(TCalibrationRules::VideoFrameAt(1080, 1000, TRationalRate(25), 250), 2);
+    EXPECT_EQ(TCalibrationRules::VideoFrameAt(10999, 1000, TRationalRate(25), 250), 249);
+    EXPECT_EQ(TCalibrationRules::VideoFrameAt(11000, 1000, TRationalRate(25), 250), -1);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 
 namespace {
 // 600 samples at 60 per second: 10 s, a sample every 16.67 ms.
-const TPlaybackController::TTimeline Sixty{10000, 1000.0 / 60, 600, false, 0};
+const TPlaybackController::TTimeline Sixty{10000, TRationalRate(60), 600, false, 0};
 
 // A controller on a real clock the test moves by hand, and what it announced.
 class PlaybackController : public ::testing::Test
@@ -157,7 +157,7 @@ TEST_F(PlaybackController, PlaysAtEachSpeedWithTheSampleOfTheScaledClock)
         EXPECT_EQ(After(0).Time, 1000);
         const TPlaybackController::TTick tick = After(400);
         EXPECT_EQ(tick.Time, c.after400);
-        EXPECT_EQ(tick.SampleIndex, int(c.after400 / (1000.0 / 60)));
+        EXPECT_EQ(tick.SampleIndex, c.after400 * 60 / 1000);
         EXPECT_FALSE(tick.Stopped);
         EXPECT_EQ(Playback.CurrentTime(), c.after400);
         Now += 10;
@@ -199,7 +199,7 @@ TEST_F(PlaybackController, ChangingSpeedOrPausingMidPlayKeepsTheTimeReached)
 
 TEST_F(PlaybackController, StopsAtTheEndOfTheDataAndAtOnceWhenPlayedThere)
 {
-    Playback.Load({500, 1000.0 / 60, 30, false, 0});
+    Playback.Load({500, TRationalRate(60), 30, false, 0});
     Playback.Play();
     EXPECT_EQ(RunningChanges, std::vector<bool>{true});
     EXPECT_FALSE(After(480).Stopped);
@@ -280,7 +280,7 @@ TEST_F(PlaybackController, RangeModePlacesAFourSecondRangeTwoSecondsAhead)
     }
 }
 
-TEST_F(PlaybackController, StepsOneSampleFromWhereTheClockStands)
+TEST_F(PlaybackController, StepsOneSampleFromTheSampleShown)
 {
     Playback.Load(Sixty);
     struct Case
@@ -289,7 +289,9 @@ TEST_F(PlaybackController, StepsOneSampleFromWhereTheClockStands)
         int steps;
         int time;
     };
-    for (const Case& c : {Case{1000, 1, 1001},
+    // Sample 60 starts at exactly 1000 ms.
+    for (const Case& c : {Case{1000, 1, 1017},
+                          {999, 1, 1000},
                           {1001, -1, 984},
                           {0, -1, 0},
                           {0, 1, 17},
@@ -316,6 +318,39 @@ TEST_F(PlaybackController, StepsOneSampleFromWhereTheClockStands)
     EXPECT_EQ(FramesDue, 1);
     EXPECT_EQ(After(400).Time, 5100);
     EXPECT_TRUE(Playback.Running());
+}
+
+// The clock runs on between the playback ticks and past the last one before a
+// pause, ahead of the picture; a step goes from the picture a person sees.
+TEST_F(PlaybackController, EveryStepMovesOneSamplePlayingOrPausedAtEverySpeed)
+{
+    for (int speed = 0; speed < int(TScaledClock::Speeds.size()); ++speed) {
+        SCOPED_TRACE(testing::Message() << TScaledClock::SpeedText(speed).toStdString());
+        Playback.Load(Sixty);
+        Playback.SetSpeedIndex(speed);
+        Playback.SetCurrentTime(3000);
+        Playback.Play();
+        for (int tick = 0; tick < 7; ++tick)
+            After(20);
+        const auto shown = [this] { return Playback.SampleIndexAt(Playback.CurrentTime()); };
+        // Between two ticks: each step shows the next or the previous sample at once.
+        for (int step : {1, 1, -1, 1, -1, -1}) {
+            Now += 13;
+            const int before = shown();
+            Playback.StepSamples(step);
+            EXPECT_EQ(shown(), before + step) << "playing";
+            EXPECT_EQ(After(0).SampleIndex, before + step) << "the tick that draws it";
+        }
+        After(20);
+        Now += 17;
+        Playback.Pause();
+        for (int step : {1, 1, 1, 1, 1, 1, -1, -1, 1, -1, -1, -1}) {
+            const int before = shown();
+            Playback.StepSamples(step);
+            EXPECT_EQ(shown(), before + step) << "paused";
+            EXPECT_EQ(Playback.ClockTime(), Playback.CurrentTime());
+        }
+    }
 }
 
 TEST_F(PlaybackController, VideoOffsetIsAnnounced)

@@ -57,7 +57,7 @@ TEST_F(RecordingSession, OpensTheVideoAndShowsItAtItsOffset)
     // Playback takes the recording's times from it.
     TPlaybackController playback;
     playback.Load(TPlaybackController::TimelineOf(Session));
-    EXPECT_EQ(playback.Timeline(), (TPlaybackController::TTimeline{2000, 1000.0 / 60, 120, true, 2000}));
+    EXPECT_EQ(playback.Timeline(), (TPlaybackController::TTimeline{2000, TRationalRate(60), 120, true, 2000}));
     EXPECT_EQ(playback.SampleIndexAt(1010), 60);
     EXPECT_EQ(Session.CompositionInput({}).Video, &Session.Video());
     EXPECT_EQ(Session.CompositionInput({}).Picture, nullptr);
@@ -67,7 +67,7 @@ TEST_F(RecordingSession, OpensTheVideoAndShowsItAtItsOffset)
     const TExportPlan::TInput plan = Session.ExportPlan(25, true, 100, 900, 1000);
     EXPECT_TRUE(plan.AviEnabled);
     EXPECT_EQ(plan.AviStart, 1000);
-    EXPECT_EQ(plan.VideoFPS, 10);
+    EXPECT_EQ(plan.VideoRate, TRationalRate(10));
     EXPECT_EQ(plan.FrameRate, 25);
     EXPECT_EQ(plan.Count, Session.Eyedata().Count());
     EXPECT_TRUE(plan.SelectedRange);

@@ -91,6 +91,36 @@ TEST_F(CommandLineExportProcessTest, FramesAndDurationFollowTheEyeData)
     EXPECT_EQ(probe, "r_frame_rate=25/1\nduration=10.000000\nnb_frames=250\n");
 }
 
+// Standard error is a pipe, as in a batch job's log: it gets our lines only,
+// one for each tenth of the way; FFmpeg's, libx264's and Qt's own lines come
+// with --verbose alone.
+TEST_F(CommandLineExportProcessTest, TheTerminalGetsTheLibrariesLinesOnlyWhenVerbose)
+{
+    const QString recording = Recording("walk.eyd", 61);
+    const auto run = [&](const QStringList& more) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("XDG_RUNTIME_DIR");
+        process.setProcessEnvironment(environment);
+        Start(process, QStringList{"--export", FFixtures.Path("walk.avi"), recording, "--player-size", "32x24",
+                                   "--codec", "H264"} +
+                           more);
+        return Finish(process);
+    };
+    const TFinished quiet = run({});
+    ASSERT_EQ(quiet.ExitCode, 0) << qPrintable(quiet.Err);
+    QStringList tenths;
+    for (const int done : {0, 3, 6, 9, 12, 15, 18, 21, 24, 27})
+        tenths << QString("%1% (%2/30)").arg(done * 100 / 30).arg(done);
+    EXPECT_EQ(quiet.Err, tenths.join('\n') + "\n100% (30/30)\n");
+
+    const TFinished verbose = run({"--verbose"});
+    ASSERT_EQ(verbose.ExitCode, 0) << qPrintable(verbose.Err);
+    EXPECT_TRUE(verbose.Err.contains("[libx264 @ ")) << qPrintable(verbose.Err);
+    EXPECT_TRUE(verbose.Err.contains("QStandardPaths: XDG_RUNTIME_DIR not set")) << qPrintable(verbose.Err);
+    EXPECT_EQ(verbose.Out, quiet.Out);
+}
+
 TEST_F(CommandLineExportProcessTest, InterruptionFinishesTheFileWithTheFramesWritten)
 {
     // An hour of data: far more frames than are written before the signal.

@@ -86,8 +86,11 @@ TEST_F(CommandLineExportRunTest, WholeRecordingAndRangeGiveTheFramesOfSaveAs)
         const TRun run = Run(c.arguments);
         ASSERT_EQ(run.ExitCode, 0) << qPrintable(run.Err);
         EXPECT_EQ(run.Out, QString("Wrote %1 frames to %2\n").arg(c.frames).arg(Out("all.avi")));
-        EXPECT_TRUE(run.Err.contains(QString("[##############################] 100% (%1/%1)\n").arg(c.frames)))
-            << qPrintable(run.Err);
+        // Standard error is a file here: plain lines, no bar redrawn in place.
+        EXPECT_TRUE(run.Err.startsWith(QString("0% (0/%1)\n").arg(c.frames))) << qPrintable(run.Err);
+        EXPECT_TRUE(run.Err.endsWith(QString("100% (%1/%1)\n").arg(c.frames))) << qPrintable(run.Err);
+        EXPECT_EQ(run.Err.count('\n'), 11) << qPrintable(run.Err);
+        EXPECT_FALSE(run.Err.contains('\r'));
         const AviFixtures::Probe probe = AviFixtures::ProbeVideo(Out("all.avi"));
         EXPECT_EQ(probe.Frames, c.frames) << qPrintable(c.arguments);
         EXPECT_EQ(probe.FrameRate, c.rate);
@@ -123,8 +126,7 @@ TEST_F(CommandLineExportRunTest, GazeIsDrawnWhereThePlayerDrawsIt)
         planInput.RangeEnd = 3000;
         planInput.AviEnabled = true;
         planInput.AviStart = offset;
-        planInput.VideoFPS = video.FPS();
-        planInput.VideoFrameRate = video.FrameRate();
+        planInput.VideoRate = TRationalRate(video.Rate(), video.Scale());
         const std::vector<TExportPlan::TFrame> frames = TExportPlan(planInput).Frames();
         // 25 video frames a second: the offset moves the first frame shown.
         EXPECT_EQ(frames.front().VideoFrame, (1000 - offset) / 40);

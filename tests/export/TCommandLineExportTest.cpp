@@ -1,4 +1,7 @@
 #include "player/TCommandLineExport.h"
+#include "player/TCommandLineOptions.h"
+#include "player/TProgressMeter.h"
+#include "tests/support/TCapturedStream.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +113,51 @@ TEST(CommandLineExportTest, ProgressBarOnTheTerminal)
     EXPECT_EQ(TCommandLineExport::ProgressBar(150, 300, 10), "[#####.....]  50% (150/300)");
     EXPECT_EQ(TCommandLineExport::ProgressBar(299, 300, 10), "[#########.]  99% (299/300)");
     EXPECT_EQ(TCommandLineExport::ProgressBar(300, 300, 10), "[##########] 100% (300/300)");
+}
+
+// On a terminal the bar is redrawn in place; in a log or a pipe a plain line
+// stands for each tenth of the way, and the bar's carriage returns never appear.
+TEST(CommandLineExportTest, ProgressIsABarOnATerminalAndTenLinesInALog)
+{
+    for (const bool terminal : {true, false}) {
+        SCOPED_TRACE(terminal ? "terminal" : "log");
+        TCapturedStream err;
+        TProgressMeter meter(err.File(), terminal);
+        for (int done = 0; done < 300; ++done)
+            meter.Show(done, 300);
+        meter.End(300);
+        const QString text = err.Text();
+        if (terminal) {
+            EXPECT_TRUE(text.startsWith("\r[..............................]   0% (0/300)")) << qPrintable(text);
+            EXPECT_TRUE(text.endsWith("\r[##############################] 100% (300/300)\n")) << qPrintable(text);
+            // One redraw for each percent, not for each frame.
+            EXPECT_EQ(text.count('\r'), 101);
+        } else {
+            QStringList expected;
+            for (int tenth = 0; tenth <= 10; ++tenth)
+                expected << QString("%1% (%2/300)").arg(tenth * 10).arg(tenth * 30);
+            EXPECT_EQ(text, expected.join('\n') + '\n');
+        }
+    }
+    // A standard error that is a file gets the lines.
+    TCapturedStream err;
+    TProgressMeter meter(err.File());
+    meter.Show(5, 10);
+    meter.End(10);
+    EXPECT_EQ(err.Text(), "50% (5/10)\n100% (10/10)\n");
+}
+
+TEST(CommandLineExportTest, VerboseIsTakenByEveryCommand)
+{
+    for (const char* line : {"--export out.avi rec.eyd --verbose", "--verbose --export out.avi rec.eyd"}) {
+        SCOPED_TRACE(line);
+        EXPECT_NO_THROW(Parse(line));
+        EXPECT_TRUE(TCommandLineOptions::VerboseGiven(Words(line)));
+    }
+    EXPECT_TRUE(TCommandLineOptions::Parse(Words("rec.eyd --verbose")).Verbose);
+    EXPECT_FALSE(TCommandLineOptions::VerboseGiven(Words("--export out.avi rec.eyd")));
+    EXPECT_FALSE(TCommandLineOptions::VerboseGiven(Words("--export out.avi -- --verbose")));
+    EXPECT_TRUE(TCommandLineOptions::Usage().contains("--verbose"));
 }
 
 } // namespace

@@ -132,8 +132,7 @@ TEST_F(ExportEngineTest, EachOutputFrameShowsTheVideoFrameThatLinesUp)
     TExportPlan::TInput plan = EyeData(60, 80, 30);
     plan.AviEnabled = true;
     plan.AviStart = 200; // the video starts 5 frames after the eye data
-    plan.VideoFPS = reader.FPS();
-    plan.VideoFrameRate = reader.FrameRate();
+    plan.VideoRate = TRationalRate(reader.Rate(), reader.Scale());
     FEngine.Compose = [&reader](QImage& picture, int, int videoFrame) {
         picture.fill(Qt::white);
         if (videoFrame >= 0 && videoFrame < reader.FrameCount()) {

@@ -24,13 +24,17 @@ TExportPlan::TInput WithRange(TExportPlan::TInput input, int start, int end)
     return input;
 }
 
-TExportPlan::TInput WithVideo(TExportPlan::TInput input, int videoFps, int aviStart)
+TExportPlan::TInput WithVideoRate(TExportPlan::TInput input, TRationalRate rate, int aviStart)
 {
     input.AviEnabled = true;
-    input.VideoFPS = videoFps;
-    input.VideoFrameRate = 1000.0 / videoFps;
+    input.VideoRate = rate;
     input.AviStart = aviStart;
     return input;
+}
+
+TExportPlan::TInput WithVideo(TExportPlan::TInput input, int videoFps, int aviStart)
+{
+    return WithVideoRate(input, TRationalRate(videoFps), aviStart);
 }
 
 std::vector<int> Indexes(const TExportPlan& plan)
@@ -63,8 +67,14 @@ TEST(ExportPlanTest, SpanAndNumberOfFrames)
     const Case cases[] = {
         {"whole, step 2", EyeData(60, 600, 30), 0, 599, 300, 598},
         {"range 2000 to 6000 ms", WithRange(EyeData(60, 600, 30), 2000, 6000), 120, 360, 121, 360},
-        {"range past the data keeps going", WithRange(EyeData(60, 600, 30), 9000, 12000), 540, 720, 91, 720},
-        {"range ends round halves to even", WithRange(EyeData(50, 600, 25), 10, 30), 0, 2, 2, 2},
+        // The sample shown at each end, as the status bar names it: at 50 Hz 30 ms shows sample 1.
+        {"range ends are the samples shown there", WithRange(EyeData(50, 600, 25), 10, 30), 0, 1, 1, 0},
+        {"range ends within samples", WithRange(EyeData(60, 600, 30), 1010, 1990), 60, 119, 30, 118},
+        // 180 samples last 3000 ms; the moment 3000 would show a sample 180 there is not.
+        {"range reaching the end stops at the last sample", WithRange(EyeData(60, 180, 24), 0, 3000), 0, 179, 72,
+         178},
+        {"range past the data stops at the last sample", WithRange(EyeData(60, 600, 30), 9000, 12000), 540, 599, 30,
+         598},
         {"one sample", EyeData(60, 1, 30), 0, 0, 1, 0},
         {"no sample", EyeData(60, 0, 30), 0, -1, 0, 0},
         // 10 s of 60 Hz data at 25 fps lasts 10 s: 250 frames, not 300 of a step rounded to 2.
@@ -127,6 +137,13 @@ TEST(ExportPlanTest, GazeAndVideoStayTogetherOverALongExport)
         ASSERT_EQ(frames[k].VideoFrame, int(k * 5 / 6)) << k;
     }
     EXPECT_EQ(frames.back().VideoFrame, 89999);
+    // A 29.97 fps video is 107,892 frames into the hour, not 108,000: counted as
+    // 30 fps it would run 3.6 s ahead of the eye data.
+    const std::vector<TFrame> ntsc =
+        TExportPlan(WithVideoRate(EyeData(60, 216001, 30), TRationalRate(30000, 1001), 0)).Frames();
+    ASSERT_EQ(ntsc.size(), 108001u);
+    EXPECT_EQ(ntsc.back().Index, 216000);
+    EXPECT_EQ(ntsc.back().VideoFrame, 107892);
 }
 
 TEST(ExportPlanTest, FileDeclaresExactlyTheFrameRate)
@@ -158,7 +175,11 @@ TEST(ExportPlanTest, VideoFollowsItsOwnStep)
         {"range start before the video truncates toward zero",
          WithVideo(WithRange(EyeData(60, 600, 30), 990, 6000), 25, 1000),
          {0, 0, 1, 2}},
-        {"30000/1001 video counts as 30", WithVideo(EyeData(60, 600, 30), 30, 0), {0, 1, 2, 3}},
+        {"a whole 30 fps video at 30", WithVideo(EyeData(60, 600, 30), 30, 0), {0, 1, 2, 3}},
+        // Frame 3 of a 29.97 fps video starts at 100.1 ms, after the fourth output frame.
+        {"30000/1001 video by its exact rate",
+         WithVideoRate(EyeData(60, 600, 30), TRationalRate(30000, 1001), 0),
+         {0, 1, 2, 2, 4, 5, 5}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(VideoFrames(TExportPlan(c.input), c.frames.size()), c.frames) << c.what;

@@ -369,9 +369,10 @@ TEST_F(MainFormTest, SeekingWhilePausedShowsThatMoment)
         const char* timeText;
     };
     for (const Case& c : {Case{2500, "Frame 150 (599)", "Time 0:00:02.50 (0:00:10.00)"},
-                          Case{1000, "Frame 59 (599)", "Time 0:00:01.00 (0:00:10.00)"},
+                          // Sample 60 starts at exactly 1000 ms.
+                          Case{1000, "Frame 60 (599)", "Time 0:00:01.00 (0:00:10.00)"},
                           Case{1017, "Frame 61 (599)", "Time 0:00:01.02 (0:00:10.00)"},
-                          Case{-250, "Frame -14 (599)", "Time -0:00:00.25 (0:00:10.00)"},
+                          Case{-250, "Frame -15 (599)", "Time -0:00:00.25 (0:00:10.00)"},
                           Case{-10, "Frame 0 (599)", "Time -0:00:00.01 (0:00:10.00)"},
                           Case{5995, "Frame 359 (599)", "Time 0:00:06.00 (0:00:10.00)"}}) {
         SCOPED_TRACE(c.time);
@@ -759,7 +760,41 @@ TEST_F(MainFormTest, SaveAsWritesTheComposedPlaybackAndLeavesThePlayerAsItWas)
     EXPECT_FALSE(Probe(form).PPleaseWait->isVisible());
     EXPECT_TRUE(Probe(form).FileOpenAction->isEnabled());
     EXPECT_EQ(Probe(form).Playback.CurrentTime(), 500);
-    EXPECT_EQ(Panel(0), "Frame 29 (59)");
+    EXPECT_EQ(Panel(0), "Frame 30 (59)");
+}
+
+// A range that reaches past the recording, or lies wholly outside it, is
+// refused with the recording's length; one that ends where the recording ends
+// stops at its last sample.
+TEST_F(MainFormTest, SaveAsRefusesARangeOutsideTheRecording)
+{
+    TMainForm& form = Start();
+    Open(Recording("line.eyd", 60, LineSamples(600)), {160, 120}, {640, 480});
+    const TMainFormProbe p = Probe(form);
+    p.RangeSelectMenuItem->trigger();
+    const QString clip = Dir.filePath("range.avi");
+    for (const auto& [start, end] : {std::pair{8000, 12000}, {70000, 80000}}) {
+        SCOPED_TRACE(end);
+        p.Playback.SetRangeStart(start);
+        p.Playback.SetRangeEnd(end);
+        Log.Messages.clear();
+        SaveAs(clip);
+        EXPECT_EQ(Log.Messages, QStringList(QString("Error: The range %1-%2 ms lies outside the recording, which "
+                                                    "spans 0-10000 ms.")
+                                                .arg(start)
+                                                .arg(end)));
+        EXPECT_FALSE(QFile::exists(clip));
+    }
+    p.Playback.SetRangeStart(6000);
+    p.Playback.SetRangeEnd(10000);
+    Log.Messages.clear();
+    SaveAs(clip);
+    ASSERT_TRUE(Log.Messages.isEmpty()) << Log.Messages.join('\n').toStdString();
+    TAviReader written;
+    written.Open(clip);
+    // Samples 360, 362, ... 598 at 30 frames per second: none past sample 599.
+    ASSERT_EQ(written.FrameCount(), 120);
+    EXPECT_EQ(written.GetFrame(119).pixel(150, 12), PointRed) << "sample 598 at (149.5, 12.5)";
 }
 
 // The scene video being shown is an input: Save As under its name (typed with or
@@ -960,6 +995,26 @@ TEST_F(MainFormTest, EachPressOnRewindOrForwardStepsOneSample)
         EXPECT_EQ(Probe(form).Playback.CurrentTime(), c.time);
         EXPECT_EQ(Panel(0), QString("Frame %1 (499)").arg(c.time / 20));
         EXPECT_FALSE(Probe(form).ButtonTimerExists());
+    }
+}
+
+// At 300 Hz a sample lasts 3.33 ms: a step of the period rounded to 3 ms would
+// show sample 0 twice, and at 60 Hz 17 ms steps skip a sample now and then.
+TEST_F(MainFormTest, RewindAndForwardStepWholeSamplesAtAnyRate)
+{
+    TMainForm& form = Start();
+    for (const int rate : {300, 60}) {
+        SCOPED_TRACE(rate);
+        Open(Recording("rate.eyd", rate, LineSamples(400)));
+        const TMainFormProbe p = Probe(form);
+        for (int k = 1; k <= 120; ++k) {
+            QTest::mouseClick(p.ToolButton5, Qt::LeftButton);
+            ASSERT_EQ(Panel(0), QString("Frame %1 (399)").arg(k));
+        }
+        for (int k = 119; k >= 100; --k) {
+            QTest::mouseClick(p.ToolButton4, Qt::LeftButton);
+            ASSERT_EQ(Panel(0), QString("Frame %1 (399)").arg(k));
+        }
     }
 }
 
@@ -1192,7 +1247,7 @@ TEST_F(MainFormTest, EachSpeedShowsTheSampleOfTheScaledClock)
         std::vector<int> shown;
         QObject afterTick;
         QObject::connect(p.Timer, &TThreadedTimer::Timer, &afterTick, [&] {
-            const int index = TPlaybackClock::SampleIndexAt(p.Playback.CurrentTime(), 1000.0 / 60);
+            const int index = TRationalRate(60).IndexAt(p.Playback.CurrentTime());
             EXPECT_EQ(Panel(0), QString("Frame %1 (599)").arg(index));
             EXPECT_EQ(Shown(index, 50), PointRed) << index;
             shown.push_back(index);
@@ -1235,7 +1290,9 @@ TEST_F(MainFormTest, CommaAndPeriodStepOneSampleAndHomeAndEndGoToTheEnds)
         int time;
         int frame;
     };
-    for (const Case& c : {Case{1000, Qt::Key_Period, 1001, 60},
+    // Sample 60 starts at exactly 1000 ms.
+    for (const Case& c : {Case{1000, Qt::Key_Period, 1017, 61},
+                          {999, Qt::Key_Period, 1000, 60},
                           {1001, Qt::Key_Comma, 984, 59},
                           {0, Qt::Key_Comma, 0, 0},
                           {0, Qt::Key_Period, 17, 1},
@@ -1270,6 +1327,39 @@ TEST_F(MainFormTest, CommaAndPeriodStepOneSampleAndHomeAndEndGoToTheEnds)
         Press(key);
     EXPECT_EQ(p.Playback.CurrentTime(), 1000);
     p.ToolsCalibrateEyedatAction->trigger();
+}
+
+// Once paused, the clock has run on past the picture's last tick; the first
+// steps after a pause, at any speed, move from the sample the picture shows.
+TEST_F(MainFormTest, FirstStepsAfterAPauseMoveOneSampleAtEverySpeed)
+{
+    TMainForm& form = Start();
+    Open(Recording("line.eyd", 60, LineSamples(600)));
+    const TMainFormProbe p = Probe(form);
+    ASSERT_TRUE(Activate());
+    const auto frameShown = [this] { return Panel(0).section(' ', 1, 1).toInt(); };
+    for (int k = 0; k < int(TScaledClock::Speeds.size()); ++k) {
+        SCOPED_TRACE(TScaledClock::Speeds[size_t(k)]);
+        p.SpeedComboBox->setCurrentIndex(k);
+        p.Playback.SetCurrentTime(2000);
+        int ticks = 0;
+        QObject afterTick;
+        QObject::connect(p.Timer, &TThreadedTimer::Timer, &afterTick, [&ticks] { ++ticks; });
+        p.PlayAction->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&ticks] { return ticks >= 3; }));
+        QTest::qWait(13);
+        p.PlayAction->trigger();
+        ASSERT_FALSE(p.Playback.Running());
+        for (const Qt::Key key : {Qt::Key_Period, Qt::Key_Period, Qt::Key_Period, Qt::Key_Comma, Qt::Key_Comma,
+                                  Qt::Key_Period, Qt::Key_Comma, Qt::Key_Comma, Qt::Key_Comma}) {
+            const int before = frameShown();
+            Press(key);
+            const int step = key == Qt::Key_Period ? 1 : -1;
+            EXPECT_EQ(frameShown(), before + step) << "key " << key;
+            EXPECT_EQ(p.Playback.SampleIndexAt(p.Playback.CurrentTime()), before + step);
+            EXPECT_EQ(Shown(before + step, 50), PointRed) << before + step;
+        }
+    }
 }
 
 TEST_F(MainFormTest, SteppingWhilePlayingGoesOnFromTheNewSample)

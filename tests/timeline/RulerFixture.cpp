@@ -21,7 +21,7 @@ RulerFixture::RulerFixture()
 
 void RulerFixture::Load(int length, int videoLength)
 {
-    Playback.Load({length, 20.0, length / 20, videoLength != 0, videoLength});
+    Playback.Load({length, TRationalRate(50), length / 20, videoLength != 0, videoLength});
     // Loading shows the start; the events of interest come after.
     Changes = 0;
 }

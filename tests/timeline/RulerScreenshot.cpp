@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     TPlaybackController playback;
-    playback.Load({10000, 20.0, 500, true, 3000});
+    playback.Load({10000, TRationalRate(50), 500, true, 3000});
     playback.SetVideoOffset(1500);
     playback.SetRangeMode(true);
     playback.SetRangeStart(2000);

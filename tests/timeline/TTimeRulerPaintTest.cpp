@@ -295,7 +295,7 @@ TEST_F(TimeRulerPaint, RepaintedRulerShowsWhatAFreshOneShows)
     using TTimeline = TPlaybackController::TTimeline;
     const std::vector<std::function<void(TTimeRuler&, TPlaybackController&)>> steps = {
         [](TTimeRuler& r, TPlaybackController& p) {
-            p.Load(TTimeline{60000, 20.0, 3000, true, 30000});
+            p.Load(TTimeline{60000, TRationalRate(50), 3000, true, 30000});
             p.SetVideoOffset(500);
             p.SetRangeMode(true);
             p.SetRangeStart(2000);
@@ -308,7 +308,7 @@ TEST_F(TimeRulerPaint, RepaintedRulerShowsWhatAFreshOneShows)
         [](TTimeRuler&, TPlaybackController& p) { p.SetVideoOffset(800); },  // a dragged video bar
         [](TTimeRuler&, TPlaybackController& p) { p.SetRangeEnd(9000); },    // a dragged range handle
         [](TTimeRuler&, TPlaybackController& p) {                            // another recording
-            p.Load(TTimeline{3000, 20.0, 150, true, 30000});
+            p.Load(TTimeline{3000, TRationalRate(50), 150, true, 30000});
         },
         [](TTimeRuler& r, TPlaybackController&) { r.SetAviBackground(Qt::darkGreen); },
         [](TTimeRuler&, TPlaybackController& p) { // the same length with a lost stretch
@@ -317,7 +317,7 @@ TEST_F(TimeRulerPaint, RepaintedRulerShowsWhatAFreshOneShows)
             p.Load(lost);
         },
         [](TTimeRuler&, TPlaybackController& p) {
-            p.Load(TTimeline{3000, 20.0, 150, false, 0});
+            p.Load(TTimeline{3000, TRationalRate(50), 150, false, 0});
         },
         [](TTimeRuler& r, TPlaybackController&) { r.setEnabled(false); },
         [](TTimeRuler&, TPlaybackController& p) { p.SetCurrentTime(-3100); },

@@ -89,6 +89,26 @@ AviFixtures::Probe AviFixtures::ProbeVideo(const QString& path)
     return probe;
 }
 
+std::vector<AviFixtures::ShownFrame> AviFixtures::ShownFrames(const QString& path)
+{
+    const QString text = RunTool("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                                             "frame=pict_type,best_effort_timestamp_time", "-of", "compact=p=0", path});
+    std::vector<ShownFrame> frames;
+    for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+        ShownFrame frame;
+        for (const QString& entry : line.split('|')) {
+            const QString key = entry.section('=', 0, 0);
+            const QString value = entry.section('=', 1).trimmed();
+            if (key == "pict_type")
+                frame.PictureType = value;
+            else if (key == "best_effort_timestamp_time")
+                frame.Time = value;
+        }
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
 long AviFixtures::PayloadBytes(const QString& path)
 {
     long total = 0;

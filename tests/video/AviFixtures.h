@@ -36,6 +36,14 @@ public:
         long Packets = 0; // counted by reading the whole stream
     };
     static Probe ProbeVideo(const QString& path);
+    // A decoded picture as ffprobe shows it: its kind ("I", "P", "B") and the
+    // time a player following FFmpeg's timing shows it at ("N/A" for none).
+    struct ShownFrame
+    {
+        QString PictureType;
+        QString Time;
+    };
+    static std::vector<ShownFrame> ShownFrames(const QString& path);
     // Every picture as the ffmpeg tool decodes it, in display order.
     static std::vector<QImage> DecodeWithFfmpeg(const QString& path, int width, int height);
     // The same pictures by frame number: an empty chunk repeats the picture before it.

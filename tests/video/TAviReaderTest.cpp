@@ -29,8 +29,8 @@ class AviReaderTiming : public ::testing::TestWithParam<TimingCase>
 {
 };
 
-// The six values come from the whole number of frames per second, and agree with
-// what ffprobe reads from the same file.
+// FPS is the whole number of frames per second; the period and the duration
+// come from the header's exact rate, which agrees with what ffprobe reads.
 TEST_P(AviReaderTiming, SixValuesFromTheStreamHeader)
 {
     const TimingCase& c = GetParam();
@@ -49,13 +49,14 @@ TEST_P(AviReaderTiming, SixValuesFromTheStreamHeader)
     EXPECT_EQ(reader.ImageWidth(), 32u);
     EXPECT_EQ(reader.ImageHeight(), 24u);
     EXPECT_EQ(probe.FrameRate, c.Rate + QString(QString(c.Rate).contains('/') ? "" : "/1"));
+    EXPECT_EQ(QStringLiteral("%1/%2").arg(reader.Rate()).arg(reader.Scale()), probe.FrameRate);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, AviReaderTiming,
                          ::testing::Values(TimingCase{"25", 250, 25, 40.0, 10000},
-                                           TimingCase{"30000/1001", 300, 30, 1000.0 / 30, 10000},
-                                           TimingCase{"24000/1001", 100, 24, 1000.0 / 24, 4167},
-                                           TimingCase{"5/2", 5, 2, 500.0, 2500}));
+                                           TimingCase{"30000/1001", 300, 30, 1001.0 / 30, 10010},
+                                           TimingCase{"24000/1001", 100, 24, 1001.0 / 24, 4171},
+                                           TimingCase{"5/2", 5, 2, 400.0, 2000}));
 
 // Input that is no usable video: each gives its own message, none crashes, and
 // the reader stays inactive and can be closed.

@@ -90,6 +90,40 @@ TEST_F(VideoContainerTest, NameEndingPicksTheContainer)
     EXPECT_TRUE(PartFilesIn(FFixtures.Path("")).isEmpty());
 }
 
+// AVI has no presentation times: its H.264 has no B-frames, so a player that
+// follows FFmpeg's timing shows frame k at k / rate, and the last frames have a
+// time. MP4 and Matroska carry the times and keep the B-frames.
+TEST_F(VideoContainerTest, H264FramesShowAtTheirOwnTimes)
+{
+    if (!Available("H264"))
+        GTEST_SKIP() << "this FFmpeg build lacks libx264";
+    constexpr int Rate = 25;
+    constexpr int Frames = 40;
+    const struct
+    {
+        const char* name;
+        bool bFrames;
+    } cases[] = {{"h264.avi", false}, {"h264.mp4", true}, {"h264.mkv", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = FFixtures.Path(c.name);
+        Write(path, "H264", Rate, Frames);
+        const std::vector<AviFixtures::ShownFrame> shown = AviFixtures::ShownFrames(path);
+        ASSERT_EQ(shown.size(), size_t(Frames));
+        int bFrames = 0;
+        for (int k = 0; k < Frames; ++k) {
+            bool timed = false;
+            EXPECT_NEAR(shown[size_t(k)].Time.toDouble(&timed), double(k) / Rate, 1e-6) << "frame " << k;
+            EXPECT_TRUE(timed) << "frame " << k << " shown at " << shown[size_t(k)].Time.toStdString();
+            bFrames += shown[size_t(k)].PictureType == "B";
+        }
+        EXPECT_EQ(bFrames > 0, c.bFrames) << bFrames << " B-frames";
+        const std::vector<QImage> decoded = AviFixtures::DecodeWithFfmpeg(path, Size.width(), Size.height());
+        ASSERT_EQ(decoded.size(), size_t(Frames));
+        EXPECT_LT(MeanChannelDifference(decoded[Frames - 1], Moving(Frames - 1)), 6.0) << "the last picture last";
+    }
+}
+
 // A compressor the container has no place for is refused before any file is
 // made, and an earlier file of that name is left as it was.
 TEST_F(VideoContainerTest, CompressorTheContainerCannotHoldIsRefusedBeforeWriting)
