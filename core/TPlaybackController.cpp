@@ -1,5 +1,6 @@
 #include "core/TPlaybackController.h"
 
+#include "core/TGroupSession.h"
 #include "core/TPlaybackClock.h"
 #include "core/TRecordingSession.h"
 #include "eyedata/TEyedatContainer.h"
@@ -25,6 +26,15 @@ TPlaybackController::TTimeline TPlaybackController::TimelineOf(const TRecordingS
     timeline.VideoEnabled = session.Parameters().VideoChosen;
     if (timeline.VideoEnabled)
         timeline.VideoLength = int(session.Video().Duration());
+    return timeline;
+}
+
+TPlaybackController::TTimeline TPlaybackController::TimelineOf(const TGroupSession& group)
+{
+    TTimeline timeline;
+    timeline.Length = group.Length();
+    timeline.SamplePeriod = group.Video().FrameRate();
+    timeline.SampleCount = group.Video().FrameCount();
     return timeline;
 }
 
