@@ -40,6 +40,16 @@ void TGroupSession::Open(const std::vector<TExportBatchList::TRow>& rows, const 
     FVideo->Open(video);
 }
 
+QString TGroupSession::CommonVideo(const std::vector<TExportBatchList::TRow>& rows)
+{
+    const auto named = [](const TExportBatchList::TRow& row) {
+        return row.Options.Recording.VideoChosen ? row.Options.Recording.AVIVideoFilename : QString();
+    };
+    const QString video = rows.empty() ? QString() : named(rows.front());
+    const bool shared = std::all_of(rows.begin(), rows.end(), [&](const auto& row) { return named(row) == video; });
+    return shared ? video : QString();
+}
+
 QStringList TGroupSession::Files() const
 {
     QStringList files{FVideoFile};

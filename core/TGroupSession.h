@@ -41,6 +41,9 @@ public:
     // message for "Error: %s", naming the row's line when a recording fails.
     void Open(const std::vector<TExportBatchList::TRow>& rows, const QString& video, QSize playerSize);
 
+    // The video that every row names as its background; empty when they do not agree.
+    static QString CommonVideo(const std::vector<TExportBatchList::TRow>& rows);
+
     const std::vector<TMember>& Members() const { return FMembers; }
     TAviReader& Video() { return *FVideo; }
     const TAviReader& Video() const { return *FVideo; }

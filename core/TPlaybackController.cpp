@@ -1,5 +1,6 @@
 #include "core/TPlaybackController.h"
 
+#include "core/TGroupSession.h"
 #include "core/TPlaybackClock.h"
 #include "core/TRecordingSession.h"
 #include "eyedata/TEyedatContainer.h"
@@ -28,6 +29,15 @@ TPlaybackController::TTimeline TPlaybackController::TimelineOf(const TRecordingS
         timeline.VideoLength = int(session.Video().Duration());
     for (const TInvalidRun& run : TInvalidRuns::Find(session.Eyedata()))
         timeline.InvalidSpans.push_back({int(std::lround(run.StartMs)), int(std::lround(run.EndMs))});
+    return timeline;
+}
+
+TPlaybackController::TTimeline TPlaybackController::TimelineOf(const TGroupSession& group)
+{
+    TTimeline timeline;
+    timeline.Length = group.Length();
+    timeline.SamplePeriod = group.Video().FrameRate();
+    timeline.SampleCount = group.Video().FrameCount();
     return timeline;
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+class TGroupSession;
 class TRecordingSession;
 
 // Playback of the open recording, without a window: the clock and its speed,
@@ -43,6 +44,8 @@ public:
         bool operator==(const TTimeline&) const = default;
     };
     static TTimeline TimelineOf(const TRecordingSession& session);
+    // A group steps through the frames of its scene video, the one bar of the ruler.
+    static TTimeline TimelineOf(const TGroupSession& group);
 
     // Milliseconds of a monotonic clock; only differences count.
     using TRealClock = std::function<int64_t()>;

@@ -1,16 +1,17 @@
 #include "player/TMainForm.h"
 
 #include "core/TExportJob.h"
+#include "core/TGroupSession.h"
 #include "dialogs/TFOpen.h"
 #include "dialogs/TFOptions.h"
 #include "dialogs/TFSave.h"
-#include "eyedata/TEyedatContainer.h"
 #include "menus/TFAbout.h"
 #include "menus/TMenuManager.h"
 #include "menus/TUserDialogs.h"
 #include "player/TCalibrationCommand.h"
 #include "player/TCommandLineOptions.h"
 #include "player/TControlsPanel.h"
+#include "player/TGroupCommand.h"
 #include "player/THeatMapCommand.h"
 #include "player/TImage32.h"
 #include "player/TPlayerKeys.h"
@@ -103,6 +104,7 @@ void TMainForm::ConnectHandlers()
 {
     const std::pair<QAction*, void (TMainForm::*)()> handlers[] = {
         {FileOpenAction, &TMainForm::FileOpenActionExecute},
+        {FileOpenGroupAction, &TMainForm::FileOpenGroupActionExecute},
         {FileSaveAsAction, &TMainForm::FileSaveAsActionExecute},
         {FileCloseAction, &TMainForm::FileCloseActionExecute},
         {ToolsCalibrateEyedatAction, &TMainForm::ToolsCalibrateEyedatActionExecute},
@@ -148,6 +150,7 @@ void TMainForm::CreateDialogs()
     FSave = new TFSave(*AviWriter, FSession.Parameters(), FPlayback, this);
     connect(FSave, &TFSave::HelpRequested, this, openHelp);
     FHeatMap = std::make_unique<THeatMapCommand>(*this, FSession, FPlayback, FSettings, FSettingsPath);
+    FGroup = std::make_unique<TGroupCommand>(FSettings);
 }
 
 // ---------------------------------------------------------------- settings
@@ -208,6 +211,7 @@ void TMainForm::ToolsEnvironentOptionsActionExecute()
         return;
     FSettings = FOptions->Settings();
     SaveSettings();
+    FGroup->SettingsChanged();
     if (RecordingOpen())
         Redraw();
 }
@@ -352,8 +356,48 @@ void TMainForm::CloseRecording()
     FPlayback.Unload();
     FTmpBmp.reset();
     FSession.Close();
+    FGroup->Close();
     SetRecordingControls(false);
     FHeatMap->Close();
+}
+
+void TMainForm::FileOpenGroupActionExecute()
+{
+    // What is open stays open until the group has been read.
+    try {
+        const std::optional<TGroupCommand::TChoice> choice = FGroup->Choose();
+        if (!choice)
+            return;
+        std::unique_ptr<TGroupSession> group = TGroupCommand::Read(*choice);
+        CloseRecording();
+        FGroup->Open(std::move(group), choice->List);
+        OpenGroup();
+    } catch (const std::exception& e) {
+        TUserDialogs::ShowError(e);
+    }
+}
+
+// The group plays with the usual transport; what draws or exports a single
+// recording has none to work on.
+void TMainForm::OpenGroup()
+{
+    SetPlayerSize(FGroup->PlayerSize().width(), FGroup->PlayerSize().height());
+    FTmpBmp = std::make_unique<QImage>(FGroup->PlayerSize(), QImage::Format_RGB32);
+    UpdateCaption(PausedState);
+    UpdatePlayAction(PausedState);
+    SetRecordingControls(true);
+    for (QAction* action : {FileSaveAsAction, ToolsCalibrateEyedatAction, ToolsHeatMapAction})
+        action->setEnabled(false);
+    FPlayback.Load(FGroup->Timeline());
+    TRecordingParameters shown;
+    shown.EyedatFilename = FGroup->ListFile();
+    ControlsPanel->ShowRecording(shown);
+    TimeRuler->setFocus();
+}
+
+QString TMainForm::OpenFileName() const
+{
+    return FGroup->IsOpen() ? FGroup->ListFile() : FSession.Parameters().EyedatFilename;
 }
 
 void TMainForm::FileCloseActionExecute()
@@ -410,7 +454,8 @@ void TMainForm::SetCommandsForExport(bool running)
 {
     // Commands that would change the recording or its calibration under a
     // running export, or start a second one, wait for it to end.
-    for (QAction* action : {FileOpenAction, FileCloseAction, FileSaveAsAction, ToolsCalibrateEyedatAction})
+    for (QAction* action :
+         {FileOpenAction, FileOpenGroupAction, FileCloseAction, FileSaveAsAction, ToolsCalibrateEyedatAction})
         action->setEnabled(!running);
     FMRUDSubRoot->setEnabled(!running);
 }
@@ -455,7 +500,10 @@ void TMainForm::PlayStateChanged(bool running)
 void TMainForm::TimerTimer()
 {
     const TPlaybackController::TTick tick = FPlayback.Tick();
-    if (ToolsCalibrateEyedatAction->isChecked()) {
+    if (FGroup->IsOpen()) {
+        FGroup->Draw(*FTmpBmp, tick.Time);
+        Image32->ExchangeBitmap(*FTmpBmp);
+    } else if (ToolsCalibrateEyedatAction->isChecked()) {
         // The calibration picture is composed for the time shown instead.
         FCalibration->Paint();
     } else {
@@ -477,13 +525,13 @@ void TMainForm::Redraw()
 
 void TMainForm::UpdateStatusBar(int index, int time)
 {
-    const TEyedatContainer& eyedata = FSession.Eyedata();
-    StatusBar->ShowFrameAndTime(index, eyedata.Count(), time, eyedata.Duration(), FPlayback.SpeedIndex());
+    const TPlaybackController::TTimeline& timeline = FPlayback.Timeline();
+    StatusBar->ShowFrameAndTime(index, timeline.SampleCount, time, timeline.Length, FPlayback.SpeedIndex());
 }
 
 void TMainForm::UpdateCaption(const QString& state)
 {
-    setWindowTitle(QStringLiteral("Vistrel - ") + FSession.Parameters().EyedatFilename + state);
+    setWindowTitle(QStringLiteral("Vistrel - ") + OpenFileName() + state);
 }
 
 void TMainForm::UpdatePlayAction(const QString& state)

@@ -21,6 +21,7 @@ class TFAbout;
 class TFOpen;
 class TFOptions;
 class TFSave;
+class TGroupCommand;
 class THeatMapCommand;
 class TPleaseWaitPanel;
 class TSaveAsRunner;
@@ -69,6 +70,7 @@ public slots:
     // Fills the Open dialog from the command line and opens as its OK would.
     void OpenFromCommandLine(const TCommandLineOptions& options);
     void FileCloseActionExecute();
+    void FileOpenGroupActionExecute();
     void SetPlayerSize(int Width, int Height);
 
     // Playback.
@@ -102,6 +104,8 @@ private:
     void LoadEyedat();
     void SetupTimeRuler();
     void CloseRecording();
+    void OpenGroup();
+    QString OpenFileName() const;
     QImage CreatePlayerBitmap32() const;
     TCompositionInput CompositionInput() const;
     void DrawBackground(QImage& picture, int frame);
@@ -137,6 +141,7 @@ private:
     TFAbout* FAbout = nullptr;
     TFSave* FSave = nullptr;
     std::unique_ptr<THeatMapCommand> FHeatMap;
+    std::unique_ptr<TGroupCommand> FGroup;
 
     TPleaseWaitPanel* PPleaseWait = nullptr; // with LPleaseWait and ProgressBar
     std::unique_ptr<TSaveAsRunner> FSaveAs;

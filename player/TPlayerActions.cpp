@@ -42,6 +42,7 @@ void TPlayerActions::CreateActions(QMainWindow* window, TBCImageList& images, TP
     FImages = &images;
     using Images = TCommandImages;
     FileOpenAction = MakeAction("&Open...", {}, Images::ciOpen, true);
+    FileOpenGroupAction = MakeAction("Open &Group...", "Play a study's list over one scene video", -1, true);
     FileSaveAsAction = MakeAction("&Save As...", {}, Images::ciSaveAs, false);
     FileCloseAction = MakeAction("&Close", {}, Images::ciClose, false);
     FileMRUDsAction = MakeAction("MRUDs", {}, -1, true);
@@ -146,6 +147,7 @@ void TPlayerActions::BuildMainMenu(QMainWindow* window)
     FMRUDSubRoot = m.AddRootItem(FFileRoot, 5, QStringLiteral("&MRUDs"), true);
     m.AddSeparatorItem(FFileRoot, 6);
     m.AddMenuItem(FFileRoot, 7, FileExitAction);
+    m.AddMenuItem(FFileRoot, 1, FileOpenGroupAction);
     FToolsRoot = m.AddRootItem(nullptr, 1, QStringLiteral("&Tools"), true);
     m.AddMenuItem(FToolsRoot, 0, ToolsCalibrateEyedatAction);
     m.AddMenuItem(FToolsRoot, 1, ToolsEnvironentOptionsAction);

@@ -47,6 +47,7 @@ public:
     void ShowPlayCommand(bool paused);
 
     QAction* FileOpenAction = nullptr;
+    QAction* FileOpenGroupAction = nullptr;
     QAction* FileSaveAsAction = nullptr;
     QAction* FileCloseAction = nullptr;
     QAction* FileMRUDsAction = nullptr;

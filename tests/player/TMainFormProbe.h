@@ -21,7 +21,8 @@ struct TMainFormProbe
           ToolButton5(form.JvToolBar1->ToolButton5), ToolButton8(form.JvToolBar1->ToolButton8),
           PPleaseWait(form.PPleaseWait), StatusPanels(form.StatusBar->StatusPanels), MIFullscreen(form.MIFullscreen),
           MIResolution(form.MIResolution), RangeSelectMenuItem(form.RangeSelectMenuItem),
-          FileOpenAction(form.FileOpenAction), FileSaveAsAction(form.FileSaveAsAction),
+          FileOpenAction(form.FileOpenAction), FileOpenGroupAction(form.FileOpenGroupAction),
+          FileSaveAsAction(form.FileSaveAsAction),
           FileCloseAction(form.FileCloseAction), FileExitAction(form.FileExitAction),
           ToolsCalibrateEyedatAction(form.ToolsCalibrateEyedatAction),
           ToolsEnvironentOptionsAction(form.ToolsEnvironentOptionsAction), HelpTopicsAction(form.HelpTopicsAction),
@@ -56,6 +57,7 @@ struct TMainFormProbe
     QMenu* MIResolution;
     QAction* RangeSelectMenuItem;
     QAction* FileOpenAction;
+    QAction* FileOpenGroupAction;
     QAction* FileSaveAsAction;
     QAction* FileCloseAction;
     QAction* FileExitAction;

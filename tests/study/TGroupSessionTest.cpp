@@ -203,3 +203,27 @@ TEST(SwarmColoursTest, EveryParticipantHasAColourOfItsOwn)
 }
 
 } // namespace
+
+namespace {
+// The scene of a group comes from the list only when every row names the same video.
+TEST(GroupSessionVideo, CommonVideoIsTheOneEveryRowNames)
+{
+    struct TCase
+    {
+        const char* rows;
+        QString video; // empty: none common
+    };
+    const QString folder = QDir::cleanPath(QDir::tempPath());
+    const TCase cases[] = {
+        {"a.eyd\nb.eyd\n", {}},
+        {"a.eyd,s.avi\nb.eyd,s.avi\n", folder + "/s.avi"},
+        {"a.eyd,s.avi\nb.eyd,t.avi\n", {}},
+        {"a.eyd,s.avi\nb.eyd,\n", {}},
+    };
+    for (const TCase& c : cases) {
+        const QString header = QString(c.rows).contains(',') ? "recording,video\n" : "recording\n";
+        const TExportBatchList list = TExportBatchList::Parse(header + c.rows, "list.csv", QDir(folder));
+        EXPECT_EQ(QDir::cleanPath(TGroupSession::CommonVideo(list.Rows())), c.video) << c.rows;
+    }
+}
+} // namespace
