@@ -12,10 +12,6 @@
 
 #include <cstdio>
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 namespace {
 QStringList Arguments(int argc, char** argv)
 {
