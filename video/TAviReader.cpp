@@ -299,7 +299,7 @@ QImage TAviReader::GetFrame(uint32_t FrameNumber)
     const std::ptrdiff_t target = FIndex.EntryFor(FrameNumber);
     if (target == TAviFrameIndex::None)
         FailNoFrame();
-    const TAvFramePtr picture = TakePicture(target);
+    const TAvFramePtr picture = TakePicture(FrameNumber, target);
     if (CacheWindow().Ahead > 0)
         FAhead.Wake();
     QImage image = FConverter.ToImage(*picture);
@@ -308,9 +308,9 @@ QImage TAviReader::GetFrame(uint32_t FrameNumber)
     return image;
 }
 
-// A reference to the picture of `target`, which stays as it is while the
-// worker decodes on.
-TAvFramePtr TAviReader::TakePicture(std::ptrdiff_t target)
+// A reference to the picture of `target`, the entry of frame `frameNumber`,
+// which stays as it is while the worker decodes on.
+TAvFramePtr TAviReader::TakePicture(uint32_t frameNumber, std::ptrdiff_t target)
 {
     ++FWaiting;
     std::unique_lock lock(FLock);
@@ -320,9 +320,9 @@ TAvFramePtr TAviReader::TakePicture(std::ptrdiff_t target)
     if (FEndEntry != TAviFrameIndex::None)
         target = std::min(target, FEndEntry);
     const AVFrame& picture = PictureOf(target);
-    if (int64_t(FrameNumber) > FIndex.LastFrame() || (FEndEntry != TAviFrameIndex::None && asked > FEndEntry) ||
+    if (int64_t(frameNumber) > FIndex.LastFrame() || (FEndEntry != TAviFrameIndex::None && asked > FEndEntry) ||
         (std::size_t(target) < FRefused.size() && FRefused[std::size_t(target)]))
-        NoteUndecoded(FrameNumber);
+        NoteUndecoded(frameNumber);
     // A picture missing from the file shows the last one before it.
     if (!picture.data[0])
         FailNoFrame();

@@ -104,7 +104,7 @@ private:
     void BuildIndex();
     void ScanPackets(bool intraOnly);
 
-    TAvFramePtr TakePicture(std::ptrdiff_t target);
+    TAvFramePtr TakePicture(uint32_t frameNumber, std::ptrdiff_t target);
     bool DecodeAhead();
     bool DecodeWhileIdle();
     bool WorkerStep(const std::function<std::ptrdiff_t()>& target);
