@@ -149,6 +149,11 @@ void TExportBatchList::AddRow(int number, int line, const QString& text)
         if (cells[FHeader.indexOf(column)].isEmpty())
             Fail(QStringLiteral("%1 needs a value.").arg(Where(line, column)));
     }
+    try {
+        row.Options.CheckAois();
+    } catch (const std::exception& e) {
+        Fail(QStringLiteral("%1: %2").arg(Where(line, TExportOptions::AoiMetricsColumn), QString::fromUtf8(e.what())));
+    }
     FRows.push_back(row);
 }
 
@@ -177,22 +182,29 @@ void TExportBatchList::RefuseSharedFiles() const
 {
     QHash<QString, int> readBy;
     for (const TRow& row : FRows) {
-        for (const QString& input : row.Options.Recording.Files())
+        QStringList inputs = row.Options.Recording.Files();
+        if (row.Options.Aois.Named())
+            inputs << row.Options.Aois.File;
+        for (const QString& input : inputs)
             readBy.insert(FileKey(input), readBy.value(FileKey(input), row.Line));
     }
     QHash<QString, int> writtenBy;
     for (const TRow& row : FRows) {
-        const QString output = TExportPlan::OutputFileName(row.Options.Output);
-        const QString key = FileKey(output);
-        if (writtenBy.contains(key))
-            Fail(QStringLiteral("%1: %2 is written by line %3 already.")
-                     .arg(Where(row.Line, TExportOptions::OutputColumn), output)
-                     .arg(writtenBy[key]));
-        if (readBy.contains(key))
-            Fail(QStringLiteral("%1: %2 is read by line %3.")
-                     .arg(Where(row.Line, TExportOptions::OutputColumn), output)
-                     .arg(readBy[key]));
-        writtenBy.insert(key, row.Line);
+        std::vector<std::pair<QString, QString>> outputs{
+            {TExportOptions::OutputColumn, TExportPlan::OutputFileName(row.Options.Output)}};
+        if (!row.Options.AoiMetrics.isEmpty())
+            outputs.emplace_back(TExportOptions::AoiMetricsColumn, row.Options.AoiMetrics);
+        for (const auto& [column, output] : outputs) {
+            const QString key = FileKey(output);
+            if (writtenBy.contains(key))
+                Fail(QStringLiteral("%1: %2 is written by line %3 already.")
+                         .arg(Where(row.Line, column), output)
+                         .arg(writtenBy[key]));
+            if (readBy.contains(key))
+                Fail(
+                    QStringLiteral("%1: %2 is read by line %3.").arg(Where(row.Line, column), output).arg(readBy[key]));
+            writtenBy.insert(key, row.Line);
+        }
     }
 }
 

@@ -1,7 +1,11 @@
 #include "core/TExportOptions.h"
 
+#include "core/TAoiMetricsOptions.h"
 #include "core/TEnvironmentSettings.h"
+#include "core/TExportPlan.h"
 #include "core/TOptionValue.h"
+
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -37,6 +41,15 @@ TOption<TExport> Switch(const QString& name, const QString& column, const QStrin
 {
     return {{.Name = name, .Kind = TOptionDeclaration::Switch, .Help = help, .Column = column},
             [on](TExport& options, const QString&, const QString&) { options.*on = true; }};
+}
+
+// The table of --aoi-metrics, written beside the video.
+TOption<TExport> AoiMetricsOption()
+{
+    TOptionDeclaration table = TAoiMetricsOptions::TableDeclaration();
+    table.Help = QStringLiteral("also write the measures of the --aois areas (CSV)");
+    table.Column = TExport::AoiMetricsColumn;
+    return {table, [](TExport& options, const QString&, const QString& file) { options.AoiMetrics = file; }};
 }
 
 std::vector<TOption<TExport>> ExportOptions()
@@ -89,11 +102,27 @@ std::vector<TOption<TExport>> ExportOptions()
                QStringLiteral("draw the scan path over the trail, as Tools > Show\n"
                               "Fixations does, with the fixation limits of Vistrel.ini"),
                &TExport::Fixations),
+        TOption<TExport>::Within(
+            std::vector{TAoiSource::Option(QStringLiteral("draw these areas of interest, with their names, over\n"
+                                                          "the trail (NAME.aois.json)"))},
+            [](TExport& options) -> TAoiSource& { return options.Aois; })[0],
+        AoiMetricsOption(),
     };
     options.insert(options.end(), own.begin(), own.end());
     return options;
 }
 } // namespace
+
+void TExportOptions::CheckAois() const
+{
+    if (AoiMetrics.isEmpty())
+        return;
+    if (!Aois.Named())
+        Fail(TAoiMetricsOptions::AoisMissing());
+    const QString video = TExportPlan::OutputFileName(Output);
+    if (QFileInfo(AoiMetrics).absoluteFilePath() == QFileInfo(video).absoluteFilePath())
+        Fail(QStringLiteral("Cannot write %1 twice: name another file for the AOI measures.").arg(video));
+}
 
 std::optional<int> TExportOptions::QualityOf(const QString& name)
 {

@@ -33,6 +33,7 @@ TCommandLineExport::TOptions TCommandLineExport::Parse(const QStringList& argume
 {
     TOptions options;
     TOptionParser::Parse(arguments, Options(), options);
+    options.CheckAois();
     return options;
 }
 
@@ -134,6 +135,9 @@ int TCommandLineExport::Run(const QStringList& arguments, const QString& setting
         // An export stopped before its first frame leaves no file.
         if (result.FramesWritten > 0)
             std::fprintf(out, "Wrote %d frames to %s\n", result.FramesWritten, qPrintable(result.FileName));
+        if (!job.AoiMetrics().isEmpty())
+            std::fprintf(out, "Wrote the measures of %d AOIs to %s\n", options.Aois.Set.Count(),
+                         qPrintable(job.AoiMetrics()));
         return result.Cancelled ? 128 + TInterruptSignals::Received() : 0;
     } catch (const std::exception& e) {
         progress.Abandon();

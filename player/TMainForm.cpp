@@ -8,6 +8,7 @@
 #include "menus/TFAbout.h"
 #include "menus/TMenuManager.h"
 #include "menus/TUserDialogs.h"
+#include "player/TAoiCommand.h"
 #include "player/TCalibrationCommand.h"
 #include "player/TCommandLineOptions.h"
 #include "player/TControlsPanel.h"
@@ -147,6 +148,11 @@ void TMainForm::CreateDialogs()
     FSave = new TFSave(*AviWriter, FSession.Parameters(), FPlayback, this);
     connect(FSave, &TFSave::HelpRequested, this, openHelp);
     FHeatMap = std::make_unique<THeatMapCommand>(*this, FSession, FPlayback, FSettings, FSettingsPath);
+    FAois = new TAoiCommand(*this, *Image32, FSession, FPlayback, FSettings, FSettingsPath, [this] {
+        if (RecordingOpen())
+            Redraw();
+    });
+    FAois->AddToMenus(*FMenuManager, FFileRoot, 5, FToolsRoot, 4);
 }
 
 // ---------------------------------------------------------------- settings
@@ -230,6 +236,7 @@ void TMainForm::HelpAboutActionExecute()
 void TMainForm::SetRecordingControls(bool on)
 {
     SetRecordingCommands(on);
+    FAois->SetRecordingCommands(on);
     TimeRuler->setEnabled(on);
     Image32->setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
     if (on)
@@ -261,6 +268,10 @@ void TMainForm::ToolsCalibrateEyedatActionExecute()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    if (!FAois->MayDiscard()) {
+        event->ignore();
+        return;
+    }
     // A running Save As stops after its current frame and removes what it wrote.
     FSaveAs->CancelAndWait();
     HelpSystem.SetActive(false);
@@ -294,6 +305,8 @@ void TMainForm::OpenFromCommandLine(const TCommandLineOptions& options)
 
 void TMainForm::OpenRecording()
 {
+    if (!FAois->MayDiscard())
+        return;
     try {
         CloseRecording();
         FSession.SetParameters(FOpen->Parameters());
@@ -313,6 +326,7 @@ void TMainForm::OpenRecording()
         }
         SetRecordingControls(true);
         SetupTimeRuler();
+        FAois->Opened();
         // The arrow keys step through the new recording without a click first.
         TimeRuler->setFocus();
     } catch (const std::exception& e) {
@@ -351,11 +365,13 @@ void TMainForm::CloseRecording()
     FSession.Close();
     SetRecordingControls(false);
     FHeatMap->Close();
+    FAois->Closed();
 }
 
 void TMainForm::FileCloseActionExecute()
 {
-    CloseRecording();
+    if (FAois->MayDiscard())
+        CloseRecording();
 }
 
 void TMainForm::SetPlayerSize(int Width, int Height)
@@ -387,6 +403,7 @@ void TMainForm::FileSaveAsActionExecute()
     TExportJob::TRequest request = TExportJob::RequestFor(FSession, FPlayback);
     request.Settings = FSettings;
     request.ScanPath = ToolsShowFixationsAction->isChecked();
+    request.Aois = FAois->ForExport();
     request.FileName = FSave->getAVIFilename();
     request.SelectedRange = FSave->SelectedRangeChosen();
     request.Codec = AviWriter->FourCC();
@@ -420,7 +437,9 @@ QImage TMainForm::CreatePlayerBitmap32() const
 
 TCompositionInput TMainForm::CompositionInput() const
 {
-    return FSession.CompositionInput(FSettings, ToolsShowFixationsAction->isChecked());
+    TCompositionInput input = FSession.CompositionInput(FSettings, ToolsShowFixationsAction->isChecked());
+    input.Aois = FAois->Shown();
+    return input;
 }
 
 void TMainForm::DrawBackground(QImage& picture, int frame)

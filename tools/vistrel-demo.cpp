@@ -1,16 +1,19 @@
 // vistrel-demo DIR: writes a deterministic demo recording, DIR/demo.eyd (one
 // minute at 60 samples per second in a 260 x 240 tracker space), the scene
-// picture it was looked at, DIR/scene.png, and the scene video, DIR/scene.avi.
+// picture it was looked at, DIR/scene.png, the scene video, DIR/scene.avi,
+// and areas of interest over them, DIR/demo.aois.json.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
+#include "core/TAoiFile.h"
 #include "core/TCommandLineError.h"
 #include "core/TOptionParser.h"
 #include "eyedata/ErrorLine.h"
 #include "tests/support/TEyedatWriter.h"
+#include "tools/TDemoAois.h"
 #include "tools/TDemoGaze.h"
 #include "tools/TDemoScene.h"
 #include "tools/TTargetPath.h"
@@ -94,7 +97,7 @@ std::string Usage()
 {
     return TOptionParser::Synopsis(QStringLiteral("Usage: vistrel-demo"), TOptionParser::Declarations(Options()))
                .toStdString() +
-           "\nWrites DIR/demo.eyd, DIR/scene.png and DIR/scene.avi.\n";
+           "\nWrites DIR/demo.eyd, DIR/scene.png, DIR/scene.avi and DIR/demo.aois.json.\n";
 }
 
 void WriteDemo(const std::filesystem::path& dir)
@@ -107,6 +110,10 @@ void WriteDemo(const std::filesystem::path& dir)
     WriteSceneVideo(path, (dir / "scene.avi").string());
     std::printf("Wrote %s, %s and %s\n", (dir / "demo.eyd").c_str(), (dir / "scene.png").c_str(),
                 (dir / "scene.avi").c_str());
+    // Beside the recording, where the window finds them on opening it.
+    const std::filesystem::path aois = dir / "demo.aois.json";
+    TAoiFile::Save(TDemoAois::Make(path, SceneSize), QString::fromStdString(aois.string()));
+    std::printf("Wrote %s\n", aois.c_str());
 }
 
 } // namespace

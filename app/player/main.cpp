@@ -1,4 +1,5 @@
 #include "menus/TFAbout.h"
+#include "player/TCommandLineAoiMetrics.h"
 #include "player/TCommandLineBatch.h"
 #include "player/TCommandLineExport.h"
 #include "player/TCommandLineHeatMap.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv)
         return TCommandLineExport::Main(argc, argv);
     if (TCommandLineHeatMap::IsHeatMapCommand(Arguments(argc, argv)))
         return TCommandLineHeatMap::Main(argc, argv);
+    if (TCommandLineAoiMetrics::IsAoiMetricsCommand(Arguments(argc, argv)))
+        return TCommandLineAoiMetrics::Main(argc, argv);
 
     TCommandLineOptions options;
     try {
@@ -38,7 +41,8 @@ int main(int argc, char** argv)
     }
     if (options.Help) {
         std::fputs(qPrintable(TCommandLineOptions::Usage() + "\n" + TCommandLineExport::Usage() + "\n" +
-                              TCommandLineBatch::Usage() + "\n" + TCommandLineHeatMap::Usage()),
+                              TCommandLineBatch::Usage() + "\n" + TCommandLineHeatMap::Usage() + "\n" +
+                              TCommandLineAoiMetrics::Usage()),
                    stdout);
         return 0;
     }

@@ -1,6 +1,7 @@
 #include "core/TExportBatchList.h"
 #include "core/TOptionParser.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -80,7 +81,18 @@ TEST(ExportBatchListTest, EachRowIsTheOptionsOfOneExport)
 // to the export's options is read alike in both places.
 TEST(ExportBatchListTest, EachColumnIsReadAsItsOptionOfTheExport)
 {
-    const QHash<QString, QString> samples{{"video", "/study/scene.avi"},
+    // The AOI file is read with its cell, so it is a real one.
+    QTemporaryDir dir;
+    const QString aois = dir.filePath("a.aois.json");
+    QFile file(aois);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"version": 1, "aois": []})");
+    file.close();
+    // Columns that need another one given with them.
+    const QHash<QString, QPair<QString, QString>> with{{"aoi_metrics", {"aois", aois}}};
+    const QHash<QString, QString> samples{{"aois", aois},
+                                          {"aoi_metrics", "/study/a.csv"},
+                                          {"video", "/study/scene.avi"},
                                           {"picture", "/study/shelf.png"},
                                           {"eyedat_size", "2600x2400"},
                                           {"player_size", "320x240"},
@@ -100,9 +112,17 @@ TEST(ExportBatchListTest, EachColumnIsReadAsItsOptionOfTheExport)
         QStringList arguments{"/study/a.eyd", "--export", "/study/a.avi", option.Name};
         if (option.Kind != TOptionDeclaration::Switch)
             arguments << cell;
+        QString header = "recording,output," + option.Column;
+        QString row = "a.eyd,a.avi," + cell;
+        if (with.contains(option.Column)) {
+            const auto& [column, value] = with[option.Column];
+            arguments << "--" + column << value;
+            header += "," + column;
+            row += "," + value;
+        }
         TOptionParser::Parse(arguments, TExportOptions::Options(), given);
         EXPECT_NE(given, TExportOptions());
-        EXPECT_EQ(Parse("recording,output," + option.Column + "\na.eyd,a.avi," + cell).Rows()[0].Options, given);
+        EXPECT_EQ(Parse(header + "\n" + row).Rows()[0].Options, given);
     }
     EXPECT_EQ(Parse("recording,output,timecode\na.eyd,a.avi,no").Rows()[0].Options.Timecode, false);
 }
@@ -121,10 +141,10 @@ TEST(ExportBatchListTest, RefusesAMalformedListNamingTheLineAndColumn)
                           "output."},
         {"recording,output,speed\na.eyd,a.avi,2",
          "list.csv line 1, column speed is not a column of the list; the columns are recording, output, video, "
-         "picture, eyedat_size, player_size, range, fps, codec, quality, timecode, fixations."},
+         "picture, eyedat_size, player_size, range, fps, codec, quality, timecode, fixations, aois, aoi_metrics."},
         {"recording,output,\na.eyd,a.avi,", "list.csv line 1, column 3 is not a column of the list; the columns are "
                                             "recording, output, video, picture, eyedat_size, player_size, range, fps, "
-                                            "codec, quality, timecode, fixations."},
+                                            "codec, quality, timecode, fixations, aois, aoi_metrics."},
         {"recording,output,FPS,fps\na.eyd,a.avi,1,2", "list.csv line 1, column fps is named twice."},
         {"recording,output\na.eyd,a.avi\nb.eyd", "list.csv line 3 has 1 cells, but the header names 2 columns."},
         {"recording,output\na.eyd,a.avi\nb.eyd,\"b,avi\",x", "list.csv line 3 has 3 cells, but the header names 2 "

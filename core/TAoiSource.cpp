@@ -1,0 +1,16 @@
+#include "core/TAoiSource.h"
+
+#include "core/TAoiFile.h"
+
+TOption<TAoiSource> TAoiSource::Option(const QString& help)
+{
+    return {{.Name = QStringLiteral("--aois"),
+             .Kind = TOptionDeclaration::File,
+             .ValueName = QStringLiteral("FILE"),
+             .Help = help,
+             .Column = QStringLiteral("aois")},
+            [](TAoiSource& source, const QString&, const QString& file) {
+                source.Set = TAoiFile::Load(file);
+                source.File = file;
+            }};
+}
