@@ -95,7 +95,9 @@ TAoiCommand::TAoiCommand(QMainWindow& window, TImage32& pictureControl, const TR
     ToolBar->addSeparator();
     for (QAction* action : {UndoAction, RedoAction})
         ToolBar->addAction(action);
-    window.addToolBar(Qt::TopToolBarArea, ToolBar);
+    // A palette beside the picture, as drawing programs have, leaves the
+    // picture's height alone.
+    window.addToolBar(Qt::LeftToolBarArea, ToolBar);
     ToolBar->hide();
     // The editor's keys work while it is on, with its bar shown or not.
     window.addActions(ToolBar->actions());
@@ -176,9 +178,21 @@ void TAoiCommand::Switch(bool on)
         FEditor.Cancel();
         FEditor.Select(-1);
     }
-    ToolBar->setVisible(on);
+    ShowToolBar(on);
     Changed();
     FRedraw();
+}
+
+// The window grows by the bar's width, so the picture keeps its size.
+void TAoiCommand::ShowToolBar(bool on)
+{
+    if (ToolBar->isHidden() == !on)
+        return;
+    ToolBar->setVisible(on);
+    if (FWindow.isMaximized() || FWindow.isFullScreen())
+        return;
+    const int width = ToolBar->sizeHint().width();
+    FWindow.resize(FWindow.width() + (on ? width : -width), FWindow.height());
 }
 
 void TAoiCommand::Edit(const std::function<void()>& edit)

@@ -91,6 +91,7 @@ private:
     // Runs an edit, showing its refusal, then brings the window up to date.
     void Edit(const std::function<void()>& edit);
     void Changed();
+    void ShowToolBar(bool on);
     void Reset(const TAoiSet& set, const QString& fileName);
     void SaveTo(const QString& fileName);
     double Time() const;

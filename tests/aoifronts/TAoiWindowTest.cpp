@@ -127,9 +127,13 @@ protected:
 TEST_F(AoiWindowTest, EditingModeDrawsMovesReshapesAndUndoesWithTheMouseAndKeys)
 {
     EXPECT_FALSE(Aois().ToolBar->isVisible());
+    const QSize picture = Probe(*FForm).Image32->size();
     Aois().EditAction->trigger();
     ASSERT_NE(Aois().Overlay(), nullptr);
     EXPECT_TRUE(Aois().ToolBar->isVisible());
+    // The bar takes room beside the picture, not from it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Probe(*FForm).Image32->size() == picture; }))
+        << Probe(*FForm).Image32->width() << "x" << Probe(*FForm).Image32->height();
     Overlay().setFocus();
 
     Aois().RectangleTool->trigger();
@@ -183,6 +187,7 @@ TEST_F(AoiWindowTest, EditingModeDrawsMovesReshapesAndUndoesWithTheMouseAndKeys)
     Aois().EditAction->trigger();
     EXPECT_EQ(Aois().Overlay(), nullptr);
     EXPECT_FALSE(Aois().ToolBar->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Probe(*FForm).Image32->size() == picture; }));
     EXPECT_EQ(FAnswers.Messages, QStringList());
 }
 
