@@ -31,13 +31,18 @@ QStringList TAoiMeasureTable::Columns()
             QStringLiteral("visits"),        QStringLiteral("mean_visit_ms"), QStringLiteral("samples_ms")};
 }
 
+QStringList TAoiMeasureTable::MeasureCells(const TAoiMeasure& row)
+{
+    return {Ms(row.EntryMs),           Ms(row.FirstFixationMs),     Ms(row.DwellMs),
+            QString::number(row.DwellPercent, 'f', 3), QString::number(row.Fixations),
+            QString::number(row.Visits), Ms(row.MeanVisitMs),         Ms(row.SamplesMs)};
+}
+
 TAoiMeasureTable::TCells TAoiMeasureTable::Cells(const TAoiMeasures::TResult& result)
 {
     TCells cells{Columns()};
     for (const TAoiMeasure& row : result.Rows)
-        cells.push_back({row.Aoi, Ms(row.EntryMs), Ms(row.FirstFixationMs), Ms(row.DwellMs),
-                         QString::number(row.DwellPercent, 'f', 3), QString::number(row.Fixations),
-                         QString::number(row.Visits), Ms(row.MeanVisitMs), Ms(row.SamplesMs)});
+        cells.push_back(QStringList{row.Aoi} + MeasureCells(row));
     return cells;
 }
 

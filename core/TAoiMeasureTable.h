@@ -22,6 +22,8 @@ class TAoiMeasureTable
 {
 public:
     static QStringList Columns();
+    // One area's cells of the per-area table after its name: the columns from entry_ms on.
+    static QStringList MeasureCells(const TAoiMeasure& row);
 
     static QByteArray Csv(const TAoiMeasures::TResult& result);
     static QByteArray TransitionsCsv(const TAoiMeasures::TResult& result);

@@ -7,8 +7,7 @@ TOption<TAoiSource> TAoiSource::Option(const QString& help)
     return {{.Name = QStringLiteral("--aois"),
              .Kind = TOptionDeclaration::File,
              .ValueName = QStringLiteral("FILE"),
-             .Help = help,
-             .Column = QStringLiteral("aois")},
+             .Help = help},
             [](TAoiSource& source, const QString&, const QString& file) {
                 source.Set = TAoiFile::Load(file);
                 source.File = file;

@@ -6,9 +6,9 @@
 #include <QString>
 
 // The areas of interest a job without a window draws or measures: the file
-// named by --aois (or a batch list's aois column) and the areas read from it.
-// The file is read as the option is, so a missing or damaged file is refused
-// with the other mistakes of a command line or a list, before any work starts.
+// named by --aois and the areas read from it. The file is read as the option
+// is, so a missing or damaged file is refused with the other mistakes of the
+// command line, before any work starts.
 struct TAoiSource
 {
     QString File; // empty: none named
@@ -16,7 +16,7 @@ struct TAoiSource
 
     bool Named() const { return !File.isEmpty(); }
 
-    // --aois FILE, the column aois.
+    // --aois FILE.
     static TOption<TAoiSource> Option(const QString& help);
 
     bool operator==(const TAoiSource&) const = default;

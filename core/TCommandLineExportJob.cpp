@@ -1,39 +1,22 @@
 #include "core/TCommandLineExportJob.h"
 
-#include "core/TAoiMetricsJob.h"
-
-TCommandLineExportJob::TCommandLineExportJob(const TExportOptions& options, const TEnvironmentSettings& settings)
-    : TExportJob(Request(options, settings)), FOptions(options), FSettings(settings)
+TCommandLineExportJob::TCommandLineExportJob(const TExportOptions& options, const TEnvironmentSettings& settings,
+                                             bool keepWhenStopped)
+    : TExportJob(Request(options, settings, keepWhenStopped))
 {
-    options.CheckAois();
-}
-
-void TCommandLineExportJob::Run(TJobReporter& reporter)
-{
-    FAoiMetrics.clear();
-    TExportJob::Run(reporter);
-    if (FOptions.AoiMetrics.isEmpty() || Result().Cancelled)
-        return;
-    TAoiMetricsOptions metrics;
-    static_cast<TRecordingJobOptions&>(metrics) = FOptions;
-    metrics.Output = FOptions.AoiMetrics;
-    metrics.Aois = FOptions.Aois;
-    // Its progress is the export's; the table takes a moment beside the video.
-    TJobReporter quiet;
-    TAoiMetricsJob job(metrics, FSettings, {});
-    job.Run(quiet);
-    FAoiMetrics = metrics.Output;
 }
 
 // Unlike the window, which goes on without a background that fails, the
 // command line stops: the person asked for that background by name.
-TExportJob::TRequest TCommandLineExportJob::Request(const TExportOptions& options, const TEnvironmentSettings& settings)
+TExportJob::TRequest TCommandLineExportJob::Request(const TExportOptions& options, const TEnvironmentSettings& settings,
+                                                    bool keepWhenStopped)
 {
     TRequest request;
     request.Recording = options.Recording;
     request.SelectedRange = options.SelectedRange;
     request.RangeStart = options.RangeStart;
     request.RangeEnd = options.RangeEnd;
+    request.VideoOffset = options.VideoOffset;
     request.Settings = settings;
     if (options.FrameRate)
         request.Settings.FrameRate = *options.FrameRate;
@@ -43,6 +26,6 @@ TExportJob::TRequest TCommandLineExportJob::Request(const TExportOptions& option
     request.Codec = options.Codec;
     request.Quality = options.Quality;
     request.Timecode = options.Timecode;
-    request.KeepWhenStopped = true;
+    request.KeepWhenStopped = keepWhenStopped;
     return request;
 }

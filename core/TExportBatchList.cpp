@@ -6,6 +6,7 @@
 #include "video/TInputFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <filesystem>
@@ -18,26 +19,43 @@ namespace {
     throw std::runtime_error(message.toStdString());
 }
 
-using TColumn = TOption<TExportOptions>;
+using TRow = TExportBatchList::TRow;
+using TColumn = TOption<TRow>;
+
+// The export's options, then the study's own columns. A row may write
+// analyses alone, so the video's output is no column every list needs.
+std::vector<TColumn> RowOptions()
+{
+    std::vector<TColumn> options =
+        TColumn::Within(TExportOptions::Options(), [](TRow& row) -> TExportOptions& { return row.Options; });
+    for (TColumn& option : options) {
+        if (option.Column == TExportOptions::OutputColumn)
+            option.Missing.clear();
+    }
+    const std::vector<TColumn> study =
+        TColumn::Within(TStudyColumns::Options(), [](TRow& row) -> TStudyColumns& { return row.Study; });
+    options.insert(options.end(), study.begin(), study.end());
+    return options;
+}
 
 const TColumn& ColumnOf(const QString& column)
 {
-    const std::vector<TColumn>& options = TExportOptions::Options();
+    const std::vector<TColumn>& options = TExportBatchList::Options();
     return *std::find_if(options.begin(), options.end(), [&column](const TColumn& o) { return o.Column == column; });
 }
 
-// The columns of the export's options that `fit`, in their order.
+// The columns of the options that `fit`, in their order.
 QStringList ColumnsOf(const std::function<bool(const TColumn&)>& fit)
 {
     QStringList columns;
-    for (const TColumn& option : TExportOptions::Options()) {
+    for (const TColumn& option : TExportBatchList::Options()) {
         if (!option.Column.isEmpty() && fit(option))
             columns << option.Column;
     }
     return columns;
 }
 
-// The columns every list has: those of the options an export needs.
+// The columns every list has: that of the recording.
 QStringList NeededColumns()
 {
     return ColumnsOf([](const TColumn& option) { return !option.Missing.isEmpty(); });
@@ -61,19 +79,92 @@ QString FileKey(const QString& path)
     return error ? QDir::cleanPath(path) : QFile::decodeName(QByteArray::fromStdString(canonical.string()));
 }
 
+// Which row first reads each file, and which writes it; a further output is
+// refused when it is any of them or the list itself.
+struct TFileUse
+{
+    QString List;
+    QHash<QString, int> ReadBy;
+    QHash<QString, int> WrittenBy;
+
+    void Refuse(const QString& file, const QString& subject) const
+    {
+        const QString key = FileKey(file);
+        if (key == FileKey(List))
+            Fail(QStringLiteral("%1: %2 is the list itself.").arg(subject, file));
+        if (WrittenBy.contains(key))
+            Fail(QStringLiteral("%1: %2 is written by line %3 already.").arg(subject, file).arg(WrittenBy[key]));
+        if (ReadBy.contains(key))
+            Fail(QStringLiteral("%1: %2 is read by line %3.").arg(subject, file).arg(ReadBy[key]));
+    }
+};
+
+QHash<QString, int> ReadBy(const std::vector<TRow>& rows)
+{
+    QHash<QString, int> readBy;
+    for (const TRow& row : rows) {
+        for (const QString& input : row.Inputs())
+            readBy.insert(FileKey(input), readBy.value(FileKey(input), row.Line));
+    }
+    return readBy;
+}
+
 } // namespace
 
 TExportBatchList TExportBatchList::Read(const QString& path)
 {
-    QFile file(path);
-    if (!TInputFile::Problem(path).isEmpty() || !file.open(QIODevice::ReadOnly))
-        Fail(TInputFile::Explained(QStringLiteral("Cannot open file %1.").arg(path), path));
-    return Parse(QString::fromUtf8(file.readAll()), path, QFileInfo(path).absoluteDir());
+    return Parse(TextOf(path), path, QFileInfo(path).absoluteDir());
 }
 
 TExportBatchList TExportBatchList::Parse(const QString& text, const QString& name, const QDir& folder)
 {
     TExportBatchList list(name, folder);
+    list.ReadLines(
+        text, [&list](const QString& header) { list.ReadHeader(header); },
+        [&list](int line, const QStringList& cells) { list.AddRow(int(list.FRows.size()) + 1, line, cells); });
+    list.RefuseSharedFiles();
+    return list;
+}
+
+QStringList TExportBatchList::Recordings(const QString& path)
+{
+    TExportBatchList list(path, QFileInfo(path).absoluteDir());
+    const QString column = RecordingColumn();
+    qsizetype at = -1;
+    QStringList recordings;
+    list.ReadLines(
+        TextOf(path),
+        [&](const QString& header) {
+            for (const QString& cell : list.Cells(1, header))
+                list.FHeader << cell.toLower();
+            at = list.FHeader.indexOf(column);
+            if (at < 0)
+                Fail(QStringLiteral("%1 is missing; it names the recordings of the list.").arg(list.Where(1, column)));
+        },
+        [&](int line, const QStringList& cells) {
+            if (cells[at].isEmpty())
+                Fail(QStringLiteral("%1 needs a value.").arg(list.Where(line, column)));
+            recordings << list.PathOf(cells[at]);
+        });
+    return recordings;
+}
+
+QString TExportBatchList::RecordingColumn()
+{
+    return TRecordingParameters::Options().front().Column;
+}
+
+QString TExportBatchList::TextOf(const QString& path)
+{
+    QFile file(path);
+    if (!TInputFile::Problem(path).isEmpty() || !file.open(QIODevice::ReadOnly))
+        Fail(TInputFile::Explained(QStringLiteral("Cannot open file %1.").arg(path), path));
+    return QString::fromUtf8(file.readAll());
+}
+
+void TExportBatchList::ReadLines(const QString& text, const std::function<void(const QString& header)>& readHeader,
+                                 const std::function<void(int line, const QStringList& cells)>& readRow)
+{
     QStringList lines = text.split(QLatin1Char('\n'));
     // A spreadsheet's UTF-8 export may begin with a byte order mark.
     if (!lines.isEmpty() && lines[0].startsWith(QChar(0xFEFF)))
@@ -83,17 +174,24 @@ TExportBatchList TExportBatchList::Parse(const QString& text, const QString& nam
             line.chop(1);
     }
     if (lines[0].trimmed().isEmpty())
-        Fail(QStringLiteral("%1 line 1 should name the columns, such as recording,output.").arg(name));
-    list.ReadHeader(lines[0]);
+        Fail(QStringLiteral("%1 line 1 should name the columns, such as recording,output.").arg(FName));
+    readHeader(lines[0]);
+    int rows = 0;
     for (int at = 1; at < lines.size(); ++at) {
         // Blank lines, often one at the end, are no rows.
-        if (!lines[at].trimmed().isEmpty())
-            list.AddRow(int(list.FRows.size()) + 1, at + 1, lines[at]);
+        if (lines[at].trimmed().isEmpty())
+            continue;
+        const QStringList cells = Cells(at + 1, lines[at]);
+        if (cells.size() != FHeader.size())
+            Fail(QStringLiteral("%1 has %2 cells, but the header names %3 columns.")
+                     .arg(Where(at + 1))
+                     .arg(cells.size())
+                     .arg(FHeader.size()));
+        readRow(at + 1, cells);
+        ++rows;
     }
-    if (list.FRows.empty())
-        Fail(QStringLiteral("%1 has no rows under its header.").arg(name));
-    list.RefuseSharedFiles();
-    return list;
+    if (rows == 0)
+        Fail(QStringLiteral("%1 has no rows under its header.").arg(FName));
 }
 
 std::vector<TExportBatchList::TRow> TExportBatchList::Slice(int first, int last) const
@@ -107,6 +205,40 @@ std::vector<TExportBatchList::TRow> TExportBatchList::Slice(int first, int last)
 QStringList TExportBatchList::Columns()
 {
     return ColumnsOf([](const TColumn&) { return true; });
+}
+
+QStringList TExportBatchList::OutputColumns()
+{
+    return QStringList{TExportOptions::OutputColumn} + TStudyColumns::OutputColumns();
+}
+
+const std::vector<TOption<TExportBatchList::TRow>>& TExportBatchList::Options()
+{
+    static const std::vector<TColumn> options = RowOptions();
+    return options;
+}
+
+QString TExportBatchList::TRow::Name() const
+{
+    return Study.Name.isEmpty() ? QFileInfo(Options.Recording.EyedatFilename).completeBaseName() : Study.Name;
+}
+
+QStringList TExportBatchList::TRow::Inputs() const
+{
+    QStringList inputs = Options.Recording.Files();
+    if (!Study.Aois.isEmpty())
+        inputs << Study.Aois;
+    return inputs;
+}
+
+std::vector<TStudyColumns::TOutput> TExportBatchList::TRow::Outputs() const
+{
+    std::vector<TStudyColumns::TOutput> outputs;
+    if (!Options.Output.isEmpty())
+        outputs.push_back({TExportOptions::OutputColumn, TExportPlan::OutputFileName(Options.Output)});
+    const std::vector<TStudyColumns::TOutput> analyses = Study.Outputs();
+    outputs.insert(outputs.end(), analyses.begin(), analyses.end());
+    return outputs;
 }
 
 void TExportBatchList::ReadHeader(const QString& line)
@@ -126,41 +258,31 @@ void TExportBatchList::ReadHeader(const QString& line)
     const QStringList needed = NeededColumns();
     for (const QString& column : needed) {
         if (!FHeader.contains(column))
-            Fail(QStringLiteral("%1 is missing; every list needs the columns %2.")
-                     .arg(Where(1, column), TOptionValue::Listed(needed, QStringLiteral("and"))));
+            Fail(QStringLiteral("%1 is missing; every list needs the %2 %3.")
+                     .arg(Where(1, column), needed.size() == 1 ? QStringLiteral("column") : QStringLiteral("columns"),
+                          TOptionValue::Listed(needed, QStringLiteral("and"))));
     }
 }
 
-void TExportBatchList::AddRow(int number, int line, const QString& text)
+void TExportBatchList::AddRow(int number, int line, const QStringList& cells)
 {
-    const QStringList cells = Cells(line, text);
-    if (cells.size() != FHeader.size())
-        Fail(QStringLiteral("%1 has %2 cells, but the header names %3 columns.")
-                 .arg(Where(line))
-                 .arg(cells.size())
-                 .arg(FHeader.size()));
-    TRow row{number, line, TExportOptions()};
+    TRow row{number, line, TExportOptions(), TStudyColumns()};
     QStringList groups;
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (!cells[i].isEmpty())
-            SetCell(row.Options, groups, ColumnOf(FHeader[i]), cells[i], Where(line, FHeader[i]));
+            SetCell(row, groups, ColumnOf(FHeader[i]), cells[i], Where(line, FHeader[i]));
     }
     for (const QString& column : NeededColumns()) {
         if (cells[FHeader.indexOf(column)].isEmpty())
             Fail(QStringLiteral("%1 needs a value.").arg(Where(line, column)));
-    }
-    try {
-        row.Options.CheckAois();
-    } catch (const std::exception& e) {
-        Fail(QStringLiteral("%1: %2").arg(Where(line, TExportOptions::AoiMetricsColumn), QString::fromUtf8(e.what())));
     }
     FRows.push_back(row);
 }
 
 // A cell is read as its option's value on the command line; a switch's cell
 // says yes or no.
-void TExportBatchList::SetCell(TExportOptions& options, QStringList& groups, const TOption<TExportOptions>& option,
-                               const QString& cell, const QString& subject) const
+void TExportBatchList::SetCell(TRow& row, QStringList& groups, const TOption<TRow>& option, const QString& cell,
+                               const QString& subject) const
 {
     if (!option.Group.isEmpty()) {
         if (groups.contains(option.Group))
@@ -170,41 +292,42 @@ void TExportBatchList::SetCell(TExportOptions& options, QStringList& groups, con
     switch (option.Kind) {
     case TOptionDeclaration::Switch:
         if (TOptionValue::YesOrNo(subject, cell))
-            option.Read(options, subject, QString());
+            option.Read(row, subject, QString());
         break;
-    case TOptionDeclaration::File: option.Read(options, subject, PathOf(cell)); break;
-    case TOptionDeclaration::Value: option.Read(options, subject, cell); break;
+    case TOptionDeclaration::File: option.Read(row, subject, PathOf(cell)); break;
+    case TOptionDeclaration::Value: option.Read(row, subject, cell); break;
     }
 }
 
-// Jobs run side by side, so none may write what another writes or reads.
+// Rows run side by side, so none may write what another writes or reads,
+// and none the list itself.
 void TExportBatchList::RefuseSharedFiles() const
 {
-    QHash<QString, int> readBy;
+    TFileUse use{ListFile(), ReadBy(FRows), {}};
     for (const TRow& row : FRows) {
-        QStringList inputs = row.Options.Recording.Files();
-        if (row.Options.Aois.Named())
-            inputs << row.Options.Aois.File;
-        for (const QString& input : inputs)
-            readBy.insert(FileKey(input), readBy.value(FileKey(input), row.Line));
-    }
-    QHash<QString, int> writtenBy;
-    for (const TRow& row : FRows) {
-        std::vector<std::pair<QString, QString>> outputs{
-            {TExportOptions::OutputColumn, TExportPlan::OutputFileName(row.Options.Output)}};
-        if (!row.Options.AoiMetrics.isEmpty())
-            outputs.emplace_back(TExportOptions::AoiMetricsColumn, row.Options.AoiMetrics);
-        for (const auto& [column, output] : outputs) {
-            const QString key = FileKey(output);
-            if (writtenBy.contains(key))
-                Fail(QStringLiteral("%1: %2 is written by line %3 already.")
-                         .arg(Where(row.Line, column), output)
-                         .arg(writtenBy[key]));
-            if (readBy.contains(key))
-                Fail(
-                    QStringLiteral("%1: %2 is read by line %3.").arg(Where(row.Line, column), output).arg(readBy[key]));
-            writtenBy.insert(key, row.Line);
+        for (const TStudyColumns::TOutput& output : row.Outputs()) {
+            use.Refuse(output.File, Where(row.Line, output.Column));
+            use.WrittenBy.insert(FileKey(output.File), row.Line);
         }
+    }
+}
+
+void TExportBatchList::RefuseOutput(const QString& fileName, const QString& subject) const
+{
+    TFileUse use{ListFile(), ReadBy(FRows), {}};
+    for (const TRow& row : FRows) {
+        for (const TStudyColumns::TOutput& output : row.Outputs())
+            use.WrittenBy.insert(FileKey(output.File), row.Line);
+    }
+    use.Refuse(fileName, subject);
+}
+
+void TExportBatchList::RequireOutputs() const
+{
+    for (const TRow& row : FRows) {
+        if (row.Outputs().empty())
+            Fail(QStringLiteral("%1 names no file to write; give it %2.")
+                     .arg(Where(row.Line), TOptionValue::Listed(OutputColumns(), QStringLiteral("or"))));
     }
 }
 
@@ -260,6 +383,11 @@ QString TExportBatchList::Where(int line) const
 QString TExportBatchList::Where(int line, const QString& column) const
 {
     return QStringLiteral("%1, column %2").arg(Where(line), column);
+}
+
+QString TExportBatchList::ListFile() const
+{
+    return FFolder.filePath(QFileInfo(FName).fileName());
 }
 
 QString TExportBatchList::PathOf(const QString& cell) const

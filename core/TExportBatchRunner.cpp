@@ -1,7 +1,5 @@
 #include "core/TExportBatchRunner.h"
 
-#include "core/TCommandLineExportJob.h"
-
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -9,8 +7,8 @@
 #include <thread>
 
 TExportBatchRunner::TExportBatchRunner(const TEnvironmentSettings& settings, int jobs,
-                                       std::vector<TExportBatchList::TRow> rows)
-    : FSettings(settings), FJobs(std::max(jobs, 1)), FRows(std::move(rows))
+                                       std::vector<TExportBatchList::TRow> rows, const TStudyRowJob::TOptions& options)
+    : FSettings(settings), FOptions(options), FJobs(std::max(jobs, 1)), FRows(std::move(rows))
 {
 }
 
@@ -80,9 +78,11 @@ TExportBatchRunner::TOutcome TExportBatchRunner::Export(const TExportBatchList::
         },
         [&reporter] { return reporter.Stopping(); });
     try {
-        TCommandLineExportJob job(row.Options, FSettings);
+        TStudyRowJob job(row, FSettings, FOptions);
         job.Run(rowReporter);
-        outcome.Result = job.Result();
+        outcome.Study = job.Result();
+        outcome.Result = outcome.Study.Video;
+        outcome.Result.Cancelled = outcome.Study.Cancelled;
     } catch (const std::exception& e) {
         outcome.Error = QString::fromUtf8(e.what());
     }

@@ -4,6 +4,7 @@
 #include "core/TExportBatchList.h"
 #include "core/TExportEngine.h"
 #include "core/TJob.h"
+#include "core/TStudyRowJob.h"
 
 #include <condition_variable>
 #include <deque>
@@ -12,10 +13,10 @@
 #include <optional>
 #include <vector>
 
-// Runs the rows of a batch list as exports side by side on worker threads,
-// each a TCommandLineExportJob of its own, so a job that fails leaves the
-// others running. The thread that runs the batch hears of every finished job
-// and of the frames written over all jobs.
+// Runs the rows of a batch list side by side on worker threads, each a
+// TStudyRowJob of its own (its analyses, then its export), so a row that
+// fails leaves the others running. The thread that runs the batch hears of
+// every finished row and of the frames written over all rows.
 class TExportBatchRunner : public TJob
 {
 public:
@@ -24,10 +25,12 @@ public:
         int Row = 0;
         QString Output; // as the list names it
         TExportEngine::TResult Result;
-        QString Error; // empty when the export went through
+        QString Error; // empty when the row went through
+        TStudyRowJob::TResult Study; // the analyses; Study.Video is Result
     };
 
-    TExportBatchRunner(const TEnvironmentSettings& settings, int jobs, std::vector<TExportBatchList::TRow> rows);
+    TExportBatchRunner(const TEnvironmentSettings& settings, int jobs, std::vector<TExportBatchList::TRow> rows,
+                       const TStudyRowJob::TOptions& options = {});
 
     // Told of each row as it ends, on the thread that runs the batch.
     std::function<void(const TOutcome&)> OnFinished;
@@ -53,6 +56,7 @@ private:
     std::pair<qint64, qint64> Frames() const;
 
     TEnvironmentSettings FSettings;
+    TStudyRowJob::TOptions FOptions;
     int FJobs;
     std::vector<TExportBatchList::TRow> FRows;
     std::mutex FMutex;

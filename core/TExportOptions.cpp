@@ -1,11 +1,7 @@
 #include "core/TExportOptions.h"
 
-#include "core/TAoiMetricsOptions.h"
 #include "core/TEnvironmentSettings.h"
-#include "core/TExportPlan.h"
 #include "core/TOptionValue.h"
-
-#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -43,15 +39,6 @@ TOption<TExport> Switch(const QString& name, const QString& column, const QStrin
             [on](TExport& options, const QString&, const QString&) { options.*on = true; }};
 }
 
-// The table of --aoi-metrics, written beside the video.
-TOption<TExport> AoiMetricsOption()
-{
-    TOptionDeclaration table = TAoiMetricsOptions::TableDeclaration();
-    table.Help = QStringLiteral("also write the measures of the --aois areas (CSV)");
-    table.Column = TExport::AoiMetricsColumn;
-    return {table, [](TExport& options, const QString&, const QString& file) { options.AoiMetrics = file; }};
-}
-
 std::vector<TOption<TExport>> ExportOptions()
 {
     const TEnvironmentSettings::TField& frameRate = TEnvironmentSettings::FieldOf(&TEnvironmentSettings::FrameRate);
@@ -67,6 +54,15 @@ std::vector<TOption<TExport>> ExportOptions()
                                      QStringLiteral("Name the recording (an .eyd file) to export.")),
                                  [](TExport& options) -> TRecordingJobOptions& { return options; });
     const std::vector<TOption<TExport>> own{
+        {{.Name = QStringLiteral("--video-offset"),
+          .ValueName = QStringLiteral("MS"),
+          .Help = QStringLiteral("milliseconds the video starts after the eye data, as\n"
+                                 "the window's video bar sets it; negative: before (default 0)"),
+          .Column = QStringLiteral("video_offset_ms")},
+         [](TExport& options, const QString& subject, const QString& text) {
+             options.VideoOffset = TOptionValue::Count(subject, text, QStringLiteral("milliseconds"),
+                                                       -TExport::MaxVideoOffset, TExport::MaxVideoOffset);
+         }},
         {{.Name = QStringLiteral("--fps"),
           .ValueName = QStringLiteral("N"),
           .Help = QStringLiteral("frames per second, %1..%2 (default: the settings')")
@@ -106,23 +102,11 @@ std::vector<TOption<TExport>> ExportOptions()
             std::vector{TAoiSource::Option(QStringLiteral("draw these areas of interest, with their names, over\n"
                                                           "the trail (NAME.aois.json)"))},
             [](TExport& options) -> TAoiSource& { return options.Aois; })[0],
-        AoiMetricsOption(),
     };
     options.insert(options.end(), own.begin(), own.end());
     return options;
 }
 } // namespace
-
-void TExportOptions::CheckAois() const
-{
-    if (AoiMetrics.isEmpty())
-        return;
-    if (!Aois.Named())
-        Fail(TAoiMetricsOptions::AoisMissing());
-    const QString video = TExportPlan::OutputFileName(Output);
-    if (QFileInfo(AoiMetrics).absoluteFilePath() == QFileInfo(video).absoluteFilePath())
-        Fail(QStringLiteral("Cannot write %1 twice: name another file for the AOI measures.").arg(video));
-}
 
 std::optional<int> TExportOptions::QualityOf(const QString& name)
 {

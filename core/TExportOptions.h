@@ -21,19 +21,16 @@ struct TExportOptions : TRecordingJobOptions
     static constexpr std::array<TQuality, 5> Qualities{
         {{"Highest", 10000}, {"Very High", 9000}, {"High", 8000}, {"Medium", 5000}, {"Low", 2000}}};
 
-    // The batch list's column of the AOI measures.
-    static constexpr QLatin1String AoiMetricsColumn{"aoi_metrics"};
+    // The largest shift of the video against the eye data, either way: a day.
+    static constexpr int MaxVideoOffset = 24 * 60 * 60 * 1000;
 
+    int VideoOffset = 0;              // milliseconds of the video's start against the eye data
     std::optional<int> FrameRate;     // none: the settings file's
     QString Codec;                    // empty: no compression
     int Quality = Qualities[2].Value; // "High"
     bool Timecode = false;            // the time and sample number drawn into each frame
     bool Fixations = false;           // the scan path drawn over the trail
     TAoiSource Aois;                  // drawn over the trail
-    QString AoiMetrics;               // the table of the areas' measures to write too; empty: none
-
-    // Refuses measures asked for without areas to measure.
-    void CheckAois() const;
 
     // The value of a quality's name, in any case.
     static std::optional<int> QualityOf(const QString& name);

@@ -1,6 +1,7 @@
 #include "core/TGroupHeatMap.h"
 
-TGroupHeatMap::TGroupHeatMap(QSize size, double sigma, TWeighting weighting) : FMap(size, sigma), FWeighting(weighting)
+TGroupHeatMap::TGroupHeatMap(QSize size, double sigma, TWeighting weighting, QSize drawnSize)
+    : FMap(size, sigma, drawnSize), FWeighting(weighting)
 {
 }
 

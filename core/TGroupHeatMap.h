@@ -17,7 +17,9 @@ class TGroupHeatMap
 public:
     enum class TWeighting { Equal, Pooled };
 
-    TGroupHeatMap(QSize size, double sigma, TWeighting weighting);
+    // Participants' maps have the player size `size`, `sigma` and `drawnSize`
+    // (empty: `size`), as THeatMap's.
+    TGroupHeatMap(QSize size, double sigma, TWeighting weighting, QSize drawnSize = QSize());
 
     // What one participant added to a map of the group's size and sigma, not
     // yet spread. With equal weights a participant without gaze has no shares

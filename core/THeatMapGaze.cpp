@@ -2,11 +2,20 @@
 
 #include "core/TCompositionInput.h"
 #include "core/THeatMap.h"
+#include "core/TPlaybackClock.h"
 #include "core/TRecordingSession.h"
 #include "core/TScanPath.h"
 #include "eyedata/TEyedatContainer.h"
 
 #include <algorithm>
+
+THeatMapGaze::TSpan THeatMapGaze::Span(const TEyedatContainer& eyedata, bool selected, int start, int end)
+{
+    if (!selected)
+        return {0, eyedata.Count()};
+    return {TPlaybackClock::FirstSampleFrom(start, eyedata.FrameRate(), eyedata.Count()),
+            TPlaybackClock::FirstSampleFrom(end, eyedata.FrameRate(), eyedata.Count())};
+}
 
 int THeatMapGaze::AddSamples(THeatMap& heatMap, const TCompositionInput& input, TSpan span)
 {
@@ -36,10 +45,10 @@ int THeatMapGaze::AddFixations(THeatMap& heatMap, const TCompositionInput& input
 }
 
 int THeatMapGaze::AddRecording(THeatMap& heatMap, const TRecordingSession& session,
-                               const TEnvironmentSettings& settings, bool samples)
+                               const TEnvironmentSettings& settings, bool samples, std::optional<TSpan> span)
 {
     const TCompositionInput input = session.CompositionInput(settings);
-    const TSpan whole{0, session.Eyedata().Count()};
-    return samples ? AddSamples(heatMap, input, whole)
-                   : AddFixations(heatMap, input, session.Fixations(settings), whole);
+    const TSpan counted = span.value_or(Span(session.Eyedata(), false, 0, 0));
+    return samples ? AddSamples(heatMap, input, counted)
+                   : AddFixations(heatMap, input, session.Fixations(settings), counted);
 }

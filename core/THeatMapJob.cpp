@@ -1,17 +1,17 @@
 #include "core/THeatMapJob.h"
 
-#include "core/TFileIdentity.h"
 #include "core/TFrameComposer.h"
 #include "core/THeatMap.h"
+#include "core/THeatMapCaption.h"
+#include "core/THeatMapGaze.h"
 #include "core/THeatMapPainter.h"
+#include "core/TOutputTarget.h"
 #include "core/TPlaybackClock.h"
-#include "core/TScanPath.h"
 #include "eyedata/TEyedatContainer.h"
 #include "video/TAviReader.h"
 #include "video/TPartFile.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 
@@ -27,19 +27,6 @@ namespace {
 [[noreturn]] void Fail(const QString& message)
 {
     throw std::runtime_error(message.toStdString());
-}
-
-void RefuseTarget(const QString& fileName, const QStringList& inputs)
-{
-    for (const QString& input : inputs) {
-        if (TFileIdentity::Same(fileName, input))
-            Fail(QStringLiteral("Cannot write %1: it is one of the files being read.").arg(fileName));
-    }
-    const QFileInfo info(fileName);
-    if (fileName.endsWith(QLatin1Char('/')) || info.isDir())
-        Fail(QStringLiteral("Cannot write %1: it is a folder; name the PNG file to write.").arg(fileName));
-    if (info.exists() && (!info.isFile() || !info.isWritable()))
-        Fail(QStringLiteral("Cannot write %1: the file is read-only or not a regular file.").arg(fileName));
 }
 
 QByteArray EncodePng(const QImage& picture)
@@ -80,54 +67,21 @@ void WriteAll(const char* name, const QByteArray& bytes, const QString& fileName
         FailWriting(fileName);
 }
 
-// The samples that start from the range's start up to, not including, its end,
-// as indices from first up to, not including, last.
-std::pair<int, int> SampleSpan(const TRecordingSession& session, const THeatMapJob::TRequest& request)
-{
-    const TEyedatContainer& eyedata = session.Eyedata();
-    if (!request.SelectedRange)
-        return {0, eyedata.Count()};
-    return {TPlaybackClock::FirstSampleFrom(request.RangeStart, eyedata.FrameRate(), eyedata.Count()),
-            TPlaybackClock::FirstSampleFrom(request.RangeEnd, eyedata.FrameRate(), eyedata.Count())};
-}
-
-// Each valid sample (one with a pupil) weighs the time until the next one.
-int AddSamples(THeatMap& heatMap, const TCompositionInput& input, std::pair<int, int> span)
-{
-    const TEyedatContainer& eyedata = *input.Eyedata;
-    const double period = eyedata.FrameRate();
-    int points = 0;
-    for (int i = span.first; i < span.second; ++i) {
-        if (eyedata.GetPupilDiameter(i) <= 0)
-            continue;
-        heatMap.Add(input.SamplePoint(i), period);
-        ++points;
-    }
-    return points;
-}
-
-// Each fixation weighs its time within the span, at its mean position.
-int AddFixations(THeatMap& heatMap, const TCompositionInput& input, const std::vector<TFixation>& fixations,
-                 std::pair<int, int> span)
-{
-    const double period = input.Eyedata->FrameRate();
-    int points = 0;
-    for (auto f = TScanPath::FirstFrom(fixations, span.first); f != fixations.end() && f->First < span.second; ++f) {
-        const int within = std::min(f->Last, span.second - 1) - std::max(f->First, span.first) + 1;
-        heatMap.Add(TScanPath::Centre(*f, input), within * period);
-        ++points;
-    }
-    return points;
-}
 } // namespace
 
 THeatMapJob::THeatMapJob(const THeatMapOptions& options, const TEnvironmentSettings& settings,
                          const QString& settingsPath)
-    : FOptions(options), FSettings(settings), FSettingsPath(settingsPath)
+    : FOptions(options), FSettings(SettingsFor(options, settings)), FSettingsPath(settingsPath)
 {
-    FSettings.FixationDispersion = options.Dispersion.value_or(settings.FixationDispersion);
-    FSettings.FixationMinDuration = options.MinDuration.value_or(settings.FixationMinDuration);
     FSession.SetParameters(options.Recording);
+}
+
+TEnvironmentSettings THeatMapJob::SettingsFor(const THeatMapOptions& options, const TEnvironmentSettings& settings)
+{
+    TEnvironmentSettings limited = settings;
+    limited.FixationDispersion = options.Dispersion.value_or(settings.FixationDispersion);
+    limited.FixationMinDuration = options.MinDuration.value_or(settings.FixationMinDuration);
+    return limited;
 }
 
 void THeatMapJob::Run(TJobReporter& reporter)
@@ -143,14 +97,8 @@ void THeatMapJob::Run(TJobReporter& reporter)
         return;
     FSession.OpenEyedata();
     FSession.OpenBackground();
-    CheckRange();
-    TRequest request;
-    request.SelectedRange = FOptions.SelectedRange;
-    request.RangeStart = FOptions.RangeStart;
-    request.RangeEnd = FOptions.RangeEnd;
-    request.VideoFrame = BackgroundFrame();
-    request.Sigma = FOptions.Sigma;
-    request.Samples = FOptions.Samples;
+    CheckRange(FSession, FOptions, false);
+    const TRequest request = RequestFor(FOptions, FSession);
     if (stopBefore(1))
         return;
     TResult result = Compose(FSession, FSettings, request);
@@ -161,50 +109,108 @@ void THeatMapJob::Run(TJobReporter& reporter)
     FResult = result;
 }
 
-void THeatMapJob::CheckRange() const
+THeatMapJob::TRequest THeatMapJob::RequestFor(const THeatMapOptions& options, const TRecordingSession& session)
 {
-    const int duration = FSession.Eyedata().Duration();
-    if (FOptions.SelectedRange && (FOptions.RangeStart >= duration || FOptions.RangeEnd > duration))
-        Fail(QStringLiteral("The range %1-%2 ms lies outside the recording, which spans 0-%3 ms.")
-                 .arg(FOptions.RangeStart)
-                 .arg(FOptions.RangeEnd)
+    TRequest request;
+    request.SelectedRange = options.SelectedRange;
+    request.RangeStart = options.RangeStart;
+    request.RangeEnd = options.RangeEnd;
+    request.Sigma = options.Sigma;
+    request.Samples = options.Samples;
+    request.Size = options.DrawnSize();
+    request.Caption = options.Caption;
+    if (options.At && session.VideoShown()) {
+        const TAviReader& video = session.Video();
+        const int at = *options.At;
+        if (at < 0 || at >= int(video.Duration()))
+            Fail(QStringLiteral("--at %1 ms lies outside the video, which spans 0-%2 ms.")
+                     .arg(at)
+                     .arg(video.Duration()));
+        request.VideoFrame = TPlaybackClock::VideoFrameAt(at, 0, video.FrameRate(), video.FrameCount());
+    }
+    return request;
+}
+
+void THeatMapJob::CheckRange(const TRecordingSession& session, const TRecordingJobOptions& options, bool named)
+{
+    const int duration = session.Eyedata().Duration();
+    if (options.SelectedRange && (options.RangeStart >= duration || options.RangeEnd > duration))
+        Fail(QStringLiteral("The range %1-%2 ms lies outside the recording%3, which spans 0-%4 ms.")
+                 .arg(options.RangeStart)
+                 .arg(options.RangeEnd)
+                 .arg(named ? QLatin1Char(' ') + session.Parameters().EyedatFilename : QString())
                  .arg(duration));
 }
 
-int THeatMapJob::BackgroundFrame() const
+QImage THeatMapJob::Background(const TRecordingSession& session, const TEnvironmentSettings& settings, int frame,
+                               QSize size)
 {
-    if (!FOptions.At || !FSession.VideoShown())
-        return -1;
-    const TAviReader& video = FSession.Video();
-    const int at = *FOptions.At;
-    if (at < 0 || at >= int(video.Duration()))
-        Fail(QStringLiteral("--at %1 ms lies outside the video, which spans 0-%2 ms.").arg(at).arg(video.Duration()));
-    return TPlaybackClock::VideoFrameAt(at, 0, video.FrameRate(), video.FrameCount());
+    TCompositionInput input = session.CompositionInput(settings);
+    const QSize player = session.Parameters().PlayerSize;
+    QImage picture(size, QImage::Format_RGB32);
+    if (size == player) {
+        TFrameComposer().DrawBackground(picture, frame, input);
+        return picture;
+    }
+    // Scaled here from its own pixels, the source is then drawn as it stands.
+    const QSizeF scale(double(size.width()) / player.width(), double(size.height()) / player.height());
+    QImage scaled;
+    if (input.Picture) {
+        const QSize to = input.Settings.StrechBitmap ? size
+                                                     : QSizeF(input.Picture->width() * scale.width(),
+                                                              input.Picture->height() * scale.height())
+                                                           .toSize();
+        scaled = input.Picture->scaled(to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else if (input.Video && input.Video->Active() && frame >= 0 && frame < input.Video->FrameCount()) {
+        scaled = input.Video->GetFrame(uint32_t(frame)).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    if (!scaled.isNull())
+        input.Picture = &scaled;
+    input.Video = nullptr;
+    input.Settings.StrechBitmap = false;
+    TFrameComposer().DrawBackground(picture, -1, input);
+    return picture;
+}
+
+THeatMapCaption THeatMapJob::Caption(const TRequest& request, const THeatMap& map)
+{
+    THeatMapCaption caption;
+    caption.Samples = request.Samples;
+    caption.Sigma = map.Sigma();
+    caption.PlayerSize = map.PlayerSize();
+    caption.SelectedRange = request.SelectedRange;
+    caption.RangeStart = request.RangeStart;
+    caption.RangeEnd = request.RangeEnd;
+    caption.Scale = THeatMapCaption::ScaleText(false, false);
+    return caption;
 }
 
 THeatMapJob::TResult THeatMapJob::Compose(const TRecordingSession& session, const TEnvironmentSettings& settings,
                                           const TRequest& request)
 {
-    const TCompositionInput input = session.CompositionInput(settings);
-    const QSize size = session.Parameters().PlayerSize;
-    THeatMap heatMap(size, request.Sigma.value_or(THeatMap::DefaultSigma(size.width())));
+    const QSize player = session.Parameters().PlayerSize;
+    const QSize size = request.Size.isEmpty() ? player : request.Size;
+    THeatMap heatMap(player, request.Sigma.value_or(THeatMap::DefaultSigma(player.width())), size);
     TResult result;
-    const std::pair<int, int> span = SampleSpan(session, request);
-    result.Points = request.Samples ? AddSamples(heatMap, input, span)
-                                    : AddFixations(heatMap, input, session.Fixations(settings), span);
+    const THeatMapGaze::TSpan span =
+        THeatMapGaze::Span(session.Eyedata(), request.SelectedRange, request.RangeStart, request.RangeEnd);
+    result.Points = THeatMapGaze::AddRecording(heatMap, session, settings, request.Samples, span);
     result.Sigma = heatMap.Sigma();
     heatMap.Spread();
 
-    QImage picture(size, QImage::Format_RGB32);
-    TFrameComposer().DrawBackground(picture, request.VideoFrame, input);
+    QImage picture = Background(session, settings, request.VideoFrame, size);
     THeatMapPainter::DrawOver(picture, heatMap);
-    result.Picture = THeatMapPainter::WithColourBar(picture, heatMap);
+    THeatMapCaption caption = Caption(request, heatMap);
+    caption.Gaze = QFileInfo(session.Parameters().EyedatFilename).fileName();
+    result.Picture =
+        THeatMapPainter::WithColourBar(picture, heatMap, QStringLiteral("ms/px\u00B2"),
+                                       request.Caption ? caption.Text() : QString());
     return result;
 }
 
 void THeatMapJob::Save(const QImage& picture, const QString& fileName, const QStringList& inputs)
 {
-    RefuseTarget(fileName, inputs);
+    TOutputTarget::Check(fileName, inputs, QStringLiteral("PNG file"));
     const QByteArray bytes = EncodePng(picture);
     TPartFile part;
     if (!part.Create(fileName))

@@ -11,6 +11,9 @@
 
 #include <optional>
 
+class THeatMap;
+struct THeatMapCaption;
+
 // One heat map: the density of gaze over the recording's background with its
 // colour bar. The window composes from its open recording, the command line
 // opens one as the export does; both go through Compose, so they draw the same
@@ -18,7 +21,7 @@
 class THeatMapJob : public TJob
 {
 public:
-    // Which part of an open recording a heat map shows, and over what.
+    // Which part of an open recording a heat map shows, over what, and how.
     struct TRequest
     {
         bool SelectedRange = false;
@@ -27,6 +30,8 @@ public:
         int VideoFrame = -1; // the background's frame; -1 for none
         std::optional<double> Sigma;
         bool Samples = false;
+        QSize Size;           // the picture drawn; empty: the player size
+        bool Caption = false; // a line under the picture saying what it shows
     };
 
     struct TResult
@@ -53,10 +58,22 @@ public:
     // `fileName` and renames it once complete; refuses to write over `inputs`.
     static void Save(const QImage& picture, const QString& fileName, const QStringList& inputs);
 
-private:
-    void CheckRange() const;
-    int BackgroundFrame() const;
+    // `settings` with the fixation limits that `options` name.
+    static TEnvironmentSettings SettingsFor(const THeatMapOptions& options, const TEnvironmentSettings& settings);
+    // What a job of `options` asks of the recording open in `session`: its
+    // range, the video frame at --at, and how to draw.
+    static TRequest RequestFor(const THeatMapOptions& options, const TRecordingSession& session);
+    // Refuses a range that does not lie within the recording open in
+    // `session`; `named` puts the recording's name in the message.
+    static void CheckRange(const TRecordingSession& session, const TRecordingJobOptions& options, bool named);
+    // The background of an open recording at `size`, scaled smoothly from the
+    // picture's or the frame's own pixels when that is not the player size.
+    static QImage Background(const TRecordingSession& session, const TEnvironmentSettings& settings, int frame,
+                             QSize size);
+    // The caption's parts that the request and the map say.
+    static THeatMapCaption Caption(const TRequest& request, const THeatMap& map);
 
+private:
     THeatMapOptions FOptions;
     TEnvironmentSettings FSettings;
     QString FSettingsPath;

@@ -3,9 +3,12 @@
 #include "eyedata/TCsvLine.h"
 #include "eyedata/TDataQuality.h"
 
-const char* const TQualityCsvWriter::Header =
-    "recording,samples,duration_ms,valid_percent,loss_percent,blinks,blink_ms,"
-    "longest_gap_ms,precision_rms,fixations,mean_fixation_ms\n";
+#define QUALITY_COLUMNS                                                                                                \
+    "samples,duration_ms,valid_percent,loss_percent,blinks,blink_ms,longest_gap_ms,precision_rms,fixations,"         \
+    "mean_fixation_ms"
+
+const char* const TQualityCsvWriter::Header = "recording," QUALITY_COLUMNS "\n";
+const char* const TQualityCsvWriter::Columns = QUALITY_COLUMNS;
 
 void TQualityCsvWriter::WriteHeader()
 {
@@ -14,9 +17,15 @@ void TQualityCsvWriter::WriteHeader()
 
 void TQualityCsvWriter::Write(const std::string& fileName, const TDataQuality& quality)
 {
-    TCsvLine()
-        .Text(fileName)
-        .Whole(quality.Samples)
+    TCsvLine line;
+    line.Text(fileName);
+    AddCells(line, quality);
+    line.WriteTo(FOut);
+}
+
+void TQualityCsvWriter::AddCells(TCsvLine& line, const TDataQuality& quality)
+{
+    line.Whole(quality.Samples)
         .Fixed(quality.DurationMs, 3)
         .Fixed(quality.ValidPercent, 2)
         .Fixed(quality.LossPercent, 2)
@@ -25,6 +34,5 @@ void TQualityCsvWriter::Write(const std::string& fileName, const TDataQuality& q
         .Fixed(quality.LongestGapMs, 3)
         .Fixed(quality.PrecisionRms, 3)
         .Whole(quality.Fixations)
-        .Fixed(quality.MeanFixationMs, 3)
-        .WriteTo(FOut);
+        .Fixed(quality.MeanFixationMs, 3);
 }

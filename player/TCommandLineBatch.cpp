@@ -6,6 +6,7 @@
 #include "core/TOptionParser.h"
 #include "core/TOptionValue.h"
 #include "core/TSettingsFile.h"
+#include "core/TStudySummary.h"
 #include "eyedata/ErrorLine.h"
 #include "player/TCommandLineExport.h"
 #include "player/TInterruptSignals.h"
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
 #include <climits>
 #include <deque>
 #include <optional>
@@ -58,7 +60,7 @@ std::vector<TOption<TArguments>> BatchOptions()
          [](TArguments& arguments, const QString&, const QString& list) { arguments.List = list; }},
         {{.Name = QStringLiteral("-j"),
           .ValueName = QStringLiteral("N"),
-          .Help = QStringLiteral("exports at once (default: the number of processors)")},
+          .Help = QStringLiteral("rows at once (default: the number of processors)")},
          [](TArguments& arguments, const QString& subject, const QString& text) {
              arguments.Jobs = TOptionValue::Count(subject, text, QStringLiteral("jobs"), 1, 256);
          }},
@@ -69,6 +71,18 @@ std::vector<TOption<TArguments>> BatchOptions()
          [](TArguments& arguments, const QString&, const QString& text) {
              std::tie(arguments.FirstRow, arguments.LastRow) = ParseRows(text);
          }},
+        {{.Name = QStringLiteral("--summary"),
+          .Kind = TOptionDeclaration::File,
+          .ValueName = QStringLiteral("OUT.csv"),
+          .Help = QStringLiteral("one table of the rows run, a line each: the name, the\n"
+                                 "recording, its data quality and its fixation measures")},
+         [](TArguments& arguments, const QString&, const QString& file) { arguments.Summary = file; }},
+        {{.Name = QStringLiteral("--skip-done"),
+          .Kind = TOptionDeclaration::Switch,
+          .Help = QStringLiteral("leave out every output that exists already: files are\n"
+                                 "only ever complete under their names, so a study that\n"
+                                 "was stopped or failed goes on where it ended")},
+         [](TArguments& arguments, const QString&, const QString&) { arguments.SkipDone = true; }},
         {{.Name = QStringLiteral("RECORDING.eyd"), .Hidden = true},
          [](TArguments&, const QString&, const QString& word) {
              Fail(QStringLiteral("Unexpected argument '%1': the list names the recordings.").arg(word));
@@ -76,15 +90,22 @@ std::vector<TOption<TArguments>> BatchOptions()
     };
 }
 
-// The list's columns as the usage names them: those needed, the values
-// --export takes, then the switches.
+// The list's columns as the usage names them: the one needed, the
+// participant's name, the files a row writes, the values --export takes, then
+// the switches.
 QString ColumnsText()
 {
-    QStringList needed, values, switches;
-    for (const TOption<TExportOptions>& option : TExportOptions::Options()) {
+    QStringList needed, own, outputs, values, switches;
+    const QStringList outputColumns = TExportBatchList::OutputColumns();
+    QStringList studyColumns;
+    for (const TOption<TStudyColumns>& option : TStudyColumns::Options())
+        studyColumns << option.Column;
+    for (const TOption<TExportBatchList::TRow>& option : TExportBatchList::Options()) {
         if (option.Column.isEmpty())
             continue;
         QStringList& kind = !option.Missing.isEmpty()                   ? needed
+                            : outputColumns.contains(option.Column)     ? outputs
+                            : studyColumns.contains(option.Column)      ? own
                             : option.Kind == TOptionDeclaration::Switch ? switches
                                                                         : values;
         kind << option.Column;
@@ -97,7 +118,9 @@ QString ColumnsText()
         items.last() = columns.last() + note;
         return items;
     };
-    QStringList items = listed(needed, QStringLiteral(" (both needed),")) +
+    QStringList items = listed(needed, QStringLiteral(" (needed),")) +
+                        listed(own, QStringLiteral(" (the participant's name and areas of interest),")) +
+                        listed(outputs, QStringLiteral(" (the files to write),")) +
                         listed(values, QStringLiteral(" (the values --export takes),")) +
                         listed(switches, QStringLiteral(" (yes or no)"));
     return TOptionParser::Wrapped(QStringLiteral("  ") + items.takeFirst(), items, 2, 72);
@@ -173,33 +196,71 @@ private:
     QString FLast;
 };
 
-// Some of the recording reader's messages start with "Error: " themselves.
-QString WithoutErrorPrefix(const QString& message)
+// "a, b and c".
+QString Listed(const QStringList& items)
 {
-    const QLatin1String prefix("Error: ");
-    return message.startsWith(prefix) ? message.mid(prefix.size()) : message;
+    return TOptionValue::Listed(items, QStringLiteral("and"));
 }
 
 QString OutcomeLine(const TExportBatchRunner::TOutcome& outcome)
 {
     const QString row = QStringLiteral("Row %1").arg(outcome.Row);
+    const TStudyRowJob::TResult& study = outcome.Study;
+    const TExportEngine::TResult& video = outcome.Result;
     if (!outcome.Error.isEmpty())
-        return QStringLiteral("%1 failed: %2").arg(row, WithoutErrorPrefix(outcome.Error));
-    if (outcome.Result.Cancelled)
+        return QStringLiteral("%1 failed: %2")
+            .arg(row, QString::fromStdString(std::string(WithoutErrorPrefix(outcome.Error.toStdString()))));
+    if (video.Cancelled)
         return QStringLiteral("%1 interrupted after %2 frames: %3")
             .arg(row)
-            .arg(outcome.Result.FramesWritten)
-            .arg(outcome.Result.FramesWritten > 0 ? outcome.Result.FileName : QStringLiteral("no file written"));
-    return QStringLiteral("%1 ok: wrote %2 frames to %3")
-        .arg(row)
-        .arg(outcome.Result.FramesWritten)
-        .arg(outcome.Result.FileName);
+            .arg(video.FramesWritten)
+            .arg(study.Written.isEmpty() ? QStringLiteral("no file written")
+                                         : QStringLiteral("kept ") + Listed(study.Written));
+    if (study.Skipped())
+        return QStringLiteral("%1 skipped: done before").arg(row);
+    QStringList written = study.Written;
+    if (!video.FileName.isEmpty())
+        written << QStringLiteral("%1 frames to %2").arg(video.FramesWritten).arg(video.FileName);
+    QString line = written.isEmpty() ? QStringLiteral("%1 ok: measured").arg(row)
+                                     : QStringLiteral("%1 ok: wrote %2").arg(row, Listed(written));
+    if (study.Kept > 0)
+        line += QStringLiteral("; %1 done before").arg(study.Kept);
+    return line;
 }
 
+// The rows of the slice, the list checked whole first: with no summary asked
+// for, each row must write something.
 std::vector<TExportBatchList::TRow> RowsToRun(const TCommandLineBatch::TArguments& arguments)
 {
     const TExportBatchList list = TExportBatchList::Read(arguments.List);
+    if (arguments.Summary.isEmpty())
+        list.RequireOutputs();
+    else
+        list.RefuseOutput(arguments.Summary, QStringLiteral("--summary"));
     return list.Slice(arguments.FirstRow, arguments.LastRow > 0 ? arguments.LastRow : int(list.Rows().size()));
+}
+
+// The summary's lines in the order of the list.
+std::vector<TStudySummary::TRecording> Measured(std::vector<TExportBatchRunner::TOutcome> outcomes)
+{
+    std::sort(outcomes.begin(), outcomes.end(),
+              [](const TExportBatchRunner::TOutcome& a, const TExportBatchRunner::TOutcome& b) { return a.Row < b.Row; });
+    std::vector<TStudySummary::TRecording> recordings;
+    for (const TExportBatchRunner::TOutcome& outcome : outcomes) {
+        if (outcome.Study.Measures)
+            recordings.push_back(*outcome.Study.Measures);
+    }
+    return recordings;
+}
+
+// The files the summary must not replace: the list, and what its rows read.
+QStringList SummaryInputs(const QString& list, const std::vector<TExportBatchList::TRow>& rows,
+                          const QString& settingsPath)
+{
+    QStringList inputs{list, settingsPath};
+    for (const TExportBatchList::TRow& row : rows)
+        inputs << row.Inputs();
+    return inputs;
 }
 
 } // namespace
@@ -228,20 +289,26 @@ QString TCommandLineBatch::Usage()
     return TOptionParser::Synopsis(QStringLiteral("Usage: vistrel"), TOptionParser::Declarations(Options())) +
            QStringLiteral("\n"
                           "\n"
-                          "Runs the exports of a list, N at a time, each as --export would run it.\n"
-                          "The list's first line names its columns, separated by commas:\n") +
+                          "Runs the rows of a list, N at a time: the analyses each names, then its\n"
+                          "export as --export would run it. The list's first line names its columns,\n"
+                          "separated by commas:\n") +
            ColumnsText() +
            QStringLiteral("\n"
-                          "Each further line is one export; an empty cell takes the default, and a cell\n"
-                          "in double quotes may hold commas. Relative paths in the list are read from\n"
-                          "the list's folder. A list that is wrong anywhere, or whose rows write the\n"
-                          "same file or a file another row reads, is refused before any export starts.\n"
+                          "Each further line is one recording; an empty cell takes the default, and a\n"
+                          "cell in double quotes may hold commas. Relative paths in the list are read from\n"
+                          "the list's folder. The analyses use the fixation limits of Vistrel.ini, and\n"
+                          "the help defines each of their columns. A list that is wrong anywhere, whose\n"
+                          "rows write the same file or a file another row reads, or a row that writes\n"
+                          "nothing while no summary is asked for, is refused before any row starts.\n"
                           "\n") +
            TOptionParser::Lines(TOptionParser::Declarations(Options())) +
            QStringLiteral("\n"
-                          "One line for each finished export says ok or failed and why; the exit code\n"
-                          "is 0 only when every export went through (1 otherwise, 2 for a list refused).\n"
-                          "Ctrl+C stops every export after the frame in hand and keeps what each wrote.\n");
+                          "One line for each finished row says ok, skipped or failed and why; the exit\n"
+                          "code is 0 only when every row went through (1 otherwise, 2 for a list\n"
+                          "refused). Every file is written under a temporary name and renamed once\n"
+                          "complete. Ctrl+C stops every row after the frame in hand: a video stopped\n"
+                          "leaves no file (an earlier one of its name stays), the tables finished are\n"
+                          "kept, no summary is written, and --skip-done later goes on from there.\n");
 }
 
 QString TCommandLineBatch::Duration(qint64 seconds)
@@ -280,23 +347,38 @@ int TCommandLineBatch::Run(const QStringList& arguments, const QString& settings
     }
     TBatchProgress progress(err);
     int done = 0;
+    int skipped = 0;
     int failed = 0;
     const auto onFinished = [&](const TExportBatchRunner::TOutcome& outcome) {
         failed += outcome.Error.isEmpty() ? 0 : 1;
         done += outcome.Error.isEmpty() && !outcome.Result.Cancelled ? 1 : 0;
+        skipped += outcome.Error.isEmpty() && outcome.Study.Skipped() ? 1 : 0;
         progress.Print(out, OutcomeLine(outcome));
     };
-    TExportBatchRunner batch(settings, parsed.Jobs, rows);
+    TExportBatchRunner batch(settings, parsed.Jobs, rows,
+                             {.SettingsPath = settingsPath, .SkipDone = parsed.SkipDone, .Measure = !parsed.Summary.isEmpty()});
     batch.OnFinished = onFinished;
     TJobReporter reporter([&](qint64 frames, qint64 total) { progress.Show(frames, total); },
                           [] { return TInterruptSignals::Received() != 0; });
     batch.Run(reporter);
     progress.End();
     const int interrupted = TInterruptSignals::Received();
-    std::fprintf(out, "%d of %zu exports done, %d failed%s.\n", done, rows.size(), failed,
+    std::fprintf(out, "%d of %zu exports done%s, %d failed%s.\n", done, rows.size(),
+                 skipped > 0 ? qPrintable(QStringLiteral(" (%1 skipped as done before)").arg(skipped)) : "", failed,
                  interrupted ? ", the rest stopped" : "");
     if (interrupted)
         return 128 + interrupted;
+    if (!parsed.Summary.isEmpty()) {
+        try {
+            const std::vector<TStudySummary::TRecording> recordings = Measured(batch.Result());
+            TStudySummary::Save(recordings, parsed.Summary, SummaryInputs(parsed.List, rows, settingsPath));
+            std::fprintf(out, "Wrote the summary of %zu recordings to %s\n", recordings.size(),
+                         qPrintable(parsed.Summary));
+        } catch (const std::exception& e) {
+            ShowError(err, e.what());
+            return 1;
+        }
+    }
     return failed > 0 ? 1 : 0;
 }
 

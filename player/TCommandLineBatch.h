@@ -7,8 +7,9 @@
 #include <cstdio>
 #include <vector>
 
-// `vistrel --export-batch LIST.csv [-j N] [--rows K-M]`: the exports of a
-// whole study, one row of the list each, several at once.
+// `vistrel --export-batch LIST.csv [-j N] [--rows K-M] [--summary OUT.csv]
+// [--skip-done]`: a whole study, one row of the list each (its analyses and
+// its export), several at once, with one summary table of them all.
 class TCommandLineBatch
 {
 public:
@@ -18,6 +19,8 @@ public:
         int Jobs = 1;
         int FirstRow = 1;
         int LastRow = 0; // 0: to the end of the list
+        QString Summary; // empty: none
+        bool SkipDone = false;
     };
 
     static bool IsBatchCommand(const QStringList& arguments);
@@ -30,10 +33,11 @@ public:
     static QString Duration(qint64 seconds);
 
     // Runs the batch with the settings file at `settingsPath`: one line for
-    // each finished job to `out`, the progress bar and errors to `err`.
-    // Returns the exit code: 0 when every job went through, 1 when one failed,
-    // 2 for bad arguments or a list refused, 128 + the signal when SIGINT or
-    // SIGTERM stopped the jobs (each file keeps the frames written so far).
+    // each finished row to `out`, the progress bar and errors to `err`.
+    // Returns the exit code: 0 when every row went through, 1 when one failed
+    // or the summary could not be written, 2 for bad arguments or a list
+    // refused, 128 + the signal when SIGINT or SIGTERM stopped the rows (a
+    // video stopped leaves no file; no summary is written).
     static int Run(const QStringList& arguments, const QString& settingsPath, std::FILE* out, std::FILE* err);
     // For main(), before any application object exists: needs no display.
     static int Main(int argc, char** argv);

@@ -33,7 +33,6 @@ TCommandLineExport::TOptions TCommandLineExport::Parse(const QStringList& argume
 {
     TOptions options;
     TOptionParser::Parse(arguments, Options(), options);
-    options.CheckAois();
     return options;
 }
 
@@ -116,16 +115,25 @@ int TCommandLineExport::Run(const QStringList& arguments, const QString& setting
         std::fputs("Try 'vistrel --help' for more information.\n", err);
         return 2;
     }
+    return RunVideoJob(
+        [&options](const TEnvironmentSettings& settings, TJobReporter& reporter) {
+            TCommandLineExportJob job(options, settings);
+            job.Run(reporter);
+            return job.Result();
+        },
+        settingsPath, out, err);
+}
+
+int TCommandLineExport::RunVideoJob(const TVideoJob& job, const QString& settingsPath, std::FILE* out, std::FILE* err)
+{
     TTerminalProgress progress(err);
     try {
         TEnvironmentSettings settings;
         TMrudList mruds;
         TSettingsFile(settingsPath).Read(settings, mruds);
-        TCommandLineExportJob job(options, settings);
         TJobReporter reporter([&progress](qint64 frame, qint64 count) { progress.Show(int(frame), int(count)); },
                               [] { return TInterruptSignals::Received() != 0; });
-        job.Run(reporter);
-        const TExportEngine::TResult& result = job.Result();
+        const TExportEngine::TResult result = job(settings, reporter);
         if (result.Cancelled) {
             progress.Abandon();
             std::fprintf(err, "Interrupted after %d frames.\n", result.FramesWritten);
@@ -135,9 +143,6 @@ int TCommandLineExport::Run(const QStringList& arguments, const QString& setting
         // An export stopped before its first frame leaves no file.
         if (result.FramesWritten > 0)
             std::fprintf(out, "Wrote %d frames to %s\n", result.FramesWritten, qPrintable(result.FileName));
-        if (!job.AoiMetrics().isEmpty())
-            std::fprintf(out, "Wrote the measures of %d AOIs to %s\n", options.Aois.Set.Count(),
-                         qPrintable(job.AoiMetrics()));
         return result.Cancelled ? 128 + TInterruptSignals::Received() : 0;
     } catch (const std::exception& e) {
         progress.Abandon();

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/TEnvironmentSettings.h"
+#include "core/TExportEngine.h"
 #include "core/TExportOptions.h"
+#include "core/TJobReporter.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 // `vistrel --export OUT.avi RECORDING.eyd [--video FILE | --picture FILE]
@@ -31,6 +35,12 @@ public:
     // arguments, 128 + the signal when SIGINT or SIGTERM stopped it (the file
     // then holds the frames written so far).
     static int Run(const QStringList& arguments, const QString& settingsPath, std::FILE* out, std::FILE* err);
+
+    // Makes a job that writes a video with the settings, runs it with the reporter and gives what it wrote.
+    using TVideoJob = std::function<TExportEngine::TResult(const TEnvironmentSettings& settings, TJobReporter& reporter)>;
+    // Runs such a job as Run runs the export, once its arguments are read:
+    // the same progress, messages and exit codes.
+    static int RunVideoJob(const TVideoJob& job, const QString& settingsPath, std::FILE* out, std::FILE* err);
     // For main(), before any application object exists: needs no display.
     // Installs the handlers of SIGINT and SIGTERM.
     static int Main(int argc, char** argv);

@@ -1,27 +1,18 @@
 #include "player/TCommandLineHeatMap.h"
 
-#include "core/THeatMap.h"
+#include "core/TGroupHeatMapJob.h"
 #include "core/THeatMapJob.h"
 #include "core/TOptionParser.h"
 #include "core/TSettingsFile.h"
 #include "eyedata/ErrorLine.h"
-#include "eyedata/TFixationDetector.h"
 #include "player/TCommandLineOptions.h"
 #include "player/TInterruptSignals.h"
 
 #include <QGuiApplication>
 
-#include <stdexcept>
-#include <utility>
-
 namespace {
 
 const QString HeatMapOption = QStringLiteral("--heatmap");
-
-[[noreturn]] void Fail(const QString& message)
-{
-    throw std::runtime_error(message.toStdString());
-}
 
 void ShowError(std::FILE* err, const char* message)
 {
@@ -46,11 +37,7 @@ THeatMapOptions TCommandLineHeatMap::Parse(const QStringList& arguments)
 {
     THeatMapOptions options;
     TOptionParser::Parse(arguments, Options(), options);
-    TFixationDetector::CheckLimits(options.Dispersion.value_or(TFixationDetector::DefaultDispersion),
-                                   options.MinDuration.value_or(TFixationDetector::DefaultMinDuration));
-    // A video has many pictures: the heat map needs to be told which one.
-    if (options.Recording.VideoChosen != options.At.has_value())
-        Fail(QStringLiteral("--video and --at go together: --at names the time of the video's frame to draw over."));
+    options.Check();
     return options;
 }
 
@@ -61,11 +48,74 @@ QString TCommandLineHeatMap::Usage()
            QStringLiteral("\n"
                           "\n"
                           "Writes a heat map of where the gaze rested as a PNG picture: the background at\n"
-                          "the player size, the density of gaze over it in the viridis colours, and a\n"
-                          "colour bar whose scale is in milliseconds of gaze per square pixel.\n"
+                          "the player size or --size, the density of gaze over it in the viridis\n"
+                          "colours, and a colour bar whose scale is in milliseconds of gaze per square\n"
+                          "pixel.\n"
+                          "Several recordings, or lists of them, make one map of the group: each\n"
+                          "participant weighs the same, the scale in percent of a participant's gaze per\n"
+                          "square pixel, unless --pooled. With --minus, the map shows the first group\n"
+                          "minus the second: red where the first looked more, blue where less.\n"
                           "\n") +
            TOptionParser::Lines(options, TCommandLineOptions::Names());
 }
+
+namespace {
+
+int Interrupted(std::FILE* err)
+{
+    std::fprintf(err, "Interrupted; no heat map written.\n");
+    return 128 + TInterruptSignals::Received();
+}
+
+const char* PointsName(const THeatMapOptions& options)
+{
+    return options.Samples ? "samples" : "fixations";
+}
+
+QString SigmaText(double sigma)
+{
+    return QString::number(sigma, 'g', 4);
+}
+
+int RunSingle(const THeatMapOptions& options, const TEnvironmentSettings& settings, const QString& settingsPath,
+              TJobReporter& reporter, std::FILE* out, std::FILE* err)
+{
+    THeatMapJob job(options, settings, settingsPath);
+    job.Run(reporter);
+    const THeatMapJob::TResult& result = job.Result();
+    if (result.Cancelled)
+        return Interrupted(err);
+    if (result.Points == 0)
+        std::fprintf(err, "Note: no valid gaze in the recording or range; the heat map shows the background "
+                          "alone.\n");
+    std::fprintf(out, "Wrote the heat map of %d %s (sigma %s px) to %s\n", result.Points, PointsName(options),
+                 qPrintable(SigmaText(result.Sigma)), qPrintable(result.FileName));
+    return 0;
+}
+
+int RunGroup(const THeatMapOptions& options, const TEnvironmentSettings& settings, const QString& settingsPath,
+             TJobReporter& reporter, std::FILE* out, std::FILE* err)
+{
+    TGroupHeatMapJob job(options, settings, settingsPath);
+    job.Run(reporter);
+    const TGroupHeatMapJob::TResult& result = job.Result();
+    if (result.Cancelled)
+        return Interrupted(err);
+    if (!result.WithoutGaze.isEmpty())
+        std::fprintf(err, "Note: no valid gaze in the range of %s; %s.\n",
+                     qPrintable(result.WithoutGaze.join(QStringLiteral(", "))),
+                     options.Pooled ? "they add nothing" : "with equal weights they are left out");
+    const QString participants = options.MinusGiven
+                                     ? QStringLiteral("difference heat map of %1 minus %2 participants")
+                                           .arg(result.Participants)
+                                           .arg(result.MinusParticipants)
+                                     : QStringLiteral("group heat map of %1 participants").arg(result.Participants);
+    std::fprintf(out, "Wrote the %s (%d %s, sigma %s px) to %s\n", qPrintable(participants), result.Points,
+                 PointsName(options), qPrintable(SigmaText(result.Sigma)), qPrintable(result.FileName));
+    return 0;
+}
+
+} // namespace
 
 int TCommandLineHeatMap::Run(const QStringList& arguments, const QString& settingsPath, std::FILE* out, std::FILE* err)
 {
@@ -81,21 +131,9 @@ int TCommandLineHeatMap::Run(const QStringList& arguments, const QString& settin
         TEnvironmentSettings settings;
         TMrudList mruds;
         TSettingsFile(settingsPath).Read(settings, mruds);
-        THeatMapJob job(options, settings, settingsPath);
         TJobReporter reporter({}, [] { return TInterruptSignals::Received() != 0; });
-        job.Run(reporter);
-        const THeatMapJob::TResult& result = job.Result();
-        if (result.Cancelled) {
-            std::fprintf(err, "Interrupted; no heat map written.\n");
-            return 128 + TInterruptSignals::Received();
-        }
-        if (result.Points == 0)
-            std::fprintf(err, "Note: no valid gaze in the recording or range; the heat map shows the background "
-                              "alone.\n");
-        std::fprintf(out, "Wrote the heat map of %d %s (sigma %s px) to %s\n", result.Points,
-                     options.Samples ? "samples" : "fixations", qPrintable(QString::number(result.Sigma, 'g', 4)),
-                     qPrintable(result.FileName));
-        return 0;
+        return options.IsGroup() ? RunGroup(options, settings, settingsPath, reporter, out, err)
+                                 : RunSingle(options, settings, settingsPath, reporter, out, err);
     } catch (const std::exception& e) {
         ShowError(err, e.what());
         return 1;

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <vector>
 
-// `vistrel --heatmap OUT.png RECORDING.eyd [--picture FILE | --video FILE --at MS]
-// [--range START-END] [--sigma PX] [--player-size WxH] [--samples] [--dispersion D]
-// [--min-duration MS]`: a heat map
-// of where the gaze rested, over the recording's background, without a window.
+// `vistrel --heatmap OUT.png RECORDING.eyd... [--list LIST.csv] [--minus ...]
+// [--picture FILE | --video FILE --at MS] [--range START-END] [--sigma PX]
+// [--size WxH] [--caption] [--pooled] [--samples] ...`: a heat map of where the
+// gaze of one recording or of a group rested, over their background, without a window.
 class TCommandLineHeatMap
 {
 public:

@@ -28,7 +28,6 @@ struct TSaccade
     TTargetPath::TPoint to;
 };
 
-constexpr double PursuitGain = 0.7;
 constexpr double CatchUpDistance = 7.0; // tracker units
 constexpr double RefractorySeconds = 0.18;
 
@@ -37,25 +36,83 @@ int Clamp(double value, int high)
     return std::clamp(int(std::lrint(value)), 0, high - 1);
 }
 
+// Moments that come now and then and last a while: glances away, lost
+// tracking. They draw from an engine of their own, so a person without them
+// watches exactly as the demo recording does.
+class TEpisodes
+{
+public:
+    TEpisodes(TRandom& random, double perMinute, double shortest, double longest)
+        : FRandom(random), FPerMinute(perMinute), FShortest(shortest), FLongest(longest)
+    {
+        if (perMinute > 0)
+            FNext = Gap();
+    }
+
+    // Whether one goes on at `t`; Started() tells whether it began just now.
+    bool At(double t)
+    {
+        FStarted = false;
+        if (FPerMinute <= 0)
+            return false;
+        if (t >= FEnd && t >= FNext) {
+            FEnd = t + FRandom.Uniform(FShortest, FLongest);
+            FNext = FEnd + Gap();
+            FStarted = true;
+        }
+        return t < FEnd;
+    }
+    bool Started() const { return FStarted; }
+
+private:
+    double Gap() { return FRandom.Uniform(0.5, 1.5) * 60.0 / FPerMinute; }
+
+    TRandom& FRandom;
+    double FPerMinute;
+    double FShortest;
+    double FLongest;
+    double FNext = 0;
+    double FEnd = -1;
+    bool FStarted = false;
+};
+
 } // namespace
 
 std::vector<TDemoGaze::TSample> TDemoGaze::Generate(const TTargetPath& path, int samplesPerSecond, uint32_t seed)
 {
-    TRandom random(seed);
-    const int count = int(path.Duration() * samplesPerSecond);
+    TPerson person;
+    person.Seed = seed;
+    return Generate(path, samplesPerSecond, person);
+}
+
+std::vector<TDemoGaze::TSample> TDemoGaze::Generate(const TTargetPath& path, int samplesPerSecond,
+                                                    const TPerson& person)
+{
+    TRandom random(person.Seed);
+    TRandom episodes(person.Seed ^ 0x9e3779b9u);
+    TEpisodes glances(episodes, person.GlancesPerMinute, 0.4, 1.2);
+    TEpisodes losses(episodes, person.LossesPerMinute, 0.6, 2.0);
+    const int count = int((person.LeadSeconds + path.Duration() + person.TailSeconds) * samplesPerSecond);
     const double step = 1.0 / samplesPerSecond;
     std::vector<TSample> samples;
     samples.reserve(size_t(count));
 
-    TTargetPath::TPoint gaze = path.At(0);
+    TTargetPath::TPoint gaze = path.At(-person.LeadSeconds);
     TTargetPath::TPoint previousTarget = gaze;
+    TTargetPath::TPoint glanceAt;
     TSaccade saccade;
     double lastSaccadeEnd = 0;
-    double nextBlink = random.Uniform(2.0, 4.0);
+    double nextBlink = random.Uniform(2.0, 4.0) * person.BlinkInterval;
     double blinkLength = random.Uniform(0.10, 0.20);
     for (int i = 0; i < count; ++i) {
         const double t = i * step;
-        const TTargetPath::TPoint target = path.At(t);
+        TTargetPath::TPoint target = path.At(t - person.LeadSeconds);
+        if (glances.At(t)) {
+            if (glances.Started())
+                glanceAt = path.Landmarks()[size_t(episodes.Uniform() * double(path.Landmarks().size()))];
+            // Held still on the landmark, so the pursuit adds nothing.
+            target = previousTarget = glanceAt;
+        }
         if (saccade.start >= 0) {
             const double share = std::min(1.0, (t - saccade.start) / saccade.length);
             const double eased = (1 - std::cos(share * M_PI)) / 2;
@@ -66,8 +123,8 @@ std::vector<TDemoGaze::TSample> TDemoGaze::Generate(const TTargetPath& path, int
                 lastSaccadeEnd = t;
             }
         } else {
-            gaze.x += PursuitGain * (target.x - previousTarget.x) + random.Normal(0.35);
-            gaze.y += PursuitGain * (target.y - previousTarget.y) + random.Normal(0.35);
+            gaze.x += person.PursuitGain * (target.x - previousTarget.x) + random.Normal(person.Jitter);
+            gaze.y += person.PursuitGain * (target.y - previousTarget.y) + random.Normal(person.Jitter);
             const double error = std::hypot(target.x - gaze.x, target.y - gaze.y);
             if (error > CatchUpDistance && t - lastSaccadeEnd > RefractorySeconds) {
                 // Lands a little off target, as real saccades do.
@@ -84,10 +141,12 @@ std::vector<TDemoGaze::TSample> TDemoGaze::Generate(const TTargetPath& path, int
             const double closing = std::clamp(std::min(into, blinkLength - into) / 0.035, 0.0, 1.0);
             pupil *= 1 - closing;
             if (into >= blinkLength) {
-                nextBlink = t + random.Uniform(3.0, 6.0);
+                nextBlink = t + random.Uniform(3.0, 6.0) * person.BlinkInterval;
                 blinkLength = random.Uniform(0.10, 0.20);
             }
         }
+        if (losses.At(t))
+            pupil = 0;
         samples.push_back({Clamp(gaze.x, TTargetPath::Width), Clamp(gaze.y, TTargetPath::Height),
                            std::clamp(int(std::lrint(pupil)), 0, 255)});
     }

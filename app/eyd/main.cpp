@@ -10,16 +10,21 @@
 #include "eyedata/ErrorLine.h"
 #include "eyedata/EyedatReader.h"
 #include "eyedata/TEyedatContainer.h"
+#include "eyedata/TEventCsvWriter.h"
+#include "eyedata/TFixationCsvWriter.h"
 #include "eyedata/TFixationDetector.h"
+#include "eyedata/TQualityCsvWriter.h"
+#include "eyedata/TRecordingAnalysis.h"
 #include "eyedata/TSampleCsvWriter.h"
 
 namespace {
 
-// What a command names: its file and, for fixations, the limits.
+// What a command names: its files (one but for quality) and, for the
+// commands that find fixations, the limits.
 struct TRequest
 {
     bool Help = false;
-    std::string File;
+    std::vector<std::string> Files;
     int Dispersion = TFixationDetector::DefaultDispersion;
     int MinDuration = TFixationDetector::DefaultMinDuration;
 };
@@ -48,19 +53,35 @@ const std::vector<TOption<TRequest>>& HelpOptions()
     return options;
 }
 
+TOption<TRequest> Files(const QString& name, const QString& group)
+{
+    return {{.Name = name, .Group = group, .Missing = QStringLiteral("Name the file.")},
+            [](TRequest& request, const QString&, const QString& file) { request.Files.push_back(Bytes(file)); }};
+}
+
 const std::vector<TOption<TRequest>>& FileOptions()
 {
-    static const std::vector<TOption<TRequest>> options{
-        {{.Name = QStringLiteral("FILE"), .Group = QStringLiteral("FILE"), .Missing = QStringLiteral("Name the file.")},
-         [](TRequest& request, const QString&, const QString& file) { request.File = Bytes(file); }}};
+    static const std::vector<TOption<TRequest>> options{Files(QStringLiteral("FILE"), QStringLiteral("FILE"))};
     return options;
+}
+
+// The fixation limits after the files.
+std::vector<TOption<TRequest>> WithLimits(const TOption<TRequest>& files)
+{
+    return {files, Limit(QStringLiteral("--dispersion"), QStringLiteral("D"), &TRequest::Dispersion),
+            Limit(QStringLiteral("--min-duration"), QStringLiteral("MS"), &TRequest::MinDuration)};
 }
 
 const std::vector<TOption<TRequest>>& FixationOptions()
 {
-    static const std::vector<TOption<TRequest>> options{
-        FileOptions().front(), Limit(QStringLiteral("--dispersion"), QStringLiteral("D"), &TRequest::Dispersion),
-        Limit(QStringLiteral("--min-duration"), QStringLiteral("MS"), &TRequest::MinDuration)};
+    static const std::vector<TOption<TRequest>> options = WithLimits(FileOptions().front());
+    return options;
+}
+
+// Any number of files, each a line of the table.
+const std::vector<TOption<TRequest>>& QualityOptions()
+{
+    static const std::vector<TOption<TRequest>> options = WithLimits(Files(QStringLiteral("FILE..."), {}));
     return options;
 }
 
@@ -69,8 +90,10 @@ const std::vector<TOption<TRequest>>* OptionsOf(const QString& command)
 {
     if (command == QLatin1String("info") || command == QLatin1String("csv"))
         return &FileOptions();
-    if (command == QLatin1String("fixations"))
+    if (command == QLatin1String("fixations") || command == QLatin1String("events"))
         return &FixationOptions();
+    if (command == QLatin1String("quality"))
+        return &QualityOptions();
     return nullptr;
 }
 
@@ -87,6 +110,12 @@ std::string Usage()
         TOptionParser::Synopsis(QStringLiteral("       vistrel-eyd csv"), TOptionParser::Declarations(FileOptions())) +
         QLatin1Char('\n') +
         TOptionParser::Synopsis(QStringLiteral("       vistrel-eyd fixations"),
+                                TOptionParser::Declarations(FixationOptions())) +
+        QLatin1Char('\n') +
+        TOptionParser::Synopsis(QStringLiteral("       vistrel-eyd quality"),
+                                TOptionParser::Declarations(QualityOptions())) +
+        QLatin1Char('\n') +
+        TOptionParser::Synopsis(QStringLiteral("       vistrel-eyd events"),
                                 TOptionParser::Declarations(FixationOptions())) +
         QStringLiteral("\n       vistrel-eyd ") + HelpOptions().front().Name;
     return Bytes(forms) +
@@ -113,6 +142,26 @@ std::string Usage()
            "      start_ms = first x period, end_ms = (last + 1) x period and\n"
            "      duration_ms = end_ms - start_ms: 50 samples at 500 Hz last 100 ms. x and\n"
            "      y are the mean position in the eye data's units; samples is the count.\n"
+           "quality\n"
+           "      writes the data quality of each recording to standard output, one line\n"
+           "      each, under the header line\n"
+           "      " + std::string(TQualityCsvWriter::Header) +
+           "      A sample is valid when its pupil is not 0. A blink is a run of invalid\n"
+           "      samples lasting " + std::to_string(TInvalidRuns::MinBlinkMs) + " to " +
+           std::to_string(TInvalidRuns::MaxBlinkMs) +
+           " ms with a valid sample on either side; longest_gap_ms\n"
+           "      is the longest run of invalid samples, blink or not; precision_rms is the\n"
+           "      root mean square of the steps between consecutive samples of the same\n"
+           "      fixation, in eye data units. Fixations are found as for fixations. A\n"
+           "      recording that cannot be read is reported and the others still listed.\n"
+           "events\n"
+           "      writes the fixations, saccades and blinks in time order, one line each,\n"
+           "      under the header line\n"
+           "      " + std::string(TEventCsvWriter::Header) +
+           "      A saccade is the movement between two fixations over valid samples only:\n"
+           "      x,y where it leaves, end_x,end_y where it lands, amplitude their distance\n"
+           "      and peak_velocity the longest step between them in units per second.\n"
+           "The help (Help > Contents, \"A whole study\") defines every column.\n"
            "\n"
            "On failure the message goes to standard error and the exit status is 1.\n";
 }
@@ -191,15 +240,44 @@ void Fixations(const TRequest& request)
 {
     TFixationDetector::CheckLimits(request.Dispersion, request.MinDuration);
     TEyedatContainer container;
-    container.Open(request.File);
-    std::printf("number,start_ms,end_ms,duration_ms,x,y,samples\n");
-    for (const TFixation& f : TFixationDetector::Detect(container, request.Dispersion, request.MinDuration))
-        std::printf("%d,%.3f,%.3f,%.3f,%.2f,%.2f,%d\n", f.Number, f.StartMs, f.EndMs, f.DurationMs, f.X, f.Y,
-                    f.Samples);
+    container.Open(request.Files.front());
+    TFixationCsvWriter(stdout).Write(TFixationDetector::Detect(container, request.Dispersion, request.MinDuration));
 }
 
-// Runs what the arguments ask for. Throws TCommandLineError when they are of no command's form.
-void Run(const QStringList& arguments)
+void Events(const TRequest& request)
+{
+    TFixationDetector::CheckLimits(request.Dispersion, request.MinDuration);
+    TEyedatContainer container;
+    container.Open(request.Files.front());
+    TEventCsvWriter(stdout).Write(
+        TRecordingAnalysis(container, request.Dispersion, request.MinDuration).Events());
+}
+
+// A recording that cannot be read is told of and left out, so one bad file in
+// a study does not hide the others; the exit status says that one failed.
+bool Quality(const TRequest& request)
+{
+    TFixationDetector::CheckLimits(request.Dispersion, request.MinDuration);
+    TQualityCsvWriter writer(stdout);
+    writer.WriteHeader();
+    bool allRead = true;
+    for (const std::string& file : request.Files) {
+        try {
+            TEyedatContainer container;
+            container.Open(file);
+            writer.Write(file, TRecordingAnalysis(container, request.Dispersion, request.MinDuration).Quality());
+        } catch (const std::exception& error) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "%s\n", ErrorLine(error.what()).c_str());
+            allRead = false;
+        }
+    }
+    return allRead;
+}
+
+// Runs what the arguments ask for; false when a file of several failed.
+// Throws TCommandLineError when they are of no command's form.
+bool Run(const QStringList& arguments)
 {
     const QString command = arguments.value(0);
     const std::vector<TOption<TRequest>>* options = OptionsOf(command);
@@ -211,15 +289,20 @@ void Run(const QStringList& arguments)
         if (!request.Help)
             throw TCommandLineError("No command.");
         std::fputs(Usage().c_str(), stdout);
-        return;
+        return true;
     }
     TOptionParser::Parse(arguments.mid(1), *options, request);
+    if (command == QLatin1String("quality"))
+        return Quality(request);
     if (command == QLatin1String("fixations"))
         Fixations(request);
+    else if (command == QLatin1String("events"))
+        Events(request);
     else if (command == QLatin1String("info"))
-        Info(request.File);
+        Info(request.Files.front());
     else
-        Csv(request.File);
+        Csv(request.Files.front());
+    return true;
 }
 
 } // namespace
@@ -229,8 +312,9 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLatin1(argv[i]);
+    bool allRead = true;
     try {
-        Run(arguments);
+        allRead = Run(arguments);
     } catch (const TCommandLineError&) {
         std::fputs(Usage().c_str(), stderr);
         return 2;
@@ -243,5 +327,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Error: Cannot write to standard output.\n");
         return 1;
     }
-    return 0;
+    return allRead ? 0 : 1;
 }

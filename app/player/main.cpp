@@ -4,6 +4,7 @@
 #include "player/TCommandLineExport.h"
 #include "player/TCommandLineHeatMap.h"
 #include "player/TCommandLineOptions.h"
+#include "player/TCommandLineSwarm.h"
 #include "player/TMainForm.h"
 
 #include <QApplication>
@@ -29,6 +30,8 @@ int main(int argc, char** argv)
         return TCommandLineExport::Main(argc, argv);
     if (TCommandLineHeatMap::IsHeatMapCommand(Arguments(argc, argv)))
         return TCommandLineHeatMap::Main(argc, argv);
+    if (TCommandLineSwarm::IsSwarmCommand(Arguments(argc, argv)))
+        return TCommandLineSwarm::Main(argc, argv);
     if (TCommandLineAoiMetrics::IsAoiMetricsCommand(Arguments(argc, argv)))
         return TCommandLineAoiMetrics::Main(argc, argv);
 
@@ -42,7 +45,7 @@ int main(int argc, char** argv)
     if (options.Help) {
         std::fputs(qPrintable(TCommandLineOptions::Usage() + "\n" + TCommandLineExport::Usage() + "\n" +
                               TCommandLineBatch::Usage() + "\n" + TCommandLineHeatMap::Usage() + "\n" +
-                              TCommandLineAoiMetrics::Usage()),
+                              TCommandLineSwarm::Usage() + "\n" + TCommandLineAoiMetrics::Usage()),
                    stdout);
         return 0;
     }

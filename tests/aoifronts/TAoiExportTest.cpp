@@ -66,39 +66,15 @@ TEST_F(AoiExportTest, ExportDrawsTheAreasOverEachFrameAndNothingElse)
     }
 }
 
-TEST_F(AoiExportTest, ExportWritesTheMeasuresOfItsAreasWhenAsked)
+TEST_F(AoiExportTest, ExportRefusesAnAoiFileItCannotReadBeforeWriting)
 {
     const QString video = FFixtures.Path("drawn.avi");
-    const QString table = FFixtures.Path("drawn.csv");
-    const AoiFrontFixtures::TRun run =
-        Export(video, {"--aois", FFixtures.Aois(), "--aoi-metrics", table, "--range", "100-1100"});
-    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
-    EXPECT_TRUE(run.Out.endsWith("Wrote the measures of 2 AOIs to " + table + "\n")) << run.Out.toStdString();
-    EXPECT_EQ(AoiFrontFixtures::Read(table),
-              TAoiMeasureTable::Csv(FFixtures.Measured(TAoiFile::Load(FFixtures.Aois()), std::pair(100.0, 1100.0))));
-}
-
-TEST_F(AoiExportTest, ExportRefusesMeasuresWithoutAreasOrOverItsVideo)
-{
-    const QString video = FFixtures.Path("drawn.avi");
-    struct TCase
-    {
-        QStringList More;
-        QString Error;
-    };
-    const TCase cases[] = {
-        {{"--aoi-metrics", FFixtures.Path("t.csv")},
-         "Error: --aoi-metrics needs --aois, the file of the areas of interest to measure.\n"},
-        {{"--aois", FFixtures.Aois(), "--aoi-metrics", video},
-         "Error: Cannot write " + video + " twice: name another file for the AOI measures.\n"},
-        {{"--aois", FFixtures.Path("none.json")},
-         "Error: Cannot read the AOI file " + FFixtures.Path("none.json") + ": No such file or directory.\n"},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.More.join(' ').toStdString());
-        const AoiFrontFixtures::TRun run = Export(video, c.More);
+    const QString damaged = FFixtures.Write("damaged.json", "{");
+    for (const QString& aois : {FFixtures.Path("none.json"), damaged}) {
+        SCOPED_TRACE(aois.toStdString());
+        const AoiFrontFixtures::TRun run = Export(video, {"--aois", aois});
         EXPECT_EQ(run.ExitCode, 2);
-        EXPECT_TRUE(run.Err.startsWith(c.Error)) << run.Err.toStdString();
+        EXPECT_TRUE(run.Err.startsWith("Error: Cannot read the AOI file " + aois + ": ")) << run.Err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(video));
     }
 }
@@ -127,34 +103,4 @@ TEST_F(AoiExportTest, BatchRowsWriteTheTablesOfTheirAreas)
     }
     EXPECT_NE(AoiFrontFixtures::Read(FFixtures.Path("whole.csv")), AoiFrontFixtures::Read(FFixtures.Path("part.csv")));
     EXPECT_EQ(PartFilesIn(FFixtures.Path("")), QStringList());
-}
-
-TEST_F(AoiExportTest, BatchListRefusesAoiColumnsBeforeAnyExport)
-{
-    FFixtures.Write("damaged.json", "{");
-    struct TCase
-    {
-        QString Rows;
-        QString Error;
-    };
-    const QString header = "recording,output,aois,aoi_metrics\n";
-    const TCase cases[] = {
-        {"scene.eyd,a.avi,,a.csv\n", "list.csv line 2, column aoi_metrics: --aoi-metrics needs --aois"},
-        {"scene.eyd,a.avi,areas.aois.json,t.csv\nscene.eyd,b.avi,areas.aois.json,t.csv\n",
-         "list.csv line 3, column aoi_metrics: " + FFixtures.Path("t.csv") + " is written by line 2 already."},
-        {"scene.eyd,a.avi,areas.aois.json,areas.aois.json\n",
-         "list.csv line 2, column aoi_metrics: " + FFixtures.Aois() + " is read by line 2."},
-        {"scene.eyd,a.avi,areas.aois.json,a.avi\n", "list.csv line 2, column aoi_metrics: Cannot write " +
-                                                        FFixtures.Path("a.avi") +
-                                                        " twice: name another file for the AOI measures."},
-        {"scene.eyd,a.avi,damaged.json,\n", "Cannot read the AOI file " + FFixtures.Path("damaged.json")},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Rows.toStdString());
-        const QString list = FFixtures.Write("list.csv", (header + c.Rows).toUtf8());
-        const AoiFrontFixtures::TRun run = FFixtures.Run(&TCommandLineBatch::Run, {"--export-batch", list});
-        EXPECT_EQ(run.ExitCode, 2);
-        EXPECT_TRUE(run.Err.contains(c.Error)) << run.Err.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(FFixtures.Path("a.avi")));
-    }
 }

@@ -1,44 +1,12 @@
-#include "player/TCommandLineBatch.h"
-#include "core/TSettingsFile.h"
-#include "tests/batch/BatchFixtures.h"
+#include "tests/batch/BatchCommandTest.h"
 #include "tests/support/FileChecks.h"
-#include "tests/support/TCapturedStream.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct TRun
-{
-    int ExitCode = -1;
-    QStringList Out; // one entry a line
-    QString Err;
-};
-
-class CommandLineBatchTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        FSettingsPath = FStudy.Path("Vistrel.ini");
-        TSettingsFile(FSettingsPath).Write(TEnvironmentSettings(), TMrudList());
-    }
-
-    TRun Run(const QStringList& arguments) const
-    {
-        const TCapturedStream out;
-        const TCapturedStream err;
-        TRun run;
-        run.ExitCode = TCommandLineBatch::Run(arguments, FSettingsPath, out.File(), err.File());
-        run.Out = out.Text().split('\n', Qt::SkipEmptyParts);
-        run.Err = err.Text();
-        return run;
-    }
-
-    BatchFixtures FStudy;
-    QString FSettingsPath;
-};
+using CommandLineBatchTest = BatchCommandTest;
 
 TEST_F(CommandLineBatchTest, AFailedRowLeavesTheOthersToFinish)
 {

@@ -1,8 +1,9 @@
 #include "core/TExportBatchList.h"
 #include "core/TOptionParser.h"
 
-#include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -81,22 +82,12 @@ TEST(ExportBatchListTest, EachRowIsTheOptionsOfOneExport)
 // to the export's options is read alike in both places.
 TEST(ExportBatchListTest, EachColumnIsReadAsItsOptionOfTheExport)
 {
-    // The AOI file is read with its cell, so it is a real one.
-    QTemporaryDir dir;
-    const QString aois = dir.filePath("a.aois.json");
-    QFile file(aois);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"({"version": 1, "aois": []})");
-    file.close();
-    // Columns that need another one given with them.
-    const QHash<QString, QPair<QString, QString>> with{{"aoi_metrics", {"aois", aois}}};
-    const QHash<QString, QString> samples{{"aois", aois},
-                                          {"aoi_metrics", "/study/a.csv"},
-                                          {"video", "/study/scene.avi"},
+    const QHash<QString, QString> samples{{"video", "/study/scene.avi"},
                                           {"picture", "/study/shelf.png"},
                                           {"eyedat_size", "2600x2400"},
                                           {"player_size", "320x240"},
                                           {"range", "100-900"},
+                                          {"video_offset_ms", "-1500"},
                                           {"fps", "25"},
                                           {"codec", "MJPG"},
                                           {"quality", "very high"},
@@ -112,17 +103,9 @@ TEST(ExportBatchListTest, EachColumnIsReadAsItsOptionOfTheExport)
         QStringList arguments{"/study/a.eyd", "--export", "/study/a.avi", option.Name};
         if (option.Kind != TOptionDeclaration::Switch)
             arguments << cell;
-        QString header = "recording,output," + option.Column;
-        QString row = "a.eyd,a.avi," + cell;
-        if (with.contains(option.Column)) {
-            const auto& [column, value] = with[option.Column];
-            arguments << "--" + column << value;
-            header += "," + column;
-            row += "," + value;
-        }
         TOptionParser::Parse(arguments, TExportOptions::Options(), given);
         EXPECT_NE(given, TExportOptions());
-        EXPECT_EQ(Parse(header + "\n" + row).Rows()[0].Options, given);
+        EXPECT_EQ(Parse("recording,output," + option.Column + "\na.eyd,a.avi," + cell).Rows()[0].Options, given);
     }
     EXPECT_EQ(Parse("recording,output,timecode\na.eyd,a.avi,no").Rows()[0].Options.Timecode, false);
 }
@@ -137,14 +120,15 @@ TEST(ExportBatchListTest, RefusesAMalformedListNamingTheLineAndColumn)
     const Case cases[] = {
         {"", "list.csv line 1 should name the columns, such as recording,output."},
         {"recording,output\n\n", "list.csv has no rows under its header."},
-        {"output\na.avi", "list.csv line 1, column recording is missing; every list needs the columns recording and "
-                          "output."},
+        {"output\na.avi", "list.csv line 1, column recording is missing; every list needs the column recording."},
         {"recording,output,speed\na.eyd,a.avi,2",
          "list.csv line 1, column speed is not a column of the list; the columns are recording, output, video, "
-         "picture, eyedat_size, player_size, range, fps, codec, quality, timecode, fixations, aois, aoi_metrics."},
+         "picture, eyedat_size, player_size, range, video_offset_ms, fps, codec, quality, timecode, fixations, "
+         "name, aois, fixations_csv, events_csv, quality_csv, heatmap, aoi_metrics."},
         {"recording,output,\na.eyd,a.avi,", "list.csv line 1, column 3 is not a column of the list; the columns are "
-                                            "recording, output, video, picture, eyedat_size, player_size, range, fps, "
-                                            "codec, quality, timecode, fixations, aois, aoi_metrics."},
+                                            "recording, output, video, picture, eyedat_size, player_size, range, "
+                                            "video_offset_ms, fps, codec, quality, timecode, fixations, name, "
+                                            "aois, fixations_csv, events_csv, quality_csv, heatmap, aoi_metrics."},
         {"recording,output,FPS,fps\na.eyd,a.avi,1,2", "list.csv line 1, column fps is named twice."},
         {"recording,output\na.eyd,a.avi\nb.eyd", "list.csv line 3 has 1 cells, but the header names 2 columns."},
         {"recording,output\na.eyd,a.avi\nb.eyd,\"b,avi\",x", "list.csv line 3 has 3 cells, but the header names 2 "
@@ -176,9 +160,88 @@ TEST(ExportBatchListTest, RefusesAMalformedListNamingTheLineAndColumn)
          "list.csv line 3, column output: /study/scene.avi is read by line 2."},
         {"recording,output,video\na.eyd,a.avi,\nb.eyd,scene,scene.avi",
          "list.csv line 3, column output: /study/scene.avi is read by line 3."},
+        // The analyses are outputs like the video, and the list itself is read.
+        {"recording,events_csv\na.eyd,e.csv\nb.eyd,./e.csv",
+         "list.csv line 3, column events_csv: /study/e.csv is written by line 2 already."},
+        {"recording,fixations_csv,events_csv\na.eyd,x.csv,x.csv",
+         "list.csv line 2, column events_csv: /study/x.csv is written by line 2 already."},
+        {"recording,quality_csv\na.eyd,b.eyd\nb.eyd,", "list.csv line 2, column quality_csv: /study/b.eyd is read by "
+                                                       "line 3."},
+        {"recording,heatmap\na.eyd,list.csv", "list.csv line 2, column heatmap: /study/list.csv is the list itself."},
+        // A row's areas are read like its recording.
+        {"recording,aois,heatmap\na.eyd,,a.png\nb.eyd,a.aois.json,a.aois.json",
+         "list.csv line 3, column heatmap: /study/a.aois.json is read by line 3."},
+        {"recording,video_offset_ms\na.eyd,90000000", "list.csv line 2, column video_offset_ms expects a whole number of "
+                                                     "milliseconds from -86400000 to 86400000, not '90000000'."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Refusal(c.list), c.message) << c.list;
+}
+
+QString Refusal(const std::function<void()>& check)
+{
+    try {
+        check();
+    } catch (const std::runtime_error& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QStringLiteral("(accepted)");
+}
+
+// A row of a study names its participant and the analyses it writes, with or
+// without a video; a list for a group may name no output at all.
+TEST(ExportBatchListTest, StudyColumnsNameTheParticipantAndTheAnalyses)
+{
+    const TExportBatchList list =
+        Parse("recording,name,video_offset_ms,fixations_csv,events_csv,quality_csv,heatmap,output,aois,aoi_metrics\n"
+              "p01.eyd,Anna,-250,out/f1.csv,out/e1.csv,out/q1.csv,out/h1.png,,areas.json,out/a1.csv\n"
+              "sub/p02 x.eyd,,,,,,,,,\n"
+              "p03.eyd,,,,e3.csv,,,v3,,\n");
+    const TExportBatchList::TRow& anna = list.Rows()[0];
+    EXPECT_EQ(anna.Name(), "Anna");
+    EXPECT_EQ(anna.Options.VideoOffset, -250);
+    const TStudyColumns expected{"Anna",
+                                 "/study/out/f1.csv",
+                                 "/study/out/e1.csv",
+                                 "/study/out/q1.csv",
+                                 "/study/out/h1.png",
+                                 "/study/out/a1.csv",
+                                 "/study/areas.json"};
+    EXPECT_EQ(anna.Study, expected);
+    const auto outputs = [](const TExportBatchList::TRow& row) {
+        QStringList named;
+        for (const TStudyColumns::TOutput& output : row.Outputs())
+            named << output.Column + "=" + output.File;
+        return named;
+    };
+    EXPECT_EQ(outputs(anna), (QStringList{"fixations_csv=/study/out/f1.csv", "events_csv=/study/out/e1.csv",
+                                          "quality_csv=/study/out/q1.csv", "heatmap=/study/out/h1.png",
+                                          "aoi_metrics=/study/out/a1.csv"}));
+    EXPECT_EQ(anna.Inputs(), (QStringList{"/study/p01.eyd", "/study/areas.json"}));
+    EXPECT_EQ(anna.Study.AreasFile(anna.Options.Recording.EyedatFilename), "/study/areas.json");
+
+    const TExportBatchList::TRow& unnamed = list.Rows()[1];
+    EXPECT_EQ(unnamed.Name(), "p02 x");
+    EXPECT_EQ(unnamed.Options.VideoOffset, 0);
+    EXPECT_TRUE(outputs(unnamed).isEmpty());
+    // No areas named, and no file of them beside the recording.
+    EXPECT_EQ(unnamed.Study.AreasFile(unnamed.Options.Recording.EyedatFilename), "");
+    EXPECT_EQ(outputs(list.Rows()[2]), (QStringList{"output=/study/v3.avi", "events_csv=/study/e3.csv"}));
+
+    EXPECT_EQ(Refusal([&] { list.RequireOutputs(); }),
+              "list.csv line 3 names no file to write; give it output, fixations_csv, events_csv, quality_csv, "
+              "heatmap or aoi_metrics.");
+    // A further output, such as the summary, is checked against the whole list.
+    const std::pair<QString, QString> further[] = {
+        {"/study/out/../out/e1.csv", "--summary: /study/out/../out/e1.csv is written by line 2 already."},
+        {"/study/v3.avi", "--summary: /study/v3.avi is written by line 4 already."},
+        {"/study/sub/p02 x.eyd", "--summary: /study/sub/p02 x.eyd is read by line 3."},
+        {"/study/areas.json", "--summary: /study/areas.json is read by line 2."},
+        {"/study/list.csv", "--summary: /study/list.csv is the list itself."},
+        {"/study/summary.csv", "(accepted)"},
+    };
+    for (const auto& [file, message] : further)
+        EXPECT_EQ(Refusal([&] { list.RefuseOutput(file, "--summary"); }), message);
 }
 
 TEST(ExportBatchListTest, SlicesRowsCountedBelowTheHeader)

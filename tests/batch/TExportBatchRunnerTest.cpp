@@ -57,10 +57,15 @@ TEST_F(ExportBatchRunnerTest, FramesOfAllRowsAndEachOutcomeReachTheCaller)
     EXPECT_EQ(FStudy.AviFiles(), (QStringList{"a.avi", "b.avi", "c.avi"}));
 }
 
-TEST_F(ExportBatchRunnerTest, StopLetsTheRunningRowFinishItsFileAndStartsNoMore)
+// A row's files under their own names are finished ones, so a later run can
+// take them as done: the stopped video leaves none, and an earlier file of its
+// name stays as it was.
+TEST_F(ExportBatchRunnerTest, StopLeavesNoUnfinishedVideoAndStartsNoMore)
 {
     // An hour each: far more frames than are written before the stop.
     FStudy.Recording("long.eyd", 216000);
+    const QByteArray earlier = "an earlier two.avi";
+    FStudy.WriteBytes("two.avi", earlier);
     TExportBatchRunner batch(TEnvironmentSettings(), 1,
                              Rows("recording,output,player_size\n"
                                   "long.eyd,one.avi,32x24\n"
@@ -79,8 +84,8 @@ TEST_F(ExportBatchRunnerTest, StopLetsTheRunningRowFinishItsFileAndStartsNoMore)
     EXPECT_TRUE(outcome.Result.Cancelled);
     EXPECT_GT(outcome.Result.FramesWritten, 0);
     EXPECT_LT(outcome.Result.FramesWritten, 108000);
-    EXPECT_EQ(AviFixtures::ProbeVideo(FStudy.Path("one.avi")).Frames, outcome.Result.FramesWritten);
-    EXPECT_EQ(FStudy.AviFiles(), QStringList{"one.avi"});
+    EXPECT_EQ(FStudy.AviFiles(), QStringList{"two.avi"});
+    EXPECT_EQ(FileContents(FStudy.Path("two.avi")), earlier);
     EXPECT_TRUE(PartFilesIn(FStudy.Path("")).isEmpty());
 }
 

@@ -93,13 +93,11 @@ TEST_F(CommandLineExportRunTest, WholeRecordingAndRangeGiveTheFramesOfSaveAs)
     }
 }
 
+// With the video shifted against the eye data, as the window's video bar
+// shifts it, each frame shows the video frame that lines up.
 TEST_F(CommandLineExportRunTest, GazeIsDrawnWhereThePlayerDrawsIt)
 {
     const QString scene = FFixtures.MakeTestVideo("scene.avi", 80, 60, "25", 100, {"-c:v", "mjpeg", "-q:v", "3"});
-    const TRun run = Run("--export " + Out("gaze.avi") + " " + FRecording + " --video " + scene +
-                         " --player-size 160x120 --range 1000-3000");
-    ASSERT_EQ(run.ExitCode, 0) << qPrintable(run.Err);
-
     // The player's own composition of the same moments, from the same files.
     TEyedatContainer eyedata;
     eyedata.Open(FRecording.toStdString());
@@ -111,28 +109,37 @@ TEST_F(CommandLineExportRunTest, GazeIsDrawnWhereThePlayerDrawsIt)
     input.Eyedata = &eyedata;
     input.Calibration = {0, 0, 160, 120};
     input.Video = &video;
-    TExportPlan::TInput planInput;
-    planInput.EyeFPS = 60;
-    planInput.Count = 600;
-    planInput.SelectedRange = true;
-    planInput.RangeStart = 1000;
-    planInput.RangeEnd = 3000;
-    planInput.AviEnabled = true;
-    planInput.VideoFPS = video.FPS();
-    planInput.VideoFrameRate = video.FrameRate();
-    const std::vector<TExportPlan::TFrame> frames = TExportPlan(planInput).Frames();
+    for (const int offset : {0, 700, -400}) {
+        SCOPED_TRACE(offset);
+        const TRun run = Run("--export " + Out("gaze.avi") + " " + FRecording + " --video " + scene +
+                             " --player-size 160x120 --range 1000-3000 --video-offset " + QString::number(offset));
+        ASSERT_EQ(run.ExitCode, 0) << qPrintable(run.Err);
+        TExportPlan::TInput planInput;
+        planInput.EyeFPS = 60;
+        planInput.Count = 600;
+        planInput.SelectedRange = true;
+        planInput.RangeStart = 1000;
+        planInput.RangeEnd = 3000;
+        planInput.AviEnabled = true;
+        planInput.AviStart = offset;
+        planInput.VideoFPS = video.FPS();
+        planInput.VideoFrameRate = video.FrameRate();
+        const std::vector<TExportPlan::TFrame> frames = TExportPlan(planInput).Frames();
+        // 25 video frames a second: the offset moves the first frame shown.
+        EXPECT_EQ(frames.front().VideoFrame, (1000 - offset) / 40);
 
-    const std::vector<QImage> decoded = AviFixtures::DecodeWithFfmpeg(Out("gaze.avi"), 160, 120);
-    ASSERT_EQ(decoded.size(), frames.size());
-    TFrameComposer composer;
-    for (size_t k : {size_t(0), size_t(17), frames.size() - 1}) {
-        QImage expected(160, 120, QImage::Format_RGB32);
-        composer.DrawBackground(expected, frames[k].VideoFrame, input);
-        composer.DrawEyedat(expected, frames[k].Index, input, nullptr, false);
-        EXPECT_EQ(MaxChannelDifference(decoded[k], expected), 0) << "frame " << k;
-        // The current point sits on the sample, in the current-point colour.
-        const QPoint gaze(eyedata.GetHorzEyePos(frames[k].Index), eyedata.GetVertEyePos(frames[k].Index));
-        EXPECT_EQ(decoded[k].pixel(gaze + QPoint(3, 0)), qRgb(255, 0, 0)) << "frame " << k;
+        const std::vector<QImage> decoded = AviFixtures::DecodeWithFfmpeg(Out("gaze.avi"), 160, 120);
+        ASSERT_EQ(decoded.size(), frames.size());
+        TFrameComposer composer;
+        for (size_t k : {size_t(0), size_t(17), frames.size() - 1}) {
+            QImage expected(160, 120, QImage::Format_RGB32);
+            composer.DrawBackground(expected, frames[k].VideoFrame, input);
+            composer.DrawEyedat(expected, frames[k].Index, input, nullptr, false);
+            EXPECT_EQ(MaxChannelDifference(decoded[k], expected), 0) << "frame " << k;
+            // The current point sits on the sample, in the current-point colour.
+            const QPoint gaze(eyedata.GetHorzEyePos(frames[k].Index), eyedata.GetVertEyePos(frames[k].Index));
+            EXPECT_EQ(decoded[k].pixel(gaze + QPoint(3, 0)), qRgb(255, 0, 0)) << "frame " << k;
+        }
     }
 }
 

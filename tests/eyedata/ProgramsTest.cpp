@@ -1,9 +1,12 @@
 // vistrel-eyd and vistrel-demo, run as the user runs them.
 #include <algorithm>
+#include <cmath>
+#include <sstream>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sys/wait.h>
 
 #include <QImage>
@@ -11,8 +14,10 @@
 
 #include "eyedata/TEyedatContainer.h"
 #include "tests/eyedata/EyedatFixtures.h"
+#include "tests/support/StudyScripts.h"
 #include "tests/support/TEyedatWriter.h"
 #include "tests/support/TGazeScript.h"
+#include "tools/TTargetPath.h"
 #include "video/TAviReader.h"
 
 namespace {
@@ -198,6 +203,60 @@ TEST_F(EydProgram, FixationLimitsOutOfRangeAreRefused)
     }
 }
 
+// A row per recording in the order given, the fixation limits reaching the
+// fixation figures; one that cannot be read is told of and the rest still listed.
+TEST_F(EydProgram, QualityWritesALinePerRecording)
+{
+    StudyScripts::Quality().Save(Dir.File("gaze.eyd"), 500);
+    TGazeScript().Blink(100).Save(Dir.File("lost.eyd"), 500);
+    const std::string gaze = Dir.File("gaze.eyd");
+    const std::string lost = Dir.File("lost.eyd");
+    const std::string missing = Dir.File("missing.eyd");
+    const std::string header = "recording,samples,duration_ms,valid_percent,loss_percent,blinks,blink_ms,"
+                               "longest_gap_ms,precision_rms,fixations,mean_fixation_ms\n";
+    const TRun run = Eyd("quality " + Quoted(gaze) + " " + Quoted(missing) + " " + Quoted(lost));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, header + gaze + ",210,420.000,52.38,47.62,1,60.000,80.000,5.117,2,110.000\n" + lost +
+                           ",100,200.000,0.00,100.00,0,0.000,200.000,,0,\n");
+    EXPECT_EQ(run.err, "Error: Cannot open file " + missing + ". No such file or directory.\n");
+
+    // Only the first fixation lasts 110 ms: its 59 steps alone make the precision.
+    const TRun longer = Eyd("quality --min-duration 110 " + Quoted(gaze));
+    EXPECT_EQ(longer.status, 0) << longer.err;
+    EXPECT_EQ(longer.out, header + gaze + ",210,420.000,52.38,47.62,1,60.000,80.000,5.116,1,120.000\n");
+    const TRun refused = Eyd("quality " + Quoted(gaze) + " --dispersion 0");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+}
+
+// A fixation, a saccade over two samples to the next, a blink of 60 ms, and a
+// fixation after it with no saccade across the invalid samples.
+TEST_F(EydProgram, EventsListsFixationsSaccadesAndBlinksInTimeOrder)
+{
+    StudyScripts::Events().Save(Dir.File("events.eyd"), 500);
+    const std::string header = "type,start_ms,end_ms,duration_ms,x,y,end_x,end_y,amplitude,peak_velocity\n";
+    const std::string events = header + "fixation,0.000,120.000,120.000,103.00,102.00,,,,\n"
+                                        "saccade,120.000,124.000,4.000,100.00,104.00,250.00,100.00,150.05,25079.9\n"
+                                        "fixation,124.000,244.000,120.000,253.00,102.00,,,,\n"
+                                        "blink,244.000,304.000,60.000,,,,,,\n"
+                                        "fixation,304.000,424.000,120.000,253.00,102.00,,,,\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"events " + Quoted(Dir.File("events.eyd")), events},
+        // Fixations of at least 200 ms: none, so neither saccades; the blink stays.
+        {"events " + Quoted(Dir.File("events.eyd")) + " --min-duration=200", header + "blink,244.000,304.000,60.000,,,,,,\n"},
+    };
+    for (const auto& [arguments, out] : cases) {
+        const TRun run = Eyd(arguments);
+        EXPECT_EQ(run.status, 0) << arguments << "\n" << run.err;
+        EXPECT_EQ(run.out, out) << arguments;
+    }
+    for (const char* arguments : {"events", "events a.eyd b.eyd"}) {
+        const TRun run = Eyd(arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_NE(run.err.find("Usage"), std::string::npos);
+    }
+}
+
 TEST_F(EydProgram, HelpAndUsage)
 {
     const TRun help = Eyd("--help");
@@ -216,12 +275,13 @@ TEST(DemoProgram, HelpAndOptionsAreNoFolders)
     TTempDir dir;
     const TRun help = RunProgram(dir, VISTREL_DEMO, "--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Usage: vistrel-demo DIR\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("Usage: vistrel-demo DIR [--participants N]\n", 0), 0u) << help.out;
     for (const char* arguments : {"-h", "--verbose", "-x out", "", "a b"}) {
         const TRun run = RunProgram(dir, VISTREL_DEMO, arguments);
         const bool asksForHelp = std::string(arguments) == "-h";
         EXPECT_EQ(run.status, asksForHelp ? 0 : 2) << arguments;
-        EXPECT_EQ((asksForHelp ? run.out : run.err).rfind("Usage: vistrel-demo DIR\n", 0), 0u) << arguments;
+        EXPECT_EQ((asksForHelp ? run.out : run.err).rfind("Usage: vistrel-demo DIR [--participants N]\n", 0), 0u)
+            << arguments;
     }
     for (const char* folder : {"--help", "-h", "--verbose"})
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / folder)) << folder;
@@ -263,6 +323,88 @@ TEST(DemoProgram, WritesTheSameLifelikeMinuteEveryTime)
     video.Open(QString::fromStdString(dir.File("a/scene.avi")));
     EXPECT_EQ(video.Duration(), 60000u);
     EXPECT_EQ(video.GetFrame(0).size(), scene.size());
+}
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::stringstream stream(text);
+    for (std::string part; std::getline(stream, part, separator);)
+        parts.push_back(part);
+    return parts;
+}
+
+// The share of valid samples, one each quarter second of the video, whose
+// gaze lies within 15 units of where the scene's target is at that moment,
+// taking the eye data `offset` ms ahead of the video.
+double ShareOnTarget(const TEyedatContainer& container, int offset)
+{
+    const TTargetPath path = TTargetPath::Demo();
+    int near = 0, valid = 0;
+    for (int v = 0; v < 60000; v += 250) {
+        const int index = int((v + offset) / container.FrameRate());
+        if (index < 0 || index >= container.Count() || container.GetPupilDiameter(index) == 0)
+            continue;
+        const TTargetPath::TPoint target = path.At(v / 1000.0);
+        near += std::hypot(container.GetHorzEyePos(index) - target.x, container.GetVertEyePos(index) - target.y) < 15;
+        ++valid;
+    }
+    return valid > 0 ? double(near) / valid : 0.0;
+}
+
+// Each participant watched the scene video from a moment of their own, which
+// the list gives as the video offset; they watched it each in their own way,
+// and some lost the tracker for a while.
+TEST(DemoProgram, ParticipantsWatchTheSceneVideoFromTheirOffsets)
+{
+    TTempDir dir;
+    const TRun run = RunProgram(dir, VISTREL_DEMO, Quoted(dir.File("s")) + " --participants 4");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = Split(ReadText(dir.File("s/study.csv")), '\n');
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "recording,name,video_offset_ms,picture,fixations_csv,events_csv,quality_csv,heatmap");
+    std::vector<std::string> recordings;
+    std::vector<int> offsets;
+    double leastValid = 100, mostValid = 0;
+    for (size_t row = 1; row < lines.size(); ++row) {
+        const std::vector<std::string> cells = Split(lines[row], ',');
+        ASSERT_EQ(cells.size(), 8u) << lines[row];
+        const std::string code = (row < 10 ? "0" : "") + std::to_string(row);
+        EXPECT_EQ(cells[0], "p" + code + ".eyd");
+        EXPECT_EQ(cells[1], "P" + code);
+        EXPECT_EQ(cells[4], "results/p" + code + "-fixations.csv");
+        const int offset = std::stoi(cells[2]);
+        offsets.push_back(offset);
+        TEyedatContainer container;
+        container.Open(dir.File("s/" + cells[0]));
+        recordings.push_back(ReadText(dir.File("s/" + cells[0])));
+        // The recording spans the video from its offset on.
+        EXPECT_GE(container.Duration(), offset + 60000) << cells[0];
+        EXPECT_GT(ShareOnTarget(container, offset), 0.75) << cells[0];
+        EXPECT_LT(ShareOnTarget(container, offset + 5000), 0.5) << cells[0];
+        int valid = 0;
+        for (int i = 0; i < container.Count(); ++i)
+            valid += container.GetPupilDiameter(i) != 0;
+        leastValid = std::min(leastValid, 100.0 * valid / container.Count());
+        mostValid = std::max(mostValid, 100.0 * valid / container.Count());
+    }
+    EXPECT_EQ(std::set<int>(offsets.begin(), offsets.end()).size(), offsets.size());
+    EXPECT_EQ(std::set<std::string>(recordings.begin(), recordings.end()).size(), recordings.size());
+    EXPECT_LT(leastValid, 93.0);
+    EXPECT_GT(mostValid, 97.0);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("s/results")));
+    // The demo recording itself is the one without participants.
+    ASSERT_EQ(RunProgram(dir, VISTREL_DEMO, Quoted(dir.File("plain"))).status, 0);
+    EXPECT_EQ(ReadText(dir.File("s/demo.eyd")), ReadText(dir.File("plain/demo.eyd")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("plain/study.csv")));
+
+    const TRun refused = RunProgram(dir, VISTREL_DEMO, Quoted(dir.File("t")) + " --participants 101");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err.rfind("Error: --participants expects a whole number of participants from 1 to 100, not "
+                                "'101'.\nUsage: vistrel-demo",
+                                0),
+              0u)
+        << refused.err;
 }
 
 } // namespace

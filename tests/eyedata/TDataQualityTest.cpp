@@ -10,6 +10,7 @@
 #include "eyedata/TInvalidRuns.h"
 #include "eyedata/TQualityCsvWriter.h"
 #include "tests/eyedata/EyedatFixtures.h"
+#include "tests/support/StudyScripts.h"
 #include "tests/support/TGazeScript.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEST_F(TDataQualityTest, MeasuresEachColumnAsDefined)
         // Steps: 59 in the first fixation (30 of 6, 29 of 4), 49 in the second
         // (25 and 24): sqrt((1080 + 464 + 900 + 384) / 108) = 5.117.
         {"invalid runs at both ends and a blink between fixations", 500,
-         TGazeScript().Blink(30).Fixate(100, 100, 60).Blink(30).Fixate(300, 200, 50).Blink(40),
+         StudyScripts::Quality(),
          "gaze.eyd,210,420.000,52.38,47.62,1,60.000,80.000,5.117,2,110.000"},
         // Runs of 48, 50, 500 and 502 ms: only the middle two are blinks.
         // Precision: sqrt(1284 / 49) = 5.119 in each fixation.

@@ -4,6 +4,9 @@
 #include "tests/support/TCapturedStream.h"
 #include "tests/support/TEyedatWriter.h"
 
+#include <QFile>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QProcess>
 
 #include <cstdio>
@@ -32,6 +35,53 @@ double Luminance(QRgb colour)
     return (0.2126 * qRed(colour) + 0.7152 * qGreen(colour) + 0.0722 * qBlue(colour)) / 255.0;
 }
 
+namespace {
+// `text` as a painter draws it on white, cut to its inked pixels.
+QImage TextPicture(const QString& text, const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 2 * metrics.height(), 3 * metrics.height(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(metrics.height(), 2 * metrics.height(), text);
+    painter.end();
+    QRect inked;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                inked |= QRect(x, y, 1, 1);
+        }
+    }
+    return image.copy(inked);
+}
+
+bool ShowsAt(const QImage& picture, const QImage& text, int left, int top)
+{
+    for (int y = 0; y < text.height(); ++y) {
+        for (int x = 0; x < text.width(); ++x) {
+            if (picture.pixel(left + x, top + y) != text.pixel(x, y))
+                return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+bool ShowsText(const QImage& picture, const QRect& area, const QString& text, const QFont& font)
+{
+    const QImage inked = TextPicture(text, font);
+    const QRect within = area.intersected(picture.rect());
+    for (int top = within.top(); top + inked.height() <= within.bottom() + 1; ++top) {
+        for (int left = within.left(); left + inked.width() <= within.right() + 1; ++left) {
+            if (ShowsAt(picture, inked, left, top))
+                return true;
+        }
+    }
+    return false;
+}
+
 QString HeatMapFixtures::Recording(const QString& name, const std::vector<TGaze>& samples, int rate) const
 {
     TEyedatWriter writer = TEyedatWriter::ThreeItems(rate);
@@ -40,6 +90,14 @@ QString HeatMapFixtures::Recording(const QString& name, const std::vector<TGaze>
     records.push_back({0, 0, 0});
     writer.AddSegment(records);
     writer.Save(Path(name).toStdString());
+    return Path(name);
+}
+
+QString HeatMapFixtures::Text(const QString& name, const QStringList& lines) const
+{
+    QFile file(Path(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(lines.isEmpty() ? QByteArray() : (lines.join('\n') + '\n').toUtf8()) < 0)
+        throw std::runtime_error("cannot write the test file");
     return Path(name);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,9 @@ std::vector<TGaze> Then(std::vector<TGaze> first, const std::vector<TGaze>& seco
 QRgb Blended(QRgb under, QRgb over);
 // Relative luminance of a colour, 0 .. 1.
 double Luminance(QRgb colour);
+// Whether `text`, drawn in black on white in `font`, shows pixel for pixel
+// somewhere within `area` of `picture`.
+bool ShowsText(const QImage& picture, const QRect& area, const QString& text, const QFont& font);
 
 // Recordings, pictures and videos in a folder of their own, and runs of
 // `vistrel --heatmap` in this process.
@@ -37,6 +41,8 @@ public:
     QString Path(const QString& name) const { return FDir.filePath(name); }
     // An EYEDAT recording of these samples at `rate` per second.
     QString Recording(const QString& name, const std::vector<TGaze>& samples, int rate = 60) const;
+    // A text file of these lines, such as a list of recordings.
+    QString Text(const QString& name, const QStringList& lines) const;
     // A PNG picture of `size` with a colour gradient, so any pixel of it is known.
     QString Picture(const QString& name, QSize size) const;
     static QImage Gradient(QSize size);

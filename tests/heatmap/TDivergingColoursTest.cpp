@@ -83,19 +83,32 @@ TEST(DivergingColoursTest, TheBarRunsFromMinusExtentThroughZeroToExtent)
     const QImage picture = HeatMapFixtures::Gradient(size);
     const QImage result = THeatMapPainter::WithDivergingBar(picture, difference, QStringLiteral("%/px\u00B2"));
 
-    ASSERT_EQ(result.size(), QSize(size.width() + THeatMapPainter::PanelWidth, size.height()));
+    ASSERT_EQ(result.height(), size.height());
     EXPECT_EQ(result.copy(QRect(QPoint(0, 0), size)), picture.convertToFormat(result.format()));
-    std::vector<QRgb> column;
-    for (int y = 0; y < size.height(); ++y)
-        column.push_back(result.pixel(size.width() + 18, y));
-    const auto row = [&](QRgb colour) { return std::find(column.begin(), column.end(), colour) - column.begin(); };
-    const auto top = row(TDivergingColours::At(Top));
-    const auto zero = row(TDivergingColours::At(Middle));
-    const auto bottom = row(TDivergingColours::At(0));
-    ASSERT_LT(bottom, long(column.size()));
-    EXPECT_LT(top, zero);
-    EXPECT_LT(zero, bottom);
-    EXPECT_LE(std::abs((zero - top) - (bottom - zero)), 1) << "zero sits in the bar's middle";
+    const QRect bar = THeatMapPainter::BarRect(size);
+    const int x = bar.center().x();
+    const auto overChequer = [&](int y, QRgb shade) {
+        const QRgb pixel = result.pixel(x, y);
+        return pixel == Blended(qRgb(255, 255, 255), shade) || pixel == Blended(qRgb(200, 200, 200), shade);
+    };
+    EXPECT_TRUE(overChequer(bar.top(), THeatMapPainter::DifferenceShade(Top))) << "red at the top";
+    EXPECT_TRUE(overChequer(bar.bottom(), THeatMapPainter::DifferenceShade(0))) << "blue at the foot";
+    // Zero is clear, in the bar's middle, and labelled there.
+    int first = -1, last = -1;
+    for (int y = bar.top(); y <= bar.bottom(); ++y) {
+        if (overChequer(y, THeatMapPainter::DifferenceShade(Middle))) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    }
+    ASSERT_GE(first, 0);
+    EXPECT_LE(std::abs((first + last) - (bar.top() + bar.bottom())), 1) << "zero sits in the bar's middle";
+    const QFont font = THeatMapPainter::ScaleFont(size.height());
+    EXPECT_TRUE(ShowsText(result, QRect(bar.right(), (first + last) / 2 - font.pixelSize(), 100, 2 * font.pixelSize()),
+                          QStringLiteral("0"), font));
+    const std::vector<double> ticks = THeatMapPainter::Ticks(-difference.Extent(), difference.Extent());
+    ASSERT_GE(ticks.size(), size_t(THeatMapPainter::MinTicks));
+    EXPECT_EQ(ticks.front(), -ticks.back());
 
     for (const auto& [value, text] : {std::pair{-0.012345, "-0.0123"}, std::pair{-1234.4, "-1234"}})
         EXPECT_EQ(THeatMapPainter::ScaleText(value), text);

@@ -66,6 +66,11 @@ TEST_F(GroupHeatMapTest, TheGroupIsTheSumOfTheSingleMapsWeighedByTheRule)
         SCOPED_TRACE(c.weighting == TWeighting::Pooled ? "pooled" : "equal weights");
         TGroupHeatMap group(Player, Sigma, c.weighting);
         std::vector<double> expected(size_t(Player.width() * Player.height()));
+        // A point's bell is cut where no point of its map lies within four
+        // sigma; spread with the group's points, the corners of its square
+        // that lie near another's point stay. Those hold e^-8 of its peak at most.
+        const double middle = 1.0 / (std::sqrt(2.0 * M_PI) * Sigma);
+        double corners = 0.0;
         for (const auto& participant : participants) {
             group.Add(*participant);
             THeatMap single = *participant;
@@ -75,14 +80,16 @@ TEST_F(GroupHeatMapTest, TheGroupIsTheSumOfTheSingleMapsWeighedByTheRule)
             const double factor = c.weighting == TWeighting::Pooled ? 1.0 : 100.0 / single.Total() / c.counted;
             for (size_t i = 0; i < expected.size(); ++i)
                 expected[i] += factor * single.Density()[i];
+            corners += factor * single.Total() * middle * middle * std::exp(-8.0);
         }
         group.Spread();
         EXPECT_EQ(group.Participants(), c.counted);
         const double maximum = *std::max_element(expected.begin(), expected.end());
-        EXPECT_NEAR(group.Map().Maximum(), maximum, maximum * 1e-5);
+        const double tolerance = maximum * 1e-5 + corners;
+        EXPECT_NEAR(group.Map().Maximum(), maximum, tolerance);
         int wrong = 0;
         for (size_t i = 0; i < expected.size(); ++i)
-            wrong += std::abs(group.Map().Density()[i] - expected[i]) > maximum * 1e-5;
+            wrong += std::abs(group.Map().Density()[i] - expected[i]) > tolerance;
         EXPECT_EQ(wrong, 0);
     }
 }

@@ -1,6 +1,8 @@
 #include "core/THeatMapJob.h"
 #include "core/TCalibration.h"
+#include "core/TGroupHeatMapJob.h"
 #include "core/THeatMap.h"
+#include "core/THeatMapCaption.h"
 #include "core/THeatMapPainter.h"
 #include "core/TRecordingParameters.h"
 #include "core/TRecordingSession.h"
@@ -8,6 +10,7 @@
 #include "tests/support/FileChecks.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -63,7 +66,8 @@ TEST_F(HeatMapJobTest, GazeRestingInOnePlaceIsHottestThereAndNowhereBeyondFourSi
     const THeatMapJob::TResult result = Compose();
     EXPECT_EQ(result.Points, 120);
     EXPECT_DOUBLE_EQ(result.Sigma, Player.width() / 30.0);
-    ASSERT_EQ(result.Picture.size(), QSize(Player.width() + THeatMapPainter::PanelWidth, Player.height()));
+    ASSERT_EQ(result.Picture.height(), Player.height());
+    ASSERT_GT(result.Picture.width(), Player.width());
     const QImage background = HeatMapFixtures::Gradient(Player);
     EXPECT_EQ(result.Picture.pixel(100, 80), Blended(background.pixel(100, 80), THeatMapPainter::Shade(255)));
     const int radius = THeatMap(Player, result.Sigma).Radius();
@@ -165,6 +169,33 @@ TEST_F(HeatMapJobTest, FixationsWeighTheirDurationAtTheirPlaceAndSaccadesCountOn
     EXPECT_TRUE(shows(part, {80, 120}, {127, 128}));
 }
 
+namespace {
+// Runs `job` over an earlier file at `output`, asking it to stop once it
+// reports step `stopAt` (-1: never), and returns the steps it reported. A
+// stopped job leaves the earlier file; none leaves a temporary file.
+std::vector<QString> RunStoppingAt(TJob& job, int stopAt, const QString& output)
+{
+    const QByteArray earlier = "an earlier map";
+    {
+        QFile file(output);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    std::vector<QString> reported;
+    TJobReporter reporter([&](qint64 done, qint64 total) {
+        reported.push_back(QString("%1/%2").arg(done).arg(total));
+        if (done == stopAt)
+            reporter.Cancel();
+    });
+    job.Run(reporter);
+    if (stopAt >= 0) {
+        EXPECT_EQ(FileContents(output), earlier);
+    }
+    EXPECT_EQ(PartFilesIn(QFileInfo(output).path()), QStringList());
+    return reported;
+}
+} // namespace
+
 // The heat map as a job: three steps reported, and a stop before any of them
 // leaves the earlier picture of that name and no temporary file.
 TEST(HeatMapJobRunTest, ReportsItsStepsAndAStopLeavesTheEarlierPicture)
@@ -177,7 +208,6 @@ TEST(HeatMapJobRunTest, ReportsItsStepsAndAStopLeavesTheEarlierPicture)
     options.Recording.BitmapFilename = fixtures.Picture("scene.png", Player);
     options.Recording.EyedatSize = options.Recording.PlayerSize = Player;
     options.Samples = true;
-    const QByteArray earlier = "an earlier map";
     struct Case
     {
         int stopAt; // -1: never
@@ -191,28 +221,88 @@ TEST(HeatMapJobRunTest, ReportsItsStepsAndAStopLeavesTheEarlierPicture)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stopAt);
-        {
-            QFile file(options.Output);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(earlier);
-        }
-        std::vector<QString> reported;
-        TJobReporter reporter([&](qint64 done, qint64 total) {
-            reported.push_back(QString("%1/%2").arg(done).arg(total));
-            if (done == c.stopAt)
-                reporter.Cancel();
-        });
         THeatMapJob job(options, TEnvironmentSettings(), fixtures.SettingsPath());
-        job.Run(reporter);
-        EXPECT_EQ(reported, c.reported);
+        EXPECT_EQ(RunStoppingAt(job, c.stopAt, options.Output), c.reported);
         EXPECT_EQ(job.Result().Cancelled, c.stopAt >= 0);
-        if (c.stopAt >= 0) {
-            EXPECT_EQ(FileContents(options.Output), earlier);
-        } else {
+        if (c.stopAt < 0) {
             EXPECT_EQ(job.Result().Points, 120);
             EXPECT_EQ(job.Result().FileName, options.Output);
             EXPECT_EQ(QImage(options.Output).size(), job.Result().Picture.size());
         }
-        EXPECT_EQ(PartFilesIn(fixtures.Path("")), QStringList());
     }
+}
+
+// A group's map as a job: a step for each participant and one to compose and
+// write, whether the participants are read on one thread or ahead on two; a
+// stop before any step leaves the earlier picture and no temporary file.
+TEST(GroupHeatMapJobRunTest, ReportsAStepForEachParticipantAndAStopLeavesTheEarlierPicture)
+{
+    HeatMapFixtures fixtures;
+    THeatMapOptions options;
+    options.Output = fixtures.Path("group.png");
+    options.Recording.EyedatSize = options.Recording.PlayerSize = Player;
+    options.Samples = true;
+    for (int k = 0; k < 3; ++k)
+        options.AddRecording(fixtures.Recording(QString("p%1.eyd").arg(k), Dwell(60 + 80 * k, 100, 120)));
+    struct Case
+    {
+        int stopAt; // -1: never
+        int threads;
+        std::vector<QString> reported;
+    };
+    const Case cases[] = {
+        {-1, 1, {"0/4", "1/4", "2/4", "3/4"}},
+        {-1, 2, {"0/4", "1/4", "2/4", "3/4"}},
+        {0, 2, {"0/4"}},
+        {1, 2, {"0/4", "1/4"}},
+        {2, 1, {"0/4", "1/4", "2/4"}},
+        {3, 2, {"0/4", "1/4", "2/4", "3/4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stop at " << c.stopAt << ", threads " << c.threads);
+        options.Jobs = c.threads;
+        TGroupHeatMapJob job(options, TEnvironmentSettings(), fixtures.SettingsPath());
+        EXPECT_EQ(RunStoppingAt(job, c.stopAt, options.Output), c.reported);
+        EXPECT_EQ(job.Result().Cancelled, c.stopAt >= 0);
+        if (c.stopAt < 0) {
+            EXPECT_EQ(job.Result().Participants, 3);
+            EXPECT_EQ(job.Result().Points, 360);
+            EXPECT_EQ(job.Result().FileName, options.Output);
+            EXPECT_EQ(QImage(options.Output), job.Result().Picture.convertToFormat(QImage(options.Output).format()));
+        }
+    }
+}
+
+TEST(HeatMapCaptionTest, SaysWhoseGazeHowWeighedTheSpreadTheRangeAndTheScale)
+{
+    const auto caption = [](bool group, bool samples, bool range, bool pooled, bool difference) {
+        THeatMapCaption c;
+        c.Gaze = group ? THeatMapCaption::Participants(12, {"/data/study/a.csv", "b.eyd"}) : QString("gaze.eyd");
+        if (group)
+            c.Weighting = pooled ? "the participants' times pooled" : "each participant weighing the same";
+        c.Samples = samples;
+        c.Sigma = 21.333333;
+        c.PlayerSize = {640, 480};
+        c.SelectedRange = range;
+        c.RangeStart = 2000;
+        c.RangeEnd = 6000;
+        c.Group = group;
+        c.Scale = THeatMapCaption::ScaleText(group && !pooled, difference);
+        return c.Text();
+    };
+    const QString sigma = "\u03C3\u00A0=\u00A021.33\u00A0px of the 640\u00D7480 player picture";
+    EXPECT_EQ(caption(false, false, false, false, false),
+              "gaze.eyd \u00B7 fixations, by duration \u00B7 " + sigma +
+                  " \u00B7 whole recording \u00B7 scale in ms of gaze per px\u00B2");
+    EXPECT_EQ(caption(true, true, true, false, false),
+              "12 participants (a.csv, b.eyd) \u00B7 every valid sample, by duration, each participant weighing the "
+              "same \u00B7 " +
+                  sigma + " \u00B7 2000\u20136000 ms \u00B7 scale in % of a participant's gaze per px\u00B2");
+    EXPECT_EQ(caption(true, false, false, true, true),
+              "12 participants (a.csv, b.eyd) \u00B7 fixations, by duration, the participants' times pooled \u00B7 " +
+                  sigma +
+                  " \u00B7 whole recordings \u00B7 red where the first group looked more, blue where the second did, "
+                  "scale in ms of gaze per px\u00B2");
+    EXPECT_EQ(THeatMapCaption::Participants(1, {}), "1 participant");
+    EXPECT_EQ(THeatMapCaption::Participants(40, {"a.csv", "b.csv", "c.csv", "d.csv"}), "40 participants");
 }

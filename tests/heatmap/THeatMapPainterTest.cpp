@@ -3,6 +3,8 @@
 #include "core/TViridis.h"
 #include "tests/heatmap/HeatMapFixtures.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -41,48 +43,128 @@ TEST(HeatMapPainterTest, BrighterWhereLongerAndTheBackgroundUntouchedWhereNothin
     EXPECT_GT(Luminance(picture.pixel(longer)) - Luminance(background.pixel(longer)),
               Luminance(picture.pixel(shorter)) - Luminance(background.pixel(shorter)));
     int changed = 0;
+    const auto far = [&heatMap](QPoint a, QPoint b) {
+        const QPoint d = a - b;
+        return double(d.x()) * d.x() + double(d.y()) * d.y() > heatMap.Cut() * heatMap.Cut();
+    };
     for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); ++x) {
-            const bool far =
-                std::abs(x - longer.x()) > heatMap.Radius() && std::abs(x - shorter.x()) > heatMap.Radius();
-            if (far || std::abs(y - longer.y()) > heatMap.Radius())
+            if (far({x, y}, longer) && far({x, y}, shorter))
                 changed += picture.pixel(x, y) != background.pixel(x, y);
         }
     }
     EXPECT_EQ(changed, 0);
 }
 
-TEST(HeatMapPainterTest, ColourBarStandsBesideThePictureWithItsScale)
+namespace {
+const QRgb ChequerColours[] = {qRgb(255, 255, 255), qRgb(200, 200, 200)};
+
+// Whether `pixel` is `shade` laid over one of the chequer's colours.
+bool OverChequer(QRgb pixel, QRgb shade)
 {
-    const QSize size(160, 120);
-    THeatMap heatMap(size, 4.0);
-    heatMap.Add({80, 60}, 1000.0);
-    heatMap.Spread();
-    const QImage picture = HeatMapFixtures::Gradient(size);
-    const QImage result = THeatMapPainter::WithColourBar(picture, heatMap);
+    return pixel == Blended(ChequerColours[0], shade) || pixel == Blended(ChequerColours[1], shade);
+}
+} // namespace
 
-    ASSERT_EQ(result.size(), QSize(size.width() + THeatMapPainter::PanelWidth, size.height()));
-    EXPECT_EQ(result.copy(QRect(QPoint(0, 0), size)), picture.convertToFormat(result.format()));
-    // The bar runs from the top colour down to the bottom one in one column.
-    std::vector<QRgb> column;
-    for (int y = 0; y < size.height(); ++y)
-        column.push_back(result.pixel(size.width() + 18, y));
-    EXPECT_NE(std::find(column.begin(), column.end(), TViridis::At(255)), column.end());
-    EXPECT_NE(std::find(column.begin(), column.end(), TViridis::At(0)), column.end());
-    // Labels are drawn right of the bar.
-    int dark = 0;
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = size.width() + 32; x < result.width(); ++x)
-            dark += Luminance(result.pixel(x, y)) < 0.5;
-    }
-    EXPECT_GT(dark, 20);
-
+TEST(HeatMapPainterTest, ColourBarShowsItsOpacitiesOverAChequerWithFiveLabelledTicksAndItsUnit)
+{
     struct Case
+    {
+        QSize size;
+        int fontPixels;
+    };
+    for (const Case c : {Case{{320, 240}, 12}, Case{{640, 480}, 15}, Case{{1280, 960}, 30}}) {
+        SCOPED_TRACE(c.size.width());
+        THeatMap heatMap(c.size, c.size.width() / 40.0);
+        heatMap.Add({c.size.width() / 2, c.size.height() / 2}, 1000.0);
+        heatMap.Spread();
+        const QImage picture = HeatMapFixtures::Gradient(c.size);
+        const QImage result = THeatMapPainter::WithColourBar(picture, heatMap);
+
+        ASSERT_EQ(result.height(), c.size.height());
+        ASSERT_GT(result.width(), c.size.width());
+        EXPECT_EQ(result.copy(QRect(QPoint(0, 0), c.size)), picture.convertToFormat(result.format()));
+        const QFont font = THeatMapPainter::ScaleFont(c.size.height());
+        EXPECT_EQ(font.pixelSize(), c.fontPixels);
+
+        // The top as opaque as the map's most, the foot as clear as its least.
+        const QRect bar = THeatMapPainter::BarRect(c.size);
+        ASSERT_LT(bar.right(), result.width());
+        for (int x = bar.left(); x <= bar.right(); ++x) {
+            EXPECT_TRUE(OverChequer(result.pixel(x, bar.top()), THeatMapPainter::Shade(255))) << x;
+            EXPECT_TRUE(OverChequer(result.pixel(x, bar.bottom()), THeatMapPainter::Shade(0))) << x;
+        }
+        EXPECT_EQ(qAlpha(THeatMapPainter::Shade(0)), 0);
+
+        const std::vector<double> ticks = THeatMapPainter::Ticks(0.0, heatMap.Maximum());
+        ASSERT_GE(ticks.size(), size_t(THeatMapPainter::MinTicks));
+        for (const double tick : ticks) {
+            SCOPED_TRACE(tick);
+            const int row = bar.bottom() - int(std::lround(tick / heatMap.Maximum() * (bar.height() - 1)));
+            EXPECT_EQ(result.pixel(bar.right() + 2, row), qRgb(0, 0, 0)) << "a tick mark";
+            const QRect beside(bar.right() + 1, row - font.pixelSize(), result.width(), 2 * font.pixelSize());
+            EXPECT_TRUE(ShowsText(result, beside, THeatMapPainter::ScaleText(tick), font));
+        }
+        EXPECT_TRUE(ShowsText(result, QRect(c.size.width(), 0, result.width(), bar.top()),
+                              QStringLiteral("ms/px\u00B2"), font));
+    }
+}
+
+TEST(HeatMapPainterTest, TicksAreRoundValuesAtLeastFiveAndLabelledShort)
+{
+    struct Case
+    {
+        double bottom;
+        double top;
+        std::vector<double> ticks;
+    };
+    const Case cases[] = {
+        {0.0, 0.0347, {0, 0.005, 0.01, 0.015, 0.02, 0.025, 0.03}},
+        {0.0, 1.0, {0, 0.2, 0.4, 0.6, 0.8, 1.0}},
+        {0.0, 4.99, {0, 1, 2, 3, 4}},
+        {0.0, 5.0, {0, 1, 2, 3, 4, 5}},
+        {0.0, 3.6e6, {0, 5e5, 1e6, 1.5e6, 2e6, 2.5e6, 3e6, 3.5e6}},
+        {-0.0123, 0.0123, {-0.01, -0.005, 0, 0.005, 0.01}},
+        {0.0, 0.0, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.top);
+        const std::vector<double> ticks = THeatMapPainter::Ticks(c.bottom, c.top);
+        ASSERT_EQ(ticks.size(), c.ticks.size());
+        for (size_t i = 0; i < ticks.size(); ++i)
+            EXPECT_NEAR(ticks[i], c.ticks[i], 1e-12 * std::max(1.0, c.top)) << i;
+    }
+    struct Label
     {
         double value;
         const char* text;
     };
-    for (const Case& c : {Case{0.0, "0"}, Case{0.012345, "0.0123"}, Case{2.5, "2.5"}, Case{99.94, "99.9"},
-                          Case{1234.4, "1234"}, Case{3.6e6, "3600000"}})
+    for (const Label c : {Label{0.0, "0"}, Label{0.012345, "0.0123"}, Label{2.5, "2.5"}, Label{99.94, "99.9"},
+                          Label{1234.4, "1234"}, Label{3.6e6, "3600000"}, Label{3 * 0.005, "0.015"},
+                          Label{7 * 0.1, "0.7"}})
         EXPECT_EQ(THeatMapPainter::ScaleText(c.value), c.text);
+}
+
+TEST(HeatMapPainterTest, CaptionStandsUnderThePictureAndThePanel)
+{
+    const QSize size(320, 240);
+    THeatMap heatMap(size, 6.0);
+    heatMap.Add({100, 100}, 500.0);
+    heatMap.Spread();
+    const QImage picture = HeatMapFixtures::Gradient(size);
+    const QImage plain = THeatMapPainter::WithColourBar(picture, heatMap);
+    const QString caption = QStringLiteral("gaze.eyd \u00B7 \u03C3 = 6 px");
+    const QImage captioned = THeatMapPainter::WithColourBar(picture, heatMap, QStringLiteral("ms/px\u00B2"), caption);
+
+    ASSERT_EQ(captioned.width(), plain.width());
+    ASSERT_GT(captioned.height(), plain.height());
+    EXPECT_EQ(captioned.copy(plain.rect()), plain);
+    const QRect under(0, size.height(), captioned.width(), captioned.height() - size.height());
+    EXPECT_TRUE(ShowsText(captioned, under, caption, THeatMapPainter::ScaleFont(size.height())));
+
+    // A caption longer than the figure is wide takes more lines.
+    const QImage wrapped =
+        THeatMapPainter::WithColourBar(picture, heatMap, QStringLiteral("ms/px\u00B2"), (caption + " ").repeated(12));
+    EXPECT_EQ(wrapped.width(), plain.width());
+    EXPECT_GT(wrapped.height(), captioned.height());
 }
