@@ -21,6 +21,7 @@ TExportJob::TRequest TCommandLineExportJob::Request(const TExportOptions& option
     if (options.FrameRate)
         request.Settings.FrameRate = *options.FrameRate;
     request.ScanPath = options.Fixations;
+    request.Aois = options.Aois.Set;
     request.FileName = options.Output;
     request.OtherInputs = otherInputs;
     request.Codec = options.Codec;

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QImage;
+class TAoiSet;
 class TAviReader;
 class TEyedatContainer;
 struct TFixation;
@@ -29,6 +30,8 @@ struct TCompositionInput
     TAviReader* Video = nullptr;
     // The scan path's fixations, in the eye data's units; none: no scan path.
     const std::vector<TFixation>* Fixations = nullptr;
+    // The areas of interest drawn over the trail, at each sample's time; none: no areas.
+    const TAoiSet* Aois = nullptr;
     // The size the samples were scaled from into the calibration.
     QSize EyedatSize;
 

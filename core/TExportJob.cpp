@@ -11,7 +11,9 @@ void TExportJob::Run(TJobReporter& reporter)
     FSession.OpenBackground(TFrameAccess::OneWay);
     if (FRequest.Calibration)
         FSession.SetCalibration(*FRequest.Calibration);
-    const TCompositionInput input = FSession.CompositionInput(FRequest.Settings, FRequest.ScanPath);
+    TCompositionInput input = FSession.CompositionInput(FRequest.Settings, FRequest.ScanPath);
+    if (FRequest.Aois.Count() > 0)
+        input.Aois = &FRequest.Aois;
     SetCompression(FAviWriter, FRequest);
     TExportEngine engine;
     engine.Compose = [this, &input](QImage& picture, int index, int videoFrame) {

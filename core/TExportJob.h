@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TAoiSet.h"
 #include "core/TCalibration.h"
 #include "core/TEnvironmentSettings.h"
 #include "core/TExportEngine.h"
@@ -32,6 +33,7 @@ public:
         int RangeEnd = 0;
         TEnvironmentSettings Settings; // the drawing, and the frame rate of the file
         bool ScanPath = false;
+        TAoiSet Aois;     // drawn over the trail; none: none drawn
         QString FileName; // as typed
         // Files read besides the recording's, which the export must not
         // write over either: the settings file, a batch list.

@@ -101,6 +101,10 @@ std::vector<TOption<TExport>> ExportOptions()
                QStringLiteral("draw the scan path over the trail, as Tools > Show\n"
                               "Fixations does, with the fixation limits of Vistrel.ini"),
                &TExport::Fixations),
+        TOption<TExport>::Within(
+            std::vector{TAoiSource::Option(QStringLiteral("draw these areas of interest, with their names, over\n"
+                                                          "the trail (NAME.aois.json)"))},
+            [](TExport& options) -> TAoiSource& { return options.Aois; })[0],
     };
     options.insert(options.end(), own.begin(), own.end());
     return options;

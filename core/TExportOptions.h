@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TAoiSource.h"
 #include "core/TRecordingJobOptions.h"
 
 #include <QString>
@@ -29,6 +30,7 @@ struct TExportOptions : TRecordingJobOptions
     int Quality = Qualities[2].Value; // "High"
     bool Timecode = false;            // the time and sample number drawn into each frame
     bool Fixations = false;           // the scan path drawn over the trail
+    TAoiSource Aois;                  // drawn over the trail
 
     // The value of a quality's name, in any case.
     static std::optional<int> QualityOf(const QString& name);

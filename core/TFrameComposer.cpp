@@ -1,5 +1,6 @@
 #include "core/TFrameComposer.h"
 
+#include "core/TAoiPainter.h"
 #include "core/TScanPath.h"
 #include "core/TThinLine.h"
 #include "eyedata/TEyedatContainer.h"
@@ -145,6 +146,10 @@ void TFrameComposer::DrawEyedat(QImage& picture, int index, const TCompositionIn
         DrawTrailPiece(painter, start, index, input, FTrail);
         painter.end();
     }
+    // Over the trail, so the areas' names stay readable, and under the scan
+    // path, whose fixations are what the areas are measured by.
+    if (input.Aois)
+        TAoiPainter::Draw(picture, *input.Aois, index * eyedata.FrameRate());
     if (input.Fixations)
         TScanPath::Draw(picture, start, index, input);
 

@@ -8,7 +8,8 @@
 class QPainter;
 
 // Composes one moment of a recording: the background, then the trail and the
-// current point of gaze, and the pupil indicator beside it.
+// current point of gaze, the areas of interest and the scan path, and the
+// pupil indicator beside it.
 class TFrameComposer
 {
 public:

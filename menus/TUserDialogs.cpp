@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
@@ -47,6 +48,16 @@ QString TUserDialogs::Ask(const Request& request)
         const QColor c = QColorDialog::getColor(QColor(request.initial), dialogParent());
         return c.isValid() ? c.name() : QString();
     }
+    case Kind::Text:
+        return QInputDialog::getText(dialogParent(), QApplication::applicationName(), request.text, QLineEdit::Normal,
+                                     request.initial);
+    case Kind::Question:
+        switch (QMessageBox::question(dialogParent(), QApplication::applicationName(), request.text,
+                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+        case QMessageBox::Yes: return QStringLiteral("Yes");
+        case QMessageBox::No: return QStringLiteral("No");
+        default: return {};
+        }
     }
     return {};
 }
@@ -84,4 +95,14 @@ QString TUserDialogs::GetSaveFileName(const QString& caption, const QString& ini
 QColor TUserDialogs::GetColor(const QColor& initial)
 {
     return QColor(Ask({Kind::Color, {}, initial.name(), {}}));
+}
+
+QString TUserDialogs::GetText(const QString& label, const QString& initial)
+{
+    return Ask({Kind::Text, label, initial, {}});
+}
+
+QString TUserDialogs::AskYesNoCancel(const QString& question)
+{
+    return Ask({Kind::Question, question, {}, {}});
 }

@@ -11,11 +11,13 @@ class QWidget;
 class TUserDialogs
 {
 public:
-    enum class Kind { Error, Warning, Information, OpenFile, SaveFile, Color };
+    enum class Kind { Error, Warning, Information, OpenFile, SaveFile, Color, Text, Question };
 
     // A request as a test sees it: for message boxes `text` is the message; for
     // file dialogs it is the caption, `initial` the starting file or folder and
-    // `filter` the name filter; for colours `initial` is the colour's name.
+    // `filter` the name filter; for colours `initial` is the colour's name; for
+    // a line of text `text` is the label and `initial` the text offered; for a
+    // question `text` is the question.
     struct Request
     {
         Kind kind;
@@ -39,6 +41,10 @@ public:
     static QString GetSaveFileName(const QString& caption, const QString& initial, const QString& filter);
     // Invalid when the person cancels.
     static QColor GetColor(const QColor& initial);
+    // Empty when the person cancels.
+    static QString GetText(const QString& label, const QString& initial);
+    // Yes, No or Cancel to `question`: "Yes", "No", or empty for Cancel.
+    static QString AskYesNoCancel(const QString& question);
 
     // Tests install a handler; nullptr restores the real dialogs.
     static void SetHandler(Handler handler);

@@ -104,8 +104,7 @@ int TCommandLineExport::Run(const QStringList& arguments, const QString& setting
         settingsPath, out, err);
 }
 
-int TCommandLineExport::RunVideoJob(const TVideoJob& job, const QString& settingsPath, std::FILE* out,
-                                    std::FILE* err)
+int TCommandLineExport::RunVideoJob(const TVideoJob& job, const QString& settingsPath, std::FILE* out, std::FILE* err)
 {
     TProgressMeter progress(err);
     try {

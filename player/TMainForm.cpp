@@ -8,6 +8,7 @@
 #include "menus/TFAbout.h"
 #include "menus/TMenuManager.h"
 #include "menus/TUserDialogs.h"
+#include "player/TAoiCommand.h"
 #include "player/TCalibrationCommand.h"
 #include "player/TCommandLineOptions.h"
 #include "player/TControlsPanel.h"
@@ -151,6 +152,11 @@ void TMainForm::CreateDialogs()
     connect(FSave, &TFSave::HelpRequested, this, openHelp);
     FHeatMap = std::make_unique<THeatMapCommand>(*this, FSession, FPlayback, FSettings, FSettingsPath);
     FGroup = std::make_unique<TGroupCommand>(FSettings);
+    FAois = new TAoiCommand(*this, *Image32, FSession, FPlayback, FSettings, FSettingsPath, [this] {
+        if (RecordingOpen())
+            Redraw();
+    });
+    FAois->AddToMenus(*FMenuManager, FFileRoot, 5, FToolsRoot, 4);
 }
 
 // ---------------------------------------------------------------- settings
@@ -235,6 +241,7 @@ void TMainForm::HelpAboutActionExecute()
 void TMainForm::SetRecordingControls(bool on)
 {
     SetRecordingCommands(on);
+    FAois->SetRecordingCommands(on);
     TimeRuler->setEnabled(on);
     Image32->setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
     if (on)
@@ -266,6 +273,10 @@ void TMainForm::ToolsCalibrateEyedatActionExecute()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    if (!FAois->MayDiscard()) {
+        event->ignore();
+        return;
+    }
     // A running Save As stops after its current frame and removes what it wrote.
     FSaveAs->CancelAndWait();
     HelpSystem.SetActive(false);
@@ -299,6 +310,8 @@ void TMainForm::OpenFromCommandLine(const TCommandLineOptions& options)
 
 void TMainForm::OpenRecording()
 {
+    if (!FAois->MayDiscard())
+        return;
     try {
         CloseRecording();
         FSession.SetParameters(FOpen->Parameters());
@@ -318,6 +331,7 @@ void TMainForm::OpenRecording()
         }
         SetRecordingControls(true);
         SetupTimeRuler();
+        FAois->Opened();
         // The arrow keys step through the new recording without a click first.
         TimeRuler->setFocus();
         for (const QString& warning : FSession.Warnings())
@@ -359,6 +373,7 @@ void TMainForm::CloseRecording()
     FGroup->Close();
     SetRecordingControls(false);
     FHeatMap->Close();
+    FAois->Closed();
 }
 
 void TMainForm::FileOpenGroupActionExecute()
@@ -402,7 +417,8 @@ QString TMainForm::OpenFileName() const
 
 void TMainForm::FileCloseActionExecute()
 {
-    CloseRecording();
+    if (FAois->MayDiscard())
+        CloseRecording();
 }
 
 void TMainForm::SetPlayerSize(int Width, int Height)
@@ -434,6 +450,7 @@ void TMainForm::FileSaveAsActionExecute()
     TExportJob::TRequest request = TExportJob::RequestFor(FSession, FPlayback);
     request.Settings = FSettings;
     request.ScanPath = ToolsShowFixationsAction->isChecked();
+    request.Aois = FAois->ForExport();
     request.FileName = FSave->getAVIFilename();
     request.OtherInputs = {FSettingsPath};
     request.SelectedRange = FSave->SelectedRangeChosen();
@@ -469,7 +486,9 @@ QImage TMainForm::CreatePlayerBitmap32() const
 
 TCompositionInput TMainForm::CompositionInput() const
 {
-    return FSession.CompositionInput(FSettings, ToolsShowFixationsAction->isChecked());
+    TCompositionInput input = FSession.CompositionInput(FSettings, ToolsShowFixationsAction->isChecked());
+    input.Aois = FAois->Shown();
+    return input;
 }
 
 void TMainForm::DrawBackground(QImage& picture, int frame)

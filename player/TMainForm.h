@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class TAoiCommand;
 class TAviWriter;
 class TCalibrationCommand;
 class TFAbout;
@@ -149,6 +150,7 @@ private:
     std::unique_ptr<QImage> FTmpBmp;
     std::unique_ptr<TPlayerKeys> FKeys;
     std::unique_ptr<TCalibrationCommand> FCalibration;
+    TAoiCommand* FAois = nullptr; // owned by the window
     TFrameComposer FComposer;
     QImage FDiameterBmp{22, 22, QImage::Format_RGB32};
     bool FActivated = false;

@@ -1,8 +1,9 @@
 // vistrel-demo DIR [--participants N]: writes a deterministic demo recording,
 // DIR/demo.eyd (one minute at 60 samples per second in a 260 x 240 tracker
-// space), the scene picture it was looked at, DIR/scene.png, and the scene
-// video, DIR/scene.avi; with --participants, N people more who watched the
-// same scene video, each in a way of their own, and the study's list of them.
+// space), the scene picture it was looked at, DIR/scene.png, the scene video,
+// DIR/scene.avi, and areas of interest over them, DIR/demo.aois.json; with
+// --participants, N people more who watched the same scene video, each in a
+// way of their own, and the study's list of them.
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -11,11 +12,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/TAoiFile.h"
 #include "core/TCommandLineError.h"
 #include "core/TOptionParser.h"
 #include "core/TOptionValue.h"
 #include "eyedata/ErrorLine.h"
 #include "tests/support/TEyedatWriter.h"
+#include "tools/TDemoAois.h"
 #include "tools/TDemoGaze.h"
 #include "tools/TDemoScene.h"
 #include "tools/TTargetPath.h"
@@ -112,7 +115,8 @@ std::string Usage()
 {
     return TOptionParser::Synopsis(QStringLiteral("Usage: vistrel-demo"), TOptionParser::Declarations(Options()))
                .toStdString() +
-           "\nWrites DIR/demo.eyd, DIR/scene.png and DIR/scene.avi. With --participants, also\n"
+           "\nWrites DIR/demo.eyd, DIR/scene.png, DIR/scene.avi and DIR/demo.aois.json. With\n"
+           "--participants, also\n"
            "DIR/p01.eyd ... one recording each of people who watched DIR/scene.avi, started\n"
            "before it and in ways of their own, some blinking more or losing the tracker for\n"
            "a while, and DIR/study.csv naming them with their video offsets and the tables\n"
@@ -153,8 +157,8 @@ void WriteParticipants(const std::filesystem::path& dir, int count, const TTarge
         WriteRecording(TDemoGaze::Generate(path, rate, person), rate, (dir / ("p" + code + ".eyd")).string());
         const std::string results = "results/p" + code;
         list += "p" + code + ".eyd,P" + code + "," + std::to_string(std::lrint(person.LeadSeconds * 1000)) +
-                ",scene.png," + results + "-fixations.csv," + results + "-events.csv," + results +
-                "-quality.csv," + results + "-heatmap.png\n";
+                ",scene.png," + results + "-fixations.csv," + results + "-events.csv," + results + "-quality.csv," +
+                results + "-heatmap.png\n";
     }
     std::ofstream file(dir / "study.csv", std::ios::binary);
     file << list;
@@ -173,6 +177,10 @@ void WriteDemo(const std::filesystem::path& dir, int participants)
     WriteSceneVideo(path, (dir / "scene.avi").string());
     std::printf("Wrote %s, %s and %s\n", (dir / "demo.eyd").c_str(), (dir / "scene.png").c_str(),
                 (dir / "scene.avi").c_str());
+    // Beside the recording, where the window finds them on opening it.
+    const std::filesystem::path aois = dir / "demo.aois.json";
+    TAoiFile::Save(TDemoAois::Make(path, SceneSize), QString::fromStdString(aois.string()));
+    std::printf("Wrote %s\n", aois.c_str());
     if (participants > 0) {
         WriteParticipants(dir, participants, path);
         std::printf("Wrote %d participants and their list, %s\n", participants, (dir / "study.csv").c_str());

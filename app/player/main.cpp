@@ -1,4 +1,5 @@
 #include "menus/TFAbout.h"
+#include "player/TCommandLineAoiMetrics.h"
 #include "player/TCommandLineBatch.h"
 #include "player/TCommandLineExport.h"
 #include "player/TCommandLineHeatMap.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
         return TCommandLineHeatMap::Main(argc, argv);
     if (TCommandLineSwarm::IsSwarmCommand(Arguments(argc, argv)))
         return TCommandLineSwarm::Main(argc, argv);
+    if (TCommandLineAoiMetrics::IsAoiMetricsCommand(Arguments(argc, argv)))
+        return TCommandLineAoiMetrics::Main(argc, argv);
 
     TCommandLineOptions options;
     try {
@@ -44,7 +47,7 @@ int main(int argc, char** argv)
     if (options.Help) {
         std::fputs(qPrintable(TCommandLineOptions::Usage() + "\n" + TCommandLineExport::Usage() + "\n" +
                               TCommandLineBatch::Usage() + "\n" + TCommandLineHeatMap::Usage() + "\n" +
-                              TCommandLineSwarm::Usage()),
+                              TCommandLineSwarm::Usage() + "\n" + TCommandLineAoiMetrics::Usage()),
                    stdout);
         return 0;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/TAoiCommand.h"
 #include "player/TCalibrationCommand.h"
 #include "player/TControlsPanel.h"
 #include "player/TMainForm.h"
@@ -38,6 +39,7 @@ struct TMainFormProbe
     // The timer that repeats a held Rewind or Forward button.
     bool ButtonTimerExists() const { return Form.JvToolBar1->Repeating(); }
     const TSaveAsRunner& SaveAs() const { return *Form.FSaveAs; }
+    TAoiCommand& Aois() const { return *Form.FAois; }
 
     TMainForm& Form;
     TThreadedTimer* Timer;
