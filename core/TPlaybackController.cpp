@@ -36,7 +36,7 @@ TPlaybackController::TTimeline TPlaybackController::TimelineOf(const TGroupSessi
 {
     TTimeline timeline;
     timeline.Length = group.Length();
-    timeline.SamplePeriod = group.Video().FrameRate();
+    timeline.SampleRate = TRationalRate(group.Video().Rate(), group.Video().Scale());
     timeline.SampleCount = group.Video().FrameCount();
     return timeline;
 }

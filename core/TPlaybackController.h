@@ -24,7 +24,6 @@ class TPlaybackController : public QObject
 {
     Q_OBJECT
 public:
-    // What playback needs of the open recording; times in milliseconds from its first sample.
     // Milliseconds from Start up to, not including, End.
     struct TTimeSpan
     {
@@ -32,6 +31,7 @@ public:
         int End = 0;
         bool operator==(const TTimeSpan&) const = default;
     };
+    // What playback needs of the open recording; times in milliseconds from its first sample.
     struct TTimeline
     {
         int Length = 0; // of the eye data
