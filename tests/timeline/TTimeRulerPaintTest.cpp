@@ -263,7 +263,7 @@ TEST_F(TimeRulerPaint, DisabledRulerShowsScaleBandsAndMarkerOnly)
 // before it is played. One pixel of scale is 25 ms.
 TEST_F(TimeRulerPaint, StretchesWithoutAPupilShowAsAStripOnTheEyeDataBar)
 {
-    TPlaybackController::TTimeline timeline{10000, 20.0, 500, false, 0};
+    TPlaybackController::TTimeline timeline{10000, TRationalRate(50), 500, false, 0};
     timeline.InvalidSpans = {{1000, 1500}, {3000, 3010}, {9980, 10000}};
     Playback.Load(timeline);
     const QImage image = Render();
@@ -312,7 +312,7 @@ TEST_F(TimeRulerPaint, RepaintedRulerShowsWhatAFreshOneShows)
         },
         [](TTimeRuler& r, TPlaybackController&) { r.SetAviBackground(Qt::darkGreen); },
         [](TTimeRuler&, TPlaybackController& p) { // the same length with a lost stretch
-            TTimeline lost{3000, 20.0, 150, true, 30000};
+            TTimeline lost{3000, TRationalRate(50), 150, true, 30000};
             lost.InvalidSpans = {{500, 900}};
             p.Load(lost);
         },
