@@ -284,7 +284,7 @@ void PrintSpeeds(const QTemporaryDir& dir)
     QObject::connect(probe.Timer, &TThreadedTimer::Timer, &form, [&ticks] { ++ticks; });
     const TPaintWatch watch(probe.Image32, [&] {
         if (probe.Timer->Enabled())
-            lags.push_back((form.ClockTime() - probe.TimeRuler->CurrentTime()) / speed);
+            lags.push_back((probe.Playback.ClockTime() - probe.Playback.CurrentTime()) / speed);
     });
     std::printf("1080p H.264 (groups of 250) played %d s at each speed, player picture %dx%d, timer %d ms\n", Seconds,
                 size.width(), size.height(), IntervalMs);
@@ -322,11 +322,11 @@ void PrintPlaybackMemory(const QTemporaryDir& dir)
     probe.StartAction->trigger();
     PlayFor(probe, 15000);
     for (int time = 0; time < 60000; time += 7300) {
-        probe.TimeRuler->SetCurrentTime(time);
+        probe.Playback.Seek(time);
         QCoreApplication::processEvents();
     }
     for (int time = 42000; time > 42000 - 100 * 40; time -= 40) {
-        probe.TimeRuler->SetCurrentTime(time);
+        probe.Playback.Seek(time);
         QCoreApplication::processEvents();
     }
     std::printf("playing, jumping and stepping back through 640x480 H.264: peak resident %.1f MiB (target 150)\n",
