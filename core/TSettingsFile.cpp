@@ -87,9 +87,9 @@ void ReadFields(LineReader& reader, TEnvironmentSettings& settings, TField::TSec
         if (field.Section != section)
             continue;
         if (reader.AtSectionEnd(IsHeader)) {
-            // The fixations' section has grown lines since it was first
-            // written; one a file does not have keeps its default.
-            if (section == TField::Fixations)
+            // The scan path's colour was added to the fixations' section
+            // later; a file written before it keeps its default.
+            if (field.Value == &TEnvironmentSettings::ScanPathColor)
                 return;
             problems << QStringLiteral("%1 line %2: the section ends before the line of %3; it and the settings "
                                        "after it keep their values.")
