@@ -45,6 +45,16 @@ TOption<TParameters> Size(const QString& name, const QString& column, const QStr
 }
 } // namespace
 
+TRecordingParameters TRecordingParameters::Over(const TRecordingParameters& entries) const
+{
+    TRecordingParameters over = *this;
+    if (!VideoChosen)
+        over.AVIVideoFilename = entries.AVIVideoFilename;
+    if (!BitmapChosen)
+        over.BitmapFilename = entries.BitmapFilename;
+    return over;
+}
+
 const std::vector<TOption<TRecordingParameters>>& TRecordingParameters::Options()
 {
     static const std::vector<TOption<TParameters>> options{

@@ -38,6 +38,10 @@ struct TRecordingParameters
         return files;
     }
 
+    // These parameters over a dialog's `entries`: the file of a background
+    // kind they do not choose keeps the entry's text.
+    TRecordingParameters Over(const TRecordingParameters& entries) const;
+
     // What names them on the command line and in a batch list: the recording,
     // its video or picture, and the two sizes.
     static const std::vector<TOption<TRecordingParameters>>& Options();

@@ -39,19 +39,6 @@ const QString ProgramCaption = QStringLiteral("Vistrel");
 const QString PausedState = QStringLiteral("  [Paused]");
 const QString RunningState = QStringLiteral("  [Running]");
 
-// The Open dialog's entries with the command line's recording in their place;
-// the file of a background kind it does not name keeps its text.
-TRecordingParameters WithCommandLine(TRecordingParameters entries, const TRecordingParameters& named)
-{
-    const QString video = entries.AVIVideoFilename;
-    const QString picture = entries.BitmapFilename;
-    entries = named;
-    if (!named.VideoChosen)
-        entries.AVIVideoFilename = video;
-    if (!named.BitmapChosen)
-        entries.BitmapFilename = picture;
-    return entries;
-}
 } // namespace
 
 TMainForm::TMainForm(const QString& settingsDirectory, QWidget* parent)
@@ -303,7 +290,7 @@ void TMainForm::OpenFromCommandLine(const TCommandLineOptions& options)
     FormActivate();
     if (options.Speed)
         FPlayback.SetSpeedIndex(*TScaledClock::SpeedIndexOf(*options.Speed));
-    FOpen->SetParameters(WithCommandLine(FOpen->Parameters(), options.Recording));
+    FOpen->SetParameters(options.Recording.Over(FOpen->Parameters()));
     if (FOpen->Validate())
         OpenRecording();
 }
@@ -320,7 +307,7 @@ void TMainForm::OpenRecording()
         AddMRUD(TMrudList::DirectoryOf(FSession.Parameters().EyedatFilename));
         SaveSettings();
         LoadEyedat();
-        FTmpBmp = std::make_unique<QImage>(CreatePlayerBitmap32());
+        FTmpBmp = std::make_unique<QImage>(FSession.Parameters().PlayerSize, QImage::Format_RGB32);
         try {
             FSession.OpenBackground();
         } catch (const std::exception& e) {
@@ -329,11 +316,8 @@ void TMainForm::OpenRecording()
             FOpen->SetParameters(FSession.Parameters());
             TUserDialogs::ShowError(e);
         }
-        SetRecordingControls(true);
-        SetupTimeRuler();
+        ShowOpened(TPlaybackController::TimelineOf(FSession), FSession.Parameters());
         FAois->Opened();
-        // The arrow keys step through the new recording without a click first.
-        TimeRuler->setFocus();
         for (const QString& warning : FSession.Warnings())
             TUserDialogs::ShowWarning(warning);
     } catch (const std::exception& e) {
@@ -357,10 +341,13 @@ void TMainForm::LoadEyedat()
     PPleaseWait->hide();
 }
 
-void TMainForm::SetupTimeRuler()
+void TMainForm::ShowOpened(const TPlaybackController::TTimeline& timeline, const TRecordingParameters& shown)
 {
-    FPlayback.Load(TPlaybackController::TimelineOf(FSession));
-    ControlsPanel->ShowRecording(FSession.Parameters());
+    SetRecordingControls(true);
+    FPlayback.Load(timeline);
+    ControlsPanel->ShowRecording(shown);
+    // The arrow keys step through what was opened without a click first.
+    TimeRuler->setFocus();
 }
 
 void TMainForm::CloseRecording()
@@ -400,14 +387,11 @@ void TMainForm::OpenGroup()
     FTmpBmp = std::make_unique<QImage>(FGroup->PlayerSize(), QImage::Format_RGB32);
     UpdateCaption(PausedState);
     UpdatePlayAction(PausedState);
-    SetRecordingControls(true);
-    for (QAction* action : {FileSaveAsAction, ToolsCalibrateEyedatAction, ToolsHeatMapAction})
-        action->setEnabled(false);
-    FPlayback.Load(FGroup->Timeline());
     TRecordingParameters shown;
     shown.EyedatFilename = FGroup->ListFile();
-    ControlsPanel->ShowRecording(shown);
-    TimeRuler->setFocus();
+    ShowOpened(FGroup->Timeline(), shown);
+    for (QAction* action : {FileSaveAsAction, ToolsCalibrateEyedatAction, ToolsHeatMapAction})
+        action->setEnabled(false);
 }
 
 QString TMainForm::OpenFileName() const
@@ -478,11 +462,6 @@ void TMainForm::SetCommandsForExport(bool running)
 }
 
 // ---------------------------------------------------------------- composition
-
-QImage TMainForm::CreatePlayerBitmap32() const
-{
-    return QImage(FSession.Parameters().PlayerSize, QImage::Format_RGB32);
-}
 
 TCompositionInput TMainForm::CompositionInput() const
 {

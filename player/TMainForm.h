@@ -103,11 +103,10 @@ private:
     void SetRecordingControls(bool on);
     void OpenRecording();
     void LoadEyedat();
-    void SetupTimeRuler();
+    void ShowOpened(const TPlaybackController::TTimeline& timeline, const TRecordingParameters& shown);
     void CloseRecording();
     void OpenGroup();
     QString OpenFileName() const;
-    QImage CreatePlayerBitmap32() const;
     TCompositionInput CompositionInput() const;
     void DrawBackground(QImage& picture, int frame);
     void DrawEyedat(QImage& picture, int index, bool drawPupil);
