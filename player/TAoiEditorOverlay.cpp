@@ -23,15 +23,20 @@ TAoiEditorOverlay::TAoiEditorOverlay(QWidget* pictureControl, TAoiEditor& editor
     show();
 }
 
+// The picture keeps its proportions within the control, as it is shown.
+TLetterbox TAoiEditorOverlay::Letterbox() const
+{
+    return TLetterbox(FPlayerSize, size());
+}
+
 QPointF TAoiEditorOverlay::ControlToPicture(QPointF controlPoint) const
 {
-    return {controlPoint.x() * FPlayerSize.width() / std::max(1, width()),
-            controlPoint.y() * FPlayerSize.height() / std::max(1, height())};
+    return Letterbox().ToPicture(controlPoint);
 }
 
 QPointF TAoiEditorOverlay::PictureToControl(QPointF picturePoint) const
 {
-    return {picturePoint.x() * width() / FPlayerSize.width(), picturePoint.y() * height() / FPlayerSize.height()};
+    return Letterbox().ToControl(picturePoint);
 }
 
 bool TAoiEditorOverlay::eventFilter(QObject* watched, QEvent* event)
@@ -61,7 +66,7 @@ void TAoiEditorOverlay::mousePressEvent(QMouseEvent* event)
         return;
     }
     // The reach of a handle in picture pixels, however the picture is stretched.
-    const double reach = ControlToPicture(QPointF(HandleSize, HandleSize)).x() / 2 + 1;
+    const double reach = Letterbox().ToPictureDistance(QPointF(HandleSize, HandleSize)).x() / 2 + 1;
     const QPointF point = ControlToPicture(event->position());
     Request([this, point, reach] { FEditor.Press(point, Time ? Time() : 0.0, reach); });
 }
@@ -122,8 +127,10 @@ void TAoiEditorOverlay::PaintSelection(QPainter& painter) const
         return;
     const TAoiOutline outline = FEditor.Set().At(selected).OutlineAt(Time ? Time() : 0.0);
     QPainterPath path = TAoiPainter::Path(outline);
+    const QRect shown = Letterbox().PictureRect();
     QTransform toControl;
-    toControl.scale(double(width()) / FPlayerSize.width(), double(height()) / FPlayerSize.height());
+    toControl.translate(shown.left(), shown.top());
+    toControl.scale(double(shown.width()) / FPlayerSize.width(), double(shown.height()) / FPlayerSize.height());
     path = toControl.map(path);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::white, 1));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TLetterbox.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -26,6 +28,7 @@ public:
     // After each request, done or refused: the picture is to be composed again.
     std::function<void()> OnChange;
 
+    TLetterbox Letterbox() const;
     QPointF ControlToPicture(QPointF controlPoint) const;
     QPointF PictureToControl(QPointF picturePoint) const;
 

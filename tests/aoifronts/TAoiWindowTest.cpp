@@ -191,6 +191,32 @@ TEST_F(AoiWindowTest, EditingModeDrawsMovesReshapesAndUndoesWithTheMouseAndKeys)
     EXPECT_EQ(FAnswers.Messages, QStringList());
 }
 
+// In a window wider than the picture, the picture stands in a border; an area
+// drawn on it lands where the picture shows those pixels.
+TEST_F(AoiWindowTest, AreasDrawnInAWideWindowLandWhereThePictureShowsThem)
+{
+    TImage32& image = *Probe(*FForm).Image32;
+    const QSize before = image.size();
+    FForm->resize(FForm->width() + 400, FForm->height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return image.width() > before.width() + 200; }));
+    Aois().EditAction->trigger();
+    ASSERT_NE(Aois().Overlay(), nullptr);
+    ASSERT_GT(image.Letterbox().PictureRect().left(), 50);
+    Overlay().setFocus();
+    Aois().RectangleTool->trigger();
+    const TLetterbox shown = image.Letterbox();
+    QTest::mousePress(&Overlay(), Qt::LeftButton, {}, shown.ToControl({60, 60}).toPoint());
+    QTest::mouseMove(&Overlay(), shown.ToControl({110, 110}).toPoint());
+    QTest::mouseMove(&Overlay(), shown.ToControl({160, 160}).toPoint());
+    QTest::mouseRelease(&Overlay(), Qt::LeftButton, {}, shown.ToControl({160, 160}).toPoint());
+    ASSERT_EQ(Set().Count(), 1);
+    const QRectF drawn = Bounds(0);
+    EXPECT_NEAR(drawn.left(), 60, 1.5);
+    EXPECT_NEAR(drawn.top(), 60, 1.5);
+    EXPECT_NEAR(drawn.right(), 160, 1.5);
+    EXPECT_NEAR(drawn.bottom(), 160, 1.5);
+}
+
 TEST_F(AoiWindowTest, StepsToATimeAndMovesTheAreaThereToSetAKeyframe)
 {
     Aois().EditAction->trigger();
