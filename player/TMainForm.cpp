@@ -143,7 +143,8 @@ void TMainForm::CreateDialogs()
         if (RecordingOpen())
             Redraw();
     });
-    FAois->AddToMenus(*FMenuManager, FFileRoot, 5, FToolsRoot, 4);
+    // After Close and its separator, wherever other commands have put them.
+    FAois->AddToMenus(*FMenuManager, FFileRoot, int(FFileRoot->actions().indexOf(FileCloseAction)) + 2, FToolsRoot, 4);
 }
 
 // ---------------------------------------------------------------- settings

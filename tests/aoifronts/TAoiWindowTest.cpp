@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -189,6 +190,21 @@ TEST_F(AoiWindowTest, EditingModeDrawsMovesReshapesAndUndoesWithTheMouseAndKeys)
     EXPECT_FALSE(Aois().ToolBar->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return Probe(*FForm).Image32->size() == picture; }));
     EXPECT_EQ(FAnswers.Messages, QStringList());
+}
+
+// The AOI file's commands stand in a group of their own after Close.
+TEST_F(AoiWindowTest, FileMenuHoldsTheAoiCommandsInAGroupAfterClose)
+{
+    QStringList texts;
+    for (const QAction* action : Aois().LoadAction->associatedObjects().isEmpty()
+                                     ? QList<QAction*>()
+                                     : qobject_cast<QMenu*>(Aois().LoadAction->associatedObjects().front())->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    const qsizetype close = texts.indexOf(QStringLiteral("&Close"));
+    ASSERT_GE(close, 0) << qPrintable(texts.join(QLatin1Char('|')));
+    EXPECT_EQ(texts.mid(close, 6), (QStringList{"&Close", "-", "&Load AOIs...", "Save &AOIs", "Save AOIs As...", "-"}))
+        << qPrintable(texts.join(QLatin1Char('|')));
+    EXPECT_NE(texts.mid(close + 6, 1), QStringList{"-"}) << qPrintable(texts.join(QLatin1Char('|')));
 }
 
 // In a window wider than the picture, the picture stands in a border; an area
