@@ -410,9 +410,10 @@ std::ptrdiff_t TAviReader::AheadTarget() const
 
 // The entry the worker decodes up to for the pictures missing just behind the
 // focus, all of them kept on the way. Frames asked for one by one start it
-// when the pictures kept behind will last no more steps than the window ahead
-// holds, so that a person stepping back finds the next ones ready, over a key
-// too; a pause starts it for any picture missing. Each focus starts at most one
+// once the pictures kept just behind fill no more than half the reach behind,
+// early enough for a person stepping back to find the next ones ready, over a
+// key too, and late enough for each fill to keep many; a pause starts it for
+// any picture missing. Each focus starts at most one
 // fill of each kind, which goes on while the walker steps back towards it: a
 // picture the limit in bytes turns away is not fetched again. Intra-only video
 // is a decode a picture whichever way it is stepped, and a stream cut short is
@@ -434,7 +435,7 @@ std::ptrdiff_t TAviReader::BehindTarget(bool idle)
     while (kept < reach && FCache.Find(focus - 1 - kept))
         ++kept;
     const std::ptrdiff_t missing = focus - 1 - kept;
-    const bool soon = idle || kept <= FCache.Window().Ahead;
+    const bool soon = idle || kept <= reach / 2;
     const bool costsMore = kept < reach && std::ptrdiff_t(FIndex.EntryPoint(std::size_t(missing),
                                                                               EntersEarlier(std::size_t(missing)))) < missing;
     if (soon && costsMore)

@@ -477,56 +477,49 @@ TEST(AviReaderBehind, StepsBackGiveTheDecodedFrame)
     }
 }
 
-// A reader closed, reopened or destroyed while its worker decodes the group
-// before a key waits for the picture in hand and leaves nothing behind.
-TEST(AviReaderBehind, ClosingWhileDecodingTheGroupBefore)
+// A reader closed, reopened or destroyed while its worker decodes, ahead of the
+// frame asked for or the group before its key, waits for the picture in hand and
+// leaves nothing behind; the frames after a reopen are the new file's.
+TEST(AviReaderAhead, ClosingWhileDecoding)
 {
-    AviFixtures fixtures;
-    const QString first = fixtures.MakeTestVideo("first.avi", 160, 120, "25", 120,
-                                                 {"-c:v", "libx264", "-bf", "2", "-g", "60", "-crf", "20"});
-    const QString second = fixtures.MakeTestVideo("second.avi", 64, 48, "25", 40, {"-c:v", "mpeg4", "-q:v", "3"});
-    const std::vector<QImage> expected = AviFixtures::DecodeByFrameNumber(second, 64, 48);
-    for (int way = 0; way < 3; ++way) {
-        SCOPED_TRACE(way);
-        TAviReader reader;
-        reader.SetCacheWindow(TFrameCache::DefaultWindow);
-        reader.Open(first);
-        reader.GetFrame(60);
-        // Past the pictures ahead, into the group before.
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (reader.KeptPictures() < 12 && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (way == 0)
-            continue; // destroyed at once
-        if (way == 1)
-            reader.Close();
-        reader.Open(second);
-        EXPECT_EQ(MaxChannelDifference(reader.GetFrame(7), expected[7]), 0);
-    }
-}
-
-// A reader closed, reopened or destroyed while its worker decodes ahead waits
-// for the picture in hand and leaves nothing behind; the frames after a reopen
-// are the new file's.
-TEST(AviReaderAhead, ClosingWhileDecodingAhead)
-{
-    AviFixtures fixtures;
-    const QString first =
-        fixtures.MakeTestVideo("first.avi", 96, 64, "25", 40, {"-c:v", "libx264", "-bf", "2", "-g", "20", "-crf", "20"});
-    const QString second = fixtures.MakeTestVideo("second.avi", 64, 48, "25", 40, {"-c:v", "mpeg4", "-q:v", "3"});
-    const std::vector<QImage> expected = AviFixtures::DecodeByFrameNumber(second, 64, 48);
-    for (int n = 0; n < 12; ++n) {
-        SCOPED_TRACE(n);
-        TAviReader reader;
-        reader.SetCacheWindow(TFrameCache::DefaultWindow);
-        reader.Open(first);
-        reader.GetFrame(uint32_t(n));
-        if (n % 3 == 1)
-            continue; // destroyed at once
-        if (n % 3 == 2)
-            reader.Close();
-        reader.Open(second);
-        EXPECT_EQ(MaxChannelDifference(reader.GetFrame(uint32_t(n + 1)), expected[std::size_t(n + 1)]), 0);
+    struct Case
+    {
+        const char* Name;
+        int Width;
+        int Height;
+        int Frames;
+        int Group;
+        std::vector<int> Asked;
+        // The pictures to wait for before closing.
+        std::size_t Kept;
+    };
+    const std::vector<Case> cases = {
+        {"ahead", 96, 64, 40, 20, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 0},
+        // Past the pictures ahead of the key at 60, into the group before.
+        {"the group before", 160, 120, 120, 60, {60, 60, 60}, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        AviFixtures fixtures;
+        const QString first =
+            fixtures.MakeTestVideo("first.avi", c.Width, c.Height, "25", c.Frames,
+                                   {"-c:v", "libx264", "-bf", "2", "-g", QString::number(c.Group), "-crf", "20"});
+        const QString second = fixtures.MakeTestVideo("second.avi", 64, 48, "25", 40, {"-c:v", "mpeg4", "-q:v", "3"});
+        const std::vector<QImage> expected = AviFixtures::DecodeByFrameNumber(second, 64, 48);
+        for (std::size_t i = 0; i < c.Asked.size(); ++i) {
+            SCOPED_TRACE(i);
+            TAviReader reader;
+            reader.SetCacheWindow(TFrameCache::DefaultWindow);
+            reader.Open(first);
+            reader.GetFrame(uint32_t(c.Asked[i]));
+            AwaitKept(reader, c.Kept);
+            if (i % 3 == 1)
+                continue; // destroyed at once
+            if (i % 3 == 2)
+                reader.Close();
+            reader.Open(second);
+            EXPECT_EQ(MaxChannelDifference(reader.GetFrame(uint32_t(i + 1)), expected[i + 1]), 0);
+        }
     }
 }
 
