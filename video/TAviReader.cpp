@@ -319,8 +319,9 @@ TAvFramePtr TAviReader::TakePicture(uint32_t frameNumber, std::ptrdiff_t target)
     const std::ptrdiff_t asked = target;
     if (FEndEntry != TAviFrameIndex::None)
         target = std::min(target, FEndEntry);
+    // Playback at any speed asks for frames a few on from the one shown.
     const std::ptrdiff_t shown = FCache.Focus();
-    FSteppingOn = target == shown + 1 || (target == shown && FSteppingOn);
+    FSteppingOn = (target > shown && target <= LastAhead()) || (target == shown && FSteppingOn);
     const AVFrame& picture = PictureOf(target);
     if (int64_t(frameNumber) > FIndex.LastFrame() || (FEndEntry != TAviFrameIndex::None && asked > FEndEntry) ||
         (std::size_t(target) < FRefused.size() && FRefused[std::size_t(target)]))
@@ -338,7 +339,7 @@ TAvFramePtr TAviReader::TakePicture(uint32_t frameNumber, std::ptrdiff_t target)
 
 // A step of the worker: the next picture ahead of the frame asked for, while
 // the decoder stands between that frame and the end of the window ahead; then,
-// unless frames are asked for one after the other as in playback, the pictures
+// unless frames are asked for a few on each time as in playback, the pictures
 // a step back will need soon.
 bool TAviReader::DecodeAhead()
 {
@@ -395,7 +396,7 @@ std::ptrdiff_t TAviReader::LastAhead() const
 
 // The first picture missing up to the end of the window ahead, decoded on to
 // from where the decoder stands; when it stands elsewhere, only while frames
-// are asked for one after the other.
+// are asked for a few on each time.
 std::ptrdiff_t TAviReader::AheadTarget() const
 {
     const std::ptrdiff_t focus = FCache.Focus();
@@ -413,11 +414,10 @@ std::ptrdiff_t TAviReader::AheadTarget() const
 // once the pictures kept just behind fill no more than half the reach behind,
 // early enough for a person stepping back to find the next ones ready, over a
 // key too, and late enough for each fill to keep many; a pause starts it for
-// any picture missing. Each focus starts at most one
-// fill of each kind, which goes on while the walker steps back towards it: a
-// picture the limit in bytes turns away is not fetched again. Intra-only video
-// is a decode a picture whichever way it is stepped, and a stream cut short is
-// left alone.
+// any picture missing. Each focus starts at most one fill of each kind, which
+// goes on while the walker steps back towards it: a picture the limit in bytes
+// turns away is not fetched again. Intra-only video is a decode a picture
+// whichever way it is stepped, and a stream cut short is left alone.
 std::ptrdiff_t TAviReader::BehindTarget(bool idle)
 {
     const std::ptrdiff_t focus = FCache.Focus();

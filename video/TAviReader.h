@@ -182,8 +182,8 @@ private:
     // caller waiting for it makes the worker leave off until it is woken again.
     mutable std::mutex FLock;
     std::atomic<int> FWaiting = 0;
-    // Whether the frame asked for last is the one after the frame before it, as
-    // in playback: the worker then keeps ahead and leaves the pictures behind.
+    // Whether the frame asked for last lies a little after the frame before it,
+    // as in playback: the worker then keeps ahead and leaves the pictures behind.
     bool FSteppingOn = false;
     // The focus the worker last chose the pictures behind for, whether it chose
     // in a pause, and the entry it decodes up to for them (None: none worth it).
