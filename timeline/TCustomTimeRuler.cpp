@@ -218,12 +218,19 @@ void TCustomTimeRuler::keyPressEvent(QKeyEvent* event)
     QFrame::keyPressEvent(event);
     if (!isEnabled())
         return;
+    int direction = 0;
     if (event->key() == Qt::Key_Left)
-        FPlayback.ScrollTime(-FScrollChangeKeyDown);
+        direction = -1;
     else if (event->key() == Qt::Key_Right)
-        FPlayback.ScrollTime(FScrollChangeKeyDown);
+        direction = 1;
     else
         return;
+    // Over a recording a key steps whole samples: its period rounded to
+    // milliseconds would drift off them (at 60 Hz 17 ms steps skip a sample in 50).
+    if (FPlayback.Loaded())
+        FPlayback.StepSamples(direction);
+    else
+        FPlayback.ScrollTime(direction * FScrollChangeKeyDown);
     event->accept();
 }
 

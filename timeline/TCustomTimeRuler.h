@@ -42,6 +42,8 @@ public:
 
     uint16_t ScrollChangeButtons() const { return FScrollChangeButtons; }
     void SetScrollChangeButtons(uint16_t value) { FScrollChangeButtons = value; }
+    // The arrow keys' step in milliseconds while no recording is loaded; over
+    // one they step a sample.
     uint16_t ScrollChangeKeyDown() const { return FScrollChangeKeyDown; }
     void SetScrollChangeKeyDown(uint16_t value) { FScrollChangeKeyDown = value; }
     // Pixels per 2000 ms of scale.
