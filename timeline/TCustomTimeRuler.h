@@ -2,6 +2,7 @@
 
 #include "timeline/TRulerGeometry.h"
 #include "timeline/TRulerPaintState.h"
+#include "timeline/TStaticTexts.h"
 
 #include <QImage>
 
@@ -155,4 +156,6 @@ private:
     // The strip's base layer and the state it was painted for.
     QImage FBase;
     std::optional<TRulerPaintState> FBaseState;
+    // The bars' texts, laid out once while they stay the same.
+    TStaticTexts FTexts;
 };

@@ -6,6 +6,7 @@
 //        player_bench --hour       memory over an hour of playback
 //        player_bench --speeds     1080p H.264 played at 1x, 2x and 4x: ticks on time
 //        player_bench --memory     peak memory of playing and stepping through 640x480 video
+#include "bench/support/BenchTools.h"
 #include "core/TFrameComposer.h"
 #include "core/TScaledClock.h"
 #include "core/TSettingsFile.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <cmath>
@@ -130,21 +132,41 @@ void PrintTicks(const QTemporaryDir& dir)
 
 // The window's whole tick over a 640 x 480 MJPEG video, paused and stepping on:
 // the composition, the status bar, the ruler and their repaints, against
-// decoding the same frames alone.
-void PrintWindowTick(const QTemporaryDir& dir)
+// decoding the same frames alone. Each side runs between a zeroing and a dump
+// of callgrind's counts, which do nothing outside valgrind; the counts cover
+// every thread, the reader's worker that decodes ahead included.
+struct TWindowTickCost
+{
+    BenchTools::TTimes Decode;
+    BenchTools::TTimes Tick;
+};
+
+QString WindowTickVideo(const QDir& dir, int ticks)
+{
+    const QString avi = dir.filePath(QString("scene640x%1.avi").arg(ticks));
+    if (!QFile::exists(dir.filePath("hour.eyd")))
+        WriteHour(dir.filePath("hour.eyd"));
+    if (!QFile::exists(avi))
+        WriteVideo(avi, {640, 480}, ticks + 1);
+    return avi;
+}
+
+TWindowTickCost MeasureWindowTick(const QDir& dir, int ticks)
 {
     // Each frame is met once on both sides, as in playback: the readers keep what
     // they decode, so a frame met again would cost nothing.
-    constexpr int Ticks = 1000;
-    const QString avi = dir.filePath("scene640long.avi");
-    if (!QFile::exists(dir.filePath("hour.eyd")))
-        WriteHour(dir.filePath("hour.eyd"));
-    WriteVideo(avi, {640, 480}, Ticks + 1);
-    double decode = 0;
+    const QString avi = WindowTickVideo(dir, ticks);
+    TWindowTickCost cost;
     {
         TAviReader video; // closed before the window opens its own
         video.Open(avi);
-        decode = MedianMs(Ticks, [&](int run) { video.GetFrame(uint32_t(run + 1)); });
+        video.GetFrame(0);
+        CALLGRIND_ZERO_STATS;
+        cost.Decode = BenchTools::Measure([&] {
+            for (int run = 0; run < ticks; ++run)
+                video.GetFrame(uint32_t(run + 1));
+        });
+        CALLGRIND_DUMP_STATS_AT("decode");
     }
 
     TMainForm form(dir.path());
@@ -155,13 +177,62 @@ void PrintWindowTick(const QTemporaryDir& dir)
         {dir.filePath("hour.eyd"), "--video", avi, "--eyedat-size", "260x240", "--player-size", "640x480"}));
     const TMainFormProbe probe(form);
     QCoreApplication::processEvents();
+    CALLGRIND_ZERO_STATS;
     // One video frame (40 ms) per step, so every step decodes the next frame.
-    const double tick = MedianMs(Ticks, [&](int run) {
-        probe.Playback.SetCurrentTime(40 * (run + 1));
-        QCoreApplication::processEvents();
+    cost.Tick = BenchTools::Measure([&] {
+        for (int run = 0; run < ticks; ++run) {
+            probe.Playback.SetCurrentTime(40 * (run + 1));
+            QCoreApplication::processEvents();
+        }
     });
-    std::printf("%-34s %12.3f %12.3f %8.2f   (target 1.30)\n", "640x480 window tick, 2 s trail", decode, tick,
-                tick / decode);
+    CALLGRIND_DUMP_STATS_AT("tick");
+    return cost;
+}
+
+// The instructions of each dump of a callgrind run, in order; none without valgrind.
+std::vector<double> CallgrindDumps(const QString& out)
+{
+    std::vector<double> totals;
+    for (int part = 1;; ++part) {
+        QFile file(QString("%1.%2").arg(out).arg(part));
+        if (!file.open(QIODevice::ReadOnly))
+            return totals;
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (line.startsWith("totals: "))
+                totals.push_back(line.mid(8).trimmed().split(' ').value(0).toDouble());
+    }
+}
+
+// Processor and wall time here, then instructions in a fresh process under
+// callgrind, which a busy machine does not change.
+void PrintWindowTick(const QTemporaryDir& dir)
+{
+    constexpr int Ticks = 1000;
+    constexpr int CountedTicks = 250;
+    constexpr double Target = 1.30;
+    const TWindowTickCost cost = MeasureWindowTick(QDir(dir.path()), Ticks);
+    WindowTickVideo(QDir(dir.path()), CountedTicks);
+    std::printf("%-34s %12s %12s %8s\n", "640x480 window tick, 2 s trail", "decode", "tick", "ratio");
+    std::printf("%-34s %12.3f %12.3f %8.2f\n", "  processor ms a frame", cost.Decode.Processor / Ticks,
+                cost.Tick.Processor / Ticks, cost.Tick.Processor / cost.Decode.Processor);
+    std::printf("%-34s %12.3f %12.3f %8.2f\n", "  wall ms a frame", cost.Decode.Wall / Ticks, cost.Tick.Wall / Ticks,
+                cost.Tick.Wall / cost.Decode.Wall);
+
+    const QString out = dir.filePath("window.callgrind");
+    QProcess valgrind;
+    valgrind.start("valgrind", {"--tool=callgrind", "--callgrind-out-file=" + out,
+                                QCoreApplication::applicationFilePath(), "--window-counted", dir.path(),
+                                QString::number(CountedTicks)});
+    const bool ran = valgrind.waitForFinished(-1) && valgrind.exitCode() == 0;
+    const std::vector<double> dumps = CallgrindDumps(out);
+    if (!ran || dumps.size() < 2) {
+        std::printf("  instructions: callgrind did not run (is valgrind installed?)\n");
+        return;
+    }
+    const double ratio = dumps[1] / dumps[0];
+    std::printf("%-34s %12.2f %12.2f %8.2f   target %.2f, %s\n", "  M instructions a frame (callgrind)",
+                dumps[0] / CountedTicks / 1e6, dumps[1] / CountedTicks / 1e6, ratio, Target,
+                ratio <= Target ? "met" : "MISSED");
 }
 
 long StatusKiB(const char* field)
@@ -380,6 +451,11 @@ int main(int argc, char** argv)
     // "--window" measures the window's tick alone, short enough for callgrind.
     if (argc > 1 && QString(argv[1]) == "--window") {
         PrintWindowTick(dir);
+        return 0;
+    }
+    // The two sides of "--window" in the given folder, for callgrind to count.
+    if (argc > 3 && QString(argv[1]) == "--window-counted") {
+        MeasureWindowTick(QDir(QString::fromLocal8Bit(argv[2])), std::atoi(argv[3]));
         return 0;
     }
     if (argc > 1 && QString(argv[1]) == "--hour") {
