@@ -337,15 +337,40 @@ void PlayFor(const TMainFormProbe& probe, int milliseconds)
     probe.PlayAction->trigger();
 }
 
+// The machine's load over the last minute, as the kernel counts it.
+double LoadAverage()
+{
+    QFile file("/proc/loadavg");
+    return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : -1;
+}
+
 // The window plays 1080p H.264 through its own timer at 1x, 2x and 4x. A tick is
 // on time when its picture is painted within one timer interval of the clock
 // reaching the time it shows; a tick whose picture is never painted is not.
+// Other work on a shared machine takes that share down, so beside it stand the
+// machine's load and what does not depend on it: the processor time of every
+// thread of the player for each frame of video played, against the time a frame
+// lasts at that speed. Up to 1 the work fits in one processor's time.
 void PrintSpeeds(const QTemporaryDir& dir)
 {
     constexpr int Seconds = 10;
     constexpr int IntervalMs = 20;
+    constexpr double FrameMs = 40; // 25 frames a second
+    constexpr int DecodedFrames = 250;
     const QSize size(1920, 1080);
     const QString avi = WriteLongGroups(dir.filePath("scene1080.avi"), size, 1500);
+    {
+        TAviReader video;
+        video.Open(avi);
+        video.GetFrame(0);
+        const BenchTools::TTimes decode = BenchTools::Measure([&] {
+            for (int frame = 1; frame <= DecodedFrames; ++frame)
+                video.GetFrame(uint32_t(frame));
+        });
+        std::printf("1080p H.264 (groups of 250) decoded alone, %d frames in order: %.2f ms processor a frame "
+                    "(%.2f wall); a frame lasts %.0f ms at 4x\n",
+                    DecodedFrames, decode.Processor / DecodedFrames, decode.Wall / DecodedFrames, FrameMs / 4);
+    }
     TMainForm form(dir.path());
     OpenInWindow(form, dir, avi, size);
     const TMainFormProbe probe(form);
@@ -357,10 +382,11 @@ void PrintSpeeds(const QTemporaryDir& dir)
         if (probe.Timer->Enabled())
             lags.push_back((probe.Playback.ClockTime() - probe.Playback.CurrentTime()) / speed);
     });
-    std::printf("1080p H.264 (groups of 250) played %d s at each speed, player picture %dx%d, timer %d ms\n", Seconds,
-                size.width(), size.height(), IntervalMs);
-    std::printf("%-6s %8s %8s %10s %10s %10s   target\n", "speed", "ticks", "painted", "on time %", "mean lag",
-                "max lag");
+    std::printf("played %d s at each speed, player picture %dx%d, timer %d ms\n", Seconds, size.width(), size.height(),
+                IntervalMs);
+    std::printf("%-6s %6s %8s %10s %9s %9s %12s %8s %12s %10s %8s %9s   target\n", "speed", "ticks", "painted",
+                "on time %", "mean lag", "max lag", "cpu ms/tick", "frames", "cpu ms/frame", "frame ms", "share",
+                "load");
     for (const double wanted : {1.0, 2.0, 4.0}) {
         speed = wanted;
         probe.SpeedActions[std::size_t(*TScaledClock::SpeedIndexOf(speed))]->trigger();
@@ -368,15 +394,21 @@ void PrintSpeeds(const QTemporaryDir& dir)
         QCoreApplication::processEvents();
         ticks = 0;
         lags.clear();
-        PlayFor(probe, Seconds * 1000);
+        const int start = probe.Playback.ClockTime();
+        const double loadBefore = LoadAverage();
+        const BenchTools::TTimes played = BenchTools::Measure([&] { PlayFor(probe, Seconds * 1000); });
+        const double frames = (probe.Playback.ClockTime() - start) / FrameMs;
         const auto onTime = std::count_if(lags.begin(), lags.end(), [](double lag) { return lag <= IntervalMs; });
         double sum = 0;
         for (double lag : lags)
             sum += lag;
-        std::printf("%-6.0f %8d %8zu %10.1f %10.1f %10.1f   %s\n", speed, ticks, lags.size(),
-                    ticks ? 100.0 * double(onTime) / ticks : 0.0, lags.empty() ? 0.0 : sum / double(lags.size()),
+        const double perFrame = played.Processor / std::max(frames, 1.0);
+        std::printf("%-6.0f %6d %8zu %10.1f %9.1f %9.1f %12.2f %8.0f %12.2f %10.1f %8.2f %4.1f-%-4.1f %s\n", speed,
+                    ticks, lags.size(), ticks ? 100.0 * double(onTime) / ticks : 0.0,
+                    lags.empty() ? 0.0 : sum / double(lags.size()),
                     lags.empty() ? 0.0 : *std::max_element(lags.begin(), lags.end()),
-                    speed == 4 ? ">= 95 % on time" : "");
+                    played.Processor / std::max(ticks, 1), frames, perFrame, FrameMs / speed,
+                    perFrame / (FrameMs / speed), loadBefore, LoadAverage(), speed == 4 ? ">= 95 % on time" : "");
     }
 }
 
