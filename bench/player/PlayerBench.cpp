@@ -348,9 +348,10 @@ double LoadAverage()
 // on time when its picture is painted within one timer interval of the clock
 // reaching the time it shows; a tick whose picture is never painted is not.
 // Other work on a shared machine takes that share down, so beside it stand the
-// machine's load and what does not depend on it: the processor time of every
+// machine's load and what depends little on it: the processor time of every
 // thread of the player for each frame of video played, against the time a frame
-// lasts at that speed. Up to 1 the work fits in one processor's time.
+// lasts at that speed. Up to 1 the work fits in one processor's time. (A busy
+// machine lengthens the ticks, and fewer ticks compose fewer pictures.)
 void PrintSpeeds(const QTemporaryDir& dir)
 {
     constexpr int Seconds = 10;
@@ -367,7 +368,8 @@ void PrintSpeeds(const QTemporaryDir& dir)
             for (int frame = 1; frame <= DecodedFrames; ++frame)
                 video.GetFrame(uint32_t(frame));
         });
-        std::printf("1080p H.264 (groups of 250) decoded alone, %d frames in order: %.2f ms processor a frame "
+        std::printf("1080p H.264 (groups of 250) decoded alone, %d frames in order, each made a picture: %.2f ms "
+                    "processor a frame "
                     "(%.2f wall); a frame lasts %.0f ms at 4x\n",
                     DecodedFrames, decode.Processor / DecodedFrames, decode.Wall / DecodedFrames, FrameMs / 4);
     }
