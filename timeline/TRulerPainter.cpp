@@ -60,13 +60,6 @@ constexpr int kBarTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleL
 
 TRulerPainter::TRulerPainter(const TRulerPaintState& state) : FState(state) {}
 
-QImage TRulerPainter::PaintStrip(TRects& rects) const
-{
-    QImage strip = PaintBase();
-    PaintOver(strip, rects);
-    return strip;
-}
-
 QImage TRulerPainter::PaintBase() const
 {
     const int width = FState.Width + 2 * FState.TimeWidth;
@@ -82,13 +75,6 @@ QImage TRulerPainter::PaintBase() const
             Outline(canvas, AviBar(), FState.AviBorders, FState.AviBackground);
     }
     return strip;
-}
-
-void TRulerPainter::PaintOver(QImage& strip, TRects& rects) const
-{
-    QPainter canvas(&strip);
-    TStaticTexts texts;
-    PaintOver(canvas, rects, texts);
 }
 
 // The outlines of the bars do not overlap the other bar's text, so the texts may

@@ -24,14 +24,12 @@ public:
 
     explicit TRulerPainter(const TRulerPaintState& state);
 
-    // The strip, Width + 2 * TimeWidth wide and Height high.
-    QImage PaintStrip(TRects& rects) const;
-    // The strip in two layers. The base (scale, bands, bar outlines) changes only
-    // every two seconds of playback, so a ruler may keep it while SameBase holds;
-    // the texts and the range go over it at every paint, onto the strip or onto
-    // a canvas in strip coordinates where the base has just been drawn.
+    // The strip, Width + 2 * TimeWidth wide and Height high, in two layers. The
+    // base (scale, bands, bar outlines) changes only every two seconds of
+    // playback, so a ruler may keep it while SameBase holds; the texts and the
+    // range go over it at every paint, onto a canvas in strip coordinates where
+    // the base has just been drawn.
     QImage PaintBase() const;
-    void PaintOver(QImage& strip, TRects& rects) const;
     void PaintOver(QPainter& canvas, TRects& rects, TStaticTexts& texts) const;
     static bool SameBase(const TRulerPaintState& a, const TRulerPaintState& b);
     // The marker in client coordinates.
