@@ -102,7 +102,8 @@ private:
     void CreateDialogs();
     void SetRecordingControls(bool on);
     void OpenRecording();
-    // What opening a recording or a group does before reading it.
+    // The steps opening a recording and a group share: the caption, the recent
+    // directory, the window's size and the picture, at `shown`'s player size.
     void StartOpening(const TRecordingParameters& shown);
     void LoadEyedat();
     void ShowOpened(const TPlaybackController::TTimeline& timeline, const TRecordingParameters& shown);
