@@ -223,16 +223,21 @@ long TAoiSweep::Moving(std::span<const QPoint> points, std::span<const double> t
         }
         return inside;
     }
+    // Centres and radii move on straight lines too; radii far beyond the
+    // rounding at both ends leave it a millionth of the reach at most.
+    const double cx = m.From.Left + m.From.Right, dcx = m.By.Left + m.By.Right;
+    const double cy = m.From.Top + m.From.Bottom, dcy = m.By.Top + m.By.Bottom;
+    const double rx = m.From.Right - m.From.Left, drx = m.By.Right - m.By.Left;
+    const double ry = m.From.Bottom - m.From.Top, dry = m.By.Bottom - m.By.Top;
+    const double least = 2e3 * m.Hair;
+    const bool clear = std::min(rx, rx + drx) > least && std::min(ry, ry + dry) > least;
     constexpr double Margin = 1e-6;
     for (size_t k = 0; k < points.size(); ++k) {
+        // Twice the centre and twice the radii, so no halves are taken.
         const double f = (timesMs[k] - m.FromMs) * m.PerMs;
-        const double left = m.From.Left + f * m.By.Left, right = m.From.Right + f * m.By.Right;
-        const double top = m.From.Top + f * m.By.Top, bottom = m.From.Bottom + f * m.By.Bottom;
-        const double rx = (right - left) / 2, ry = (bottom - top) / 2;
-        const double dx = (points[k].x() - (left + rx)) * ry, dy = (points[k].y() - (top + ry)) * rx;
-        const double reach = dx * dx + dy * dy, radii = rx * rx * ry * ry;
-        // Radii far beyond the rounding leave it a millionth of the reach at most.
-        const bool clear = rx > 1e3 * m.Hair && ry > 1e3 * m.Hair;
+        const double a = rx + f * drx, b = ry + f * dry;
+        const double dx = (2 * points[k].x() - (cx + f * dcx)) * b, dy = (2 * points[k].y() - (cy + f * dcy)) * a;
+        const double reach = dx * dx + dy * dy, radii = (a * b) * (a * b);
         inside += clear && reach < (1 - Margin) * radii ? 1 : clear && reach > (1 + Margin) * radii ? 0 : exactly(k);
     }
     return inside;

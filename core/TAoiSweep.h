@@ -32,11 +32,13 @@ public:
         if (!FAlways && (toMs < FFirst || fromMs > FLast))
             return TVerdict::Outside;
         const size_t next = Seek(fromMs);
-        // Most boxes lie far from the area, asked about within one stretch.
-        if ((next == FTimes.size() || toMs < FTimes[next]) &&
-            !FStretchBounds[std::max<size_t>(next, 1) - 1].Meets(Edges(box)))
-            return TVerdict::Outside;
-        return Near(box, fromMs, toMs, next);
+        // Most boxes lie far from every stretch of the area they are asked about.
+        const TEdges edges = Edges(box);
+        const size_t first = std::max<size_t>(next, 1) - 1;
+        for (size_t k = first; k < FTimes.size() && (k == first || FTimes[k] <= toMs); ++k)
+            if (FStretchBounds[k].Meets(edges))
+                return Near(box, fromMs, toMs, next);
+        return TVerdict::Outside;
     }
     // Whether the area is active at `timeMs` and holds `point` then, as
     // TAoi::ContainsAt says.
