@@ -4,12 +4,6 @@
 #include <cmath>
 
 namespace {
-QRectF Unite(const QRectF& a, const QRectF& b)
-{
-    return QRectF(QPointF(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
-                  QPointF(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
-}
-
 QPointF Larger(QPointF a, QPointF b)
 {
     return QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y()));
@@ -34,6 +28,7 @@ double Hair(const QRectF& box)
     return 1e-9 * (1 + std::max(std::max(std::abs(box.left()), std::abs(box.right())),
                                 std::max(std::abs(box.top()), std::abs(box.bottom()))));
 }
+
 TAoiSweep::TVerdict Verdict(bool inside)
 {
     return inside ? TAoiSweep::TVerdict::Inside : TAoiSweep::TVerdict::Outside;
