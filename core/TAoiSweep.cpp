@@ -187,12 +187,9 @@ long TAoiSweep::Inside(std::span<const QPoint> points, std::span<const double> t
     for (size_t i = 0, end = 0; i < points.size(); i = end) {
         const size_t next = Seek(timesMs[i]);
         // The points up to the next keyframe share one motion.
-        end = i + 1;
-        if (next < FTimes.size())
-            while (end < points.size() && timesMs[end] < FTimes[next])
-                ++end;
-        else
-            end = points.size();
+        end = next < FTimes.size()
+                  ? size_t(std::lower_bound(timesMs.begin() + long(i) + 1, timesMs.end(), FTimes[next]) - timesMs.begin())
+                  : points.size();
         if (FShape == TAoiShape::Polygon || !ActiveAt(timesMs[i]) || !ActiveAt(timesMs[end - 1]))
             for (size_t k = i; k < end; ++k)
                 inside += Contains(points[k], timesMs[k]);
