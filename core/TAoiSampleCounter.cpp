@@ -76,28 +76,29 @@ private:
     std::vector<uint32_t> FCounts;
 };
 
-// A run of samples: the box around its valid ones and their count, taken in
-// the pass that counts them per pixel too; their points, and the boxes of its
-// halves, their halves... down to the fewest, only for runs an area's edge
-// may cross, each worked out once for all areas.
+// A run of samples: its valid ones' points and times, the box around them and
+// their count, taken in the pass that counts them per pixel too; the boxes of
+// its halves, their halves... down to the fewest, only for runs an area's
+// edge may cross, each worked out once for all areas.
 class TRun
 {
 public:
     void Take(const TEyedatContainer& eyedata, QPoint offset, int first, int last, const THistogram::TAdder histogram)
     {
-        FSamples = eyedata.EDTData.data();
+        const TDataItem* samples = eyedata.EDTData.data();
         FPeriod = eyedata.FrameRate();
-        FOffset = offset;
         FFirst = first;
         FLast = last;
         // Counted in locals: a member might be written through the histogram.
         int size = 0;
         int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
         for (int i = first; i < last; ++i) {
-            if (FSamples[i].pupil_diameter <= 0)
+            if (samples[i].pupil_diameter <= 0)
                 continue;
-            const int x = FSamples[i].horz_eye_pos + offset.x(), y = FSamples[i].vert_eye_pos + offset.y();
+            const int x = samples[i].horz_eye_pos + offset.x(), y = samples[i].vert_eye_pos + offset.y();
             histogram.Add(x, y);
+            FPoints[size_t(size)] = QPoint(x, y);
+            FTimes[size_t(size)] = i * FPeriod;
             ++size;
             left = std::min(left, x);
             right = std::max(right, x);
@@ -108,26 +109,12 @@ public:
         ++FTaken;
         FBoxes[1] = QRectF(QPointF(left, top), QPointF(right, bottom));
         FBoxTaken[1] = FTaken;
-        FGathered = false;
     }
     int Size() const { return FSize; }
     // The first sample's and the last one's times, valid or not.
     double FromMs() const { return FFirst * FPeriod; }
     double ToMs() const { return (FLast - 1) * FPeriod; }
     const QRectF& WholeBox() const { return FBoxes[1]; }
-    // The valid samples' points, gathered on the first call for this run.
-    void Gather()
-    {
-        if (FGathered)
-            return;
-        size_t size = 0;
-        for (int i = FFirst; i < FLast; ++i)
-            if (FSamples[i].pupil_diameter > 0) {
-                FPoints[size] = QPoint(FSamples[i].horz_eye_pos + FOffset.x(), FSamples[i].vert_eye_pos + FOffset.y());
-                FTimes[size++] = i * FPeriod;
-            }
-        FGathered = true;
-    }
     std::span<const QPoint> Points(int first, int last) const { return {&FPoints[size_t(first)], size_t(last - first)}; }
     std::span<const double> Times(int first, int last) const { return {&FTimes[size_t(first)], size_t(last - first)}; }
     // Node 1 is the whole run; node k's halves are 2k and 2k + 1.
@@ -148,14 +135,11 @@ public:
     }
 
 private:
-    const TDataItem* FSamples = nullptr;
-    QPoint FOffset;
     int FFirst = 0, FLast = 0;
     double FPeriod = 0;
     std::array<QPoint, Run> FPoints;
     std::array<double, Run> FTimes; // index x period
     int FSize = 0;
-    bool FGathered = false;
     long FTaken = 0;
     std::array<QRectF, 2 * Run> FBoxes;
     std::array<long, 2 * Run> FBoxTaken{}; // the run each box was worked out for
@@ -189,8 +173,8 @@ long Inside(TRun& run, int node, int first, int last, TAoiSweep& sweep)
     return Across(run, node, first, last, sweep);
 }
 
-// The whole run, asked from the box taken with it over all its time; its
-// points only when needed.
+// The whole run, asked from the box taken with it over all its time; point
+// by point only when needed.
 long Inside(TRun& run, TAoiSweep& sweep)
 {
     switch (sweep.Over(run.WholeBox(), run.FromMs(), run.ToMs())) {
@@ -201,7 +185,6 @@ long Inside(TRun& run, TAoiSweep& sweep)
     case TAoiSweep::TVerdict::Either:
         break;
     }
-    run.Gather();
     return Across(run, 1, 0, run.Size(), sweep);
 }
 // The valid samples' box.
