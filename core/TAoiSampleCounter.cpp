@@ -47,11 +47,13 @@ public:
         int Left, Top;
         unsigned Width, Height;
 
-        void Add(int x, int y) const
+        void Add(std::span<const QPoint> points) const
         {
-            const unsigned column = unsigned(x - Left), row = unsigned(y - Top);
-            if (column < Width && row < Height)
-                ++Counts[size_t(row) * Width + column];
+            for (const QPoint& point : points) {
+                const unsigned column = unsigned(point.x() - Left), row = unsigned(point.y() - Top);
+                if (column < Width && row < Height)
+                    ++Counts[size_t(row) * Width + column];
+            }
         }
     };
     TAdder Adder() { return {FCounts.data(), FArea.left(), FArea.top(), FWidth, FHeight}; }
@@ -89,14 +91,13 @@ public:
         FPeriod = eyedata.FrameRate();
         FFirst = first;
         FLast = last;
-        // Counted in locals: a member might be written through the histogram.
+        // Counted in locals, apart from the histogram: fewer values at once stay in registers.
         int size = 0;
         int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
         for (int i = first; i < last; ++i) {
             if (samples[i].pupil_diameter <= 0)
                 continue;
             const int x = samples[i].horz_eye_pos + offset.x(), y = samples[i].vert_eye_pos + offset.y();
-            histogram.Add(x, y);
             FPoints[size_t(size)] = QPoint(x, y);
             FTimes[size_t(size)] = i * FPeriod;
             ++size;
@@ -106,6 +107,7 @@ public:
             bottom = std::max(bottom, y);
         }
         FSize = size;
+        histogram.Add(Points(0, size));
         ++FTaken;
         FBoxes[1] = QRectF(QPointF(left, top), QPointF(right, bottom));
         FBoxTaken[1] = FTaken;
