@@ -47,8 +47,16 @@ public:
         int Left, Top;
         unsigned Width, Height;
 
-        void Add(std::span<const QPoint> points) const
+        // Points within `box`, which most runs lie within whole, need no look at the edges.
+        void Add(std::span<const QPoint> points, const QRect& box) const
         {
+            if (unsigned(box.left() - Left) < Width && unsigned(box.right() - Left) < Width &&
+                unsigned(box.top() - Top) < Height && unsigned(box.bottom() - Top) < Height) {
+                const ptrdiff_t width = ptrdiff_t(Width), origin = -(ptrdiff_t(Top) * width + Left);
+                for (const QPoint& point : points)
+                    ++Counts[origin + point.y() * width + point.x()];
+                return;
+            }
             for (const QPoint& point : points) {
                 const unsigned column = unsigned(point.x() - Left), row = unsigned(point.y() - Top);
                 if (column < Width && row < Height)
@@ -107,7 +115,7 @@ public:
             bottom = std::max(bottom, y);
         }
         FSize = size;
-        histogram.Add(Points(0, size));
+        histogram.Add(Points(0, size), QRect(QPoint(left, top), QPoint(right, bottom)));
         ++FTaken;
         FBoxes[1] = QRectF(QPointF(left, top), QPointF(right, bottom));
         FBoxTaken[1] = FTaken;
