@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 QPointF Larger(QPointF a, QPointF b)
@@ -224,14 +225,24 @@ long TAoiSweep::Moving(std::span<const QPoint> points, std::span<const double> t
     const double least = 2e3 * m.Hair;
     const bool clear = std::min(rx, rx + drx) > least && std::min(ry, ry + dry) > least;
     constexpr double Margin = 1e-6;
-    for (size_t k = 0; k < points.size(); ++k) {
-        // Twice the centre and twice the radii, so no halves are taken.
-        const double f = (timesMs[k] - m.FromMs) * m.PerMs;
-        const double a = rx + f * drx, b = ry + f * dry;
-        const double dx = (2 * points[k].x() - (cx + f * dcx)) * b, dy = (2 * points[k].y() - (cy + f * dcy)) * a;
-        const double reach = dx * dx + dy * dy, radii = (a * b) * (a * b);
-        inside += clear && reach < (1 - Margin) * radii ? 1 : clear && reach > (1 + Margin) * radii ? 0 : exactly(k);
-    }
+    // Most areas keep their size as they move: their radii are worked out once.
+    const auto count = [&](auto sized) {
+        const double still = (rx * ry) * (rx * ry), within = (1 - Margin) * still, beyond = (1 + Margin) * still;
+        for (size_t k = 0; k < points.size(); ++k) {
+            // Twice the centre and twice the radii, so no halves are taken.
+            const double f = (timesMs[k] - m.FromMs) * m.PerMs;
+            const double a = sized ? rx + f * drx : rx, b = sized ? ry + f * dry : ry;
+            const double dx = (2 * points[k].x() - (cx + f * dcx)) * b, dy = (2 * points[k].y() - (cy + f * dcy)) * a;
+            const double reach = dx * dx + dy * dy, radii = sized ? (a * b) * (a * b) : still;
+            inside += clear && reach < (sized ? (1 - Margin) * radii : within)   ? 1
+                      : clear && reach > (sized ? (1 + Margin) * radii : beyond) ? 0
+                                                                                 : exactly(k);
+        }
+    };
+    if (drx == 0 && dry == 0)
+        count(std::false_type());
+    else
+        count(std::true_type());
     return inside;
 }
 
