@@ -165,11 +165,10 @@ TAoiSweep::TVerdict TAoiSweep::PolygonsOver(const QRectF& box, double fromMs, do
     return Verdict(start.Contains(box.topLeft()));
 }
 
-bool TAoiSweep::Contains(QPointF point, double timeMs)
+bool TAoiSweep::ContainsNear(QPointF point, double timeMs)
 {
     if (FKeys.size() == 1)
-        return FStretchCores[0].Holds(point.x(), point.y()) ||
-               (FStretchBounds[0].Holds(point.x(), point.y()) && FKeys[0].Outline.Contains(point));
+        return FStretchCores[0].Holds(point.x(), point.y()) || FKeys[0].Outline.Contains(point);
     if (!ActiveAt(timeMs))
         return false;
     const size_t next = Seek(timeMs), stretch = std::max<size_t>(next, 1) - 1;

@@ -41,8 +41,13 @@ public:
         return TVerdict::Outside;
     }
     // Whether the area is active at `timeMs` and holds `point` then, as
-    // TAoi::ContainsAt says.
-    bool Contains(QPointF point, double timeMs);
+    // TAoi::ContainsAt says. Most points lie far from most still areas.
+    bool Contains(QPointF point, double timeMs)
+    {
+        if (FKeys.size() == 1 && !FStretchBounds[0].Holds(point.x(), point.y()))
+            return false;
+        return ContainsNear(point, timeMs);
+    }
     // How many of `points`, each at its time in rising order, Contains would
     // say yes to; quicker than asking each when they lie between two keyframes.
     long Inside(std::span<const QPoint> points, std::span<const double> timesMs);
@@ -78,6 +83,8 @@ private:
         return FNext;
     }
     void Reseek(double timeMs);
+    // Contains, past the first look.
+    bool ContainsNear(QPointF point, double timeMs);
     // Over, past the first look.
     TVerdict Near(const QRectF& box, double fromMs, double toMs, size_t nextFrom);
     // The keyframes k and k + 1 around `timeMs`, `next` the first after it,
