@@ -80,21 +80,16 @@ void TTrailLayer::DrawTail(QImage& picture, int index, const TCompositionInput& 
     TFrameComposer::DrawTrailPiece(painter, FLast, index, input, FPoints);
 }
 
-// The layer is transparent but for opaque lines, so taking its pixels where it
-// has any sets exactly the pixels the lines would have set.
+// The layer is transparent but for opaque lines, so laying it over the picture
+// sets exactly the pixels the lines would have set; the platform's blend skips
+// and copies whole runs of such pixels at a time.
 void TTrailLayer::PaintOver(QImage& picture) const
 {
     if (FDrawn.isEmpty())
         return;
-    const int left = FDrawn.left();
-    const int width = FDrawn.width();
-    uchar* bits = picture.bits();
-    for (int y = FDrawn.top(); y <= FDrawn.bottom(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(FLayer.constScanLine(y)) + left;
-        auto* to = reinterpret_cast<QRgb*>(bits + y * picture.bytesPerLine()) + left;
-        for (int x = 0; x < width; ++x)
-            to[x] = from[x] != 0 ? from[x] : to[x];
-    }
+    QPainter painter(&picture);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(FDrawn.topLeft(), FLayer, FDrawn);
 }
 
 void TTrailLayer::DrawOver(QImage& picture, int index, const TCompositionInput& input)
