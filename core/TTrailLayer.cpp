@@ -41,6 +41,8 @@ void TTrailLayer::Restart(const TSource& source, const TCompositionInput& input)
     FLast = 0;
     FLastPoint = input.SamplePoint(0);
     FDrawn = QRect();
+    FOver = QImage();
+    FOverBackdrop = 0;
 }
 
 void TTrailLayer::ExtendThin(int index, const TCompositionInput& input)
@@ -50,6 +52,8 @@ void TTrailLayer::ExtendThin(int index, const TCompositionInput& input)
     for (int k = FLast + 1; k <= index; ++k) {
         const QPoint to = input.SamplePoint(k);
         TThinLine::Draw(FLayer, from, to, FSource.Colour);
+        if (!FOver.isNull())
+            TThinLine::Draw(FOver, from, to, FSource.Colour);
         FDrawn |= QRect::span(from, to) & all;
         from = to;
     }
@@ -64,9 +68,14 @@ void TTrailLayer::ExtendWide(int index, const TCompositionInput& input)
     if (FLast + PieceSamples > index)
         return;
     QPainter painter(&FLayer);
+    QPainter over;
+    if (!FOver.isNull())
+        over.begin(&FOver);
     const int reach = FSource.Width / 2 + 1;
     for (; FLast + PieceSamples <= index; FLast += PieceSamples) {
         TFrameComposer::DrawTrailPiece(painter, FLast, FLast + PieceSamples, input, FPoints);
+        if (over.isActive())
+            TFrameComposer::DrawTrailPiece(over, FLast, FLast + PieceSamples, input, FPoints);
         FDrawn |= FPoints.boundingRect().adjusted(-reach, -reach, reach, reach) & FLayer.rect();
     }
     FLastPoint = input.SamplePoint(FLast);
@@ -83,26 +92,42 @@ void TTrailLayer::DrawTail(QImage& picture, int index, const TCompositionInput& 
 // The layer is transparent but for opaque lines, so laying it over the picture
 // sets exactly the pixels the lines would have set; the platform's blend skips
 // and copies whole runs of such pixels at a time.
-void TTrailLayer::PaintOver(QImage& picture) const
+void TTrailLayer::PaintOver(QImage& picture, const QRect& area) const
 {
-    if (FDrawn.isEmpty())
+    const QRect drawn = FDrawn & area;
+    if (drawn.isEmpty())
         return;
     QPainter painter(&picture);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.drawImage(FDrawn.topLeft(), FLayer, FDrawn);
+    painter.drawImage(drawn.topLeft(), FLayer, drawn);
 }
 
-void TTrailLayer::DrawOver(QImage& picture, int index, const TCompositionInput& input)
+void TTrailLayer::Extend(const QImage& picture, int index, const TCompositionInput& input)
 {
     const TSource source = SourceOf(picture, input);
     if (!Holds(source, index, input))
         Restart(source, input);
-    if (FSource.Width <= 1) {
+    if (FSource.Width <= 1)
         ExtendThin(index, input);
-        PaintOver(picture);
-        return;
+    else
+        ExtendWide(index, input);
+}
+
+QImage TTrailLayer::Over(const QImage& backdrop, int index, const TCompositionInput& input)
+{
+    Extend(backdrop, index, input);
+    if (FOver.isNull() || FOverBackdrop != backdrop.cacheKey()) {
+        FOver = backdrop.copy();
+        PaintOver(FOver, FOver.rect());
+        FOverBackdrop = backdrop.cacheKey();
     }
-    ExtendWide(index, input);
-    PaintOver(picture);
-    DrawTail(picture, index, input);
+    return FOver;
+}
+
+void TTrailLayer::DrawOver(QImage& picture, int index, const TCompositionInput& input, const QRect& area)
+{
+    Extend(picture, index, input);
+    PaintOver(picture, area);
+    if (FSource.Width > 1)
+        DrawTail(picture, index, input);
 }
