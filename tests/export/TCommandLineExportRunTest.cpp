@@ -16,6 +16,7 @@
 #include <QProcess>
 
 #include <cstdio>
+#include <memory>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -63,6 +64,43 @@ protected:
 
     QString Out(const char* name) const { return FFixtures.Path(name); }
 
+    // The player's own composition of the recording over `scene`, from the same files.
+    struct TPlayerView
+    {
+        TEyedatContainer Eyedata;
+        TAviReader Video;
+        TCompositionInput Input;
+    };
+    std::unique_ptr<TPlayerView> PlayerView(const QString& scene) const
+    {
+        auto view = std::make_unique<TPlayerView>();
+        view->Eyedata.Open(FRecording.toStdString());
+        view->Eyedata.ScaleEyedata(260, 240, 160, 120);
+        view->Video.Open(scene);
+        view->Input.Settings = FSettings;
+        view->Input.Eyedata = &view->Eyedata;
+        view->Input.Calibration = {0, 0, 160, 120};
+        view->Input.Video = &view->Video;
+        return view;
+    }
+
+    // The frames an export of the range writes at `frameRate`, with the video shifted by `offset`.
+    static std::vector<TExportPlan::TFrame> PlanFrames(const TAviReader& video, int rangeStart, int rangeEnd,
+                                                       int offset, int frameRate)
+    {
+        TExportPlan::TInput planInput;
+        planInput.EyeFPS = 60;
+        planInput.Count = 600;
+        planInput.FrameRate = frameRate;
+        planInput.SelectedRange = true;
+        planInput.RangeStart = rangeStart;
+        planInput.RangeEnd = rangeEnd;
+        planInput.AviEnabled = true;
+        planInput.AviStart = offset;
+        planInput.VideoRate = TRationalRate(video.Rate(), video.Scale());
+        return TExportPlan(planInput).Frames();
+    }
+
     AviFixtures FFixtures;
     QString FRecording;
     QString FSettingsPath;
@@ -103,32 +141,15 @@ TEST_F(CommandLineExportRunTest, WholeRecordingAndRangeGiveTheFramesOfSaveAs)
 TEST_F(CommandLineExportRunTest, GazeIsDrawnWhereThePlayerDrawsIt)
 {
     const QString scene = FFixtures.MakeTestVideo("scene.avi", 80, 60, "25", 100, {"-c:v", "mjpeg", "-q:v", "3"});
-    // The player's own composition of the same moments, from the same files.
-    TEyedatContainer eyedata;
-    eyedata.Open(FRecording.toStdString());
-    eyedata.ScaleEyedata(260, 240, 160, 120);
-    TAviReader video;
-    video.Open(scene);
-    TCompositionInput input;
-    input.Settings = FSettings;
-    input.Eyedata = &eyedata;
-    input.Calibration = {0, 0, 160, 120};
-    input.Video = &video;
+    const std::unique_ptr<TPlayerView> view = PlayerView(scene);
+    const TEyedatContainer& eyedata = view->Eyedata;
+    const TCompositionInput& input = view->Input;
     for (const int offset : {0, 700, -400}) {
         SCOPED_TRACE(offset);
         const TRun run = Run("--export " + Out("gaze.avi") + " " + FRecording + " --video " + scene +
                              " --player-size 160x120 --range 1000-3000 --video-offset " + QString::number(offset));
         ASSERT_EQ(run.ExitCode, 0) << qPrintable(run.Err);
-        TExportPlan::TInput planInput;
-        planInput.EyeFPS = 60;
-        planInput.Count = 600;
-        planInput.SelectedRange = true;
-        planInput.RangeStart = 1000;
-        planInput.RangeEnd = 3000;
-        planInput.AviEnabled = true;
-        planInput.AviStart = offset;
-        planInput.VideoRate = TRationalRate(video.Rate(), video.Scale());
-        const std::vector<TExportPlan::TFrame> frames = TExportPlan(planInput).Frames();
+        const std::vector<TExportPlan::TFrame> frames = PlanFrames(view->Video, 1000, 3000, offset, 30);
         // 25 video frames a second: the offset moves the first frame shown.
         EXPECT_EQ(frames.front().VideoFrame, (1000 - offset) / 40);
 
@@ -360,26 +381,10 @@ TEST_F(CommandLineExportRunTest, CompressedExportKeepsTheSceneWhereNothingIsDraw
     const QString transcode =
         FFixtures.MakeWithFfmpeg("transcode.avi", {"-i", scene, "-c:v", "mjpeg", "-q:v", "7", "-pix_fmt", "yuvj420p"});
 
-    TEyedatContainer eyedata;
-    eyedata.Open(FRecording.toStdString());
-    eyedata.ScaleEyedata(260, 240, 160, 120);
-    TAviReader video;
-    video.Open(scene);
-    TCompositionInput input;
-    input.Settings = FSettings;
-    input.Eyedata = &eyedata;
-    input.Calibration = {0, 0, 160, 120};
-    input.Video = &video;
-    TExportPlan::TInput planInput;
-    planInput.EyeFPS = 60;
-    planInput.Count = 600;
-    planInput.FrameRate = 25;
-    planInput.SelectedRange = true;
-    planInput.RangeStart = 1000;
-    planInput.RangeEnd = 2000;
-    planInput.AviEnabled = true;
-    planInput.VideoRate = TRationalRate(video.Rate(), video.Scale());
-    const std::vector<TExportPlan::TFrame> frames = TExportPlan(planInput).Frames();
+    const std::unique_ptr<TPlayerView> view = PlayerView(scene);
+    const TEyedatContainer& eyedata = view->Eyedata;
+    const TCompositionInput& input = view->Input;
+    const std::vector<TExportPlan::TFrame> frames = PlanFrames(view->Video, 1000, 2000, 0, 25);
 
     const std::vector<QByteArray> ours = DecodeSamples(Out("over.avi"), size);
     const std::vector<QByteArray> theirs = DecodeSamples(transcode, size);
