@@ -133,7 +133,8 @@ uint16_t TPlaybackController::SampleStep() const
 
 int TPlaybackController::SampleIndexAt(int time) const
 {
-    return FTimeline.SampleRate.IndexAt(time);
+    const int index = FTimeline.SampleRate.IndexAt(time);
+    return time == FTimeline.Length && FTimeline.SampleCount > 0 ? std::min(index, FTimeline.SampleCount - 1) : index;
 }
 
 int TPlaybackController::RealReading() const

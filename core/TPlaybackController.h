@@ -76,6 +76,8 @@ public:
     int EndTime() const;
     // One sample period in whole milliseconds: the step of Rewind, Forward and the arrow keys.
     uint16_t SampleStep() const;
+    // The sample shown at `time`; the recording's end shows its last sample,
+    // however the time got there.
     int SampleIndexAt(int time) const;
 
     // The clock: the running time while playing, else where it was left.

@@ -14,6 +14,7 @@
 #include <QActionGroup>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QMenu>
 #include <QToolBar>
 
 namespace {
@@ -126,8 +127,9 @@ QAction* TAoiCommand::MakeTool(const QString& caption, TAoiTool tool, QActionGro
     return action;
 }
 
-void TAoiCommand::AddToMenus(TMenuManager& menus, QMenu* file, int filePosition, QMenu* tools, int toolsPosition)
+void TAoiCommand::AddToMenus(TMenuManager& menus, QMenu* file, QAction* fileAfter, QMenu* tools, int toolsPosition)
 {
+    int filePosition = int(file->actions().indexOf(fileAfter)) + 2;
     for (QAction* action : {LoadAction, SaveAction, SaveAsAction})
         menus.AddMenuItem(file, filePosition++, action);
     menus.AddSeparatorItem(file, filePosition);

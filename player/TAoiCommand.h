@@ -37,8 +37,10 @@ public:
                 std::function<void()> redraw);
     ~TAoiCommand() override;
 
-    // Its entries in the File and Tools menus, from `position` on.
-    void AddToMenus(TMenuManager& menus, QMenu* file, int filePosition, QMenu* tools, int toolsPosition);
+    // Its entries in the File menu after `fileAfter` and the separator that
+    // follows it, wherever other commands have put them, and in the Tools
+    // menu from `toolsPosition` on.
+    void AddToMenus(TMenuManager& menus, QMenu* file, QAction* fileAfter, QMenu* tools, int toolsPosition);
     void SetRecordingCommands(bool on);
 
     // The areas the composition draws: while editing or shown; null otherwise.

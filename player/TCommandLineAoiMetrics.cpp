@@ -2,21 +2,12 @@
 
 #include "core/TAoiMetricsJob.h"
 #include "core/TOptionParser.h"
-#include "core/TSettingsFile.h"
-#include "eyedata/ErrorLine.h"
 #include "eyedata/TFixationDetector.h"
+#include "player/TCommandLineFrontEnd.h"
 #include "player/TCommandLineOptions.h"
-#include "player/TInterruptSignals.h"
-
-#include <QGuiApplication>
 
 namespace {
 const QString AoiMetricsOption = QStringLiteral("--aoi-metrics");
-
-void ShowError(std::FILE* err, const char* message)
-{
-    std::fprintf(err, "%s\n", ErrorLine(message).c_str());
-}
 } // namespace
 
 bool TCommandLineAoiMetrics::IsAoiMetricsCommand(const QStringList& arguments)
@@ -42,53 +33,28 @@ TAoiMetricsOptions TCommandLineAoiMetrics::Parse(const QStringList& arguments)
 
 QString TCommandLineAoiMetrics::Usage()
 {
-    const TOptionParser::TDeclarations options = TOptionParser::Declarations(Options());
-    return TOptionParser::Synopsis(QStringLiteral("Usage: vistrel"), options) +
-           QStringLiteral("\n"
-                          "\n"
-                          "Writes the measures of each area of interest as a CSV table, a row per area:\n"
-                          "entry_ms, first_fixation_ms, dwell_ms, dwell_percent, fixations, visits,\n"
-                          "mean_visit_ms and samples_ms, over the range or the whole recording.\n"
-                          "\n") +
-           TOptionParser::Lines(options, TCommandLineOptions::Names());
+    return TCommandLineFrontEnd::Usage(
+        TOptionParser::Declarations(Options()),
+        QStringLiteral("Writes the measures of each area of interest as a CSV table, a row per area:\n"
+                       "entry_ms, first_fixation_ms, dwell_ms, dwell_percent, fixations, visits,\n"
+                       "mean_visit_ms and samples_ms, over the range or the whole recording.\n"));
 }
 
 int TCommandLineAoiMetrics::Run(const QStringList& arguments, const QString& settingsPath, std::FILE* out,
                                 std::FILE* err)
 {
-    TAoiMetricsOptions options;
-    try {
-        options = Parse(arguments);
-    } catch (const std::exception& e) {
-        ShowError(err, e.what());
-        std::fputs("Try 'vistrel --help' for more information.\n", err);
-        return 2;
-    }
-    try {
-        TEnvironmentSettings settings;
-        TMrudList mruds;
-        TSettingsFile(settingsPath).Read(settings, mruds);
-        TAoiMetricsJob job(options, settings, settingsPath);
-        TJobReporter reporter({}, [] { return TInterruptSignals::Received() != 0; });
+    const auto measure = [&](const TAoiMetricsOptions& options) {
+        TAoiMetricsJob job(options, TCommandLineFrontEnd::ReadSettings(settingsPath), settingsPath);
+        TJobReporter reporter = TCommandLineFrontEnd::Reporter();
         job.Run(reporter);
         if (job.Result().Cancelled) {
             std::fprintf(err, "Interrupted; no table written.\n");
-            return 128 + TInterruptSignals::Received();
+            return TCommandLineFrontEnd::InterruptedExitCode();
         }
         std::fprintf(out, "Wrote the measures of %d AOIs to %s\n", options.Aois.Set.Count(),
                      qPrintable(job.Result().Written.join(QStringLiteral(" and "))));
         return 0;
-    } catch (const std::exception& e) {
-        ShowError(err, e.what());
-        return 1;
-    }
-}
-
-int TCommandLineAoiMetrics::Main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    TInterruptSignals::Install();
-    return Run(QGuiApplication::arguments().mid(1), TSettingsFile::DefaultPath(), stdout, stderr);
+    };
+    return TCommandLineFrontEnd::Run<TAoiMetricsOptions>(arguments, err, &Parse, &TCommandLineFrontEnd::TryHelp,
+                                                         measure);
 }

@@ -27,6 +27,4 @@ public:
     // Returns the exit code: 0 done, 1 failed, 2 bad arguments or AOI file,
     // 128 + the signal when SIGINT or SIGTERM stopped it before writing.
     static int Run(const QStringList& arguments, const QString& settingsPath, std::FILE* out, std::FILE* err);
-    // For main(), before any application object exists: needs no display.
-    static int Main(int argc, char** argv);
 };

@@ -8,13 +8,12 @@
 #include "core/TSettingsFile.h"
 #include "core/TStudySummary.h"
 #include "eyedata/ErrorLine.h"
-#include "player/TCommandLineExport.h"
+#include "player/TCommandLineFrontEnd.h"
 #include "player/TCommandLineOptions.h"
 #include "player/TInterruptSignals.h"
 #include "player/TProgressMeter.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -31,11 +30,6 @@ const QString BatchOption = QStringLiteral("--export-batch");
 [[noreturn]] void Fail(const QString& message)
 {
     throw std::runtime_error(message.toStdString());
-}
-
-void ShowError(std::FILE* err, const char* message)
-{
-    std::fprintf(err, "%s\n", ErrorLine(message).c_str());
 }
 
 std::pair<int, int> ParseRows(const QString& text)
@@ -227,8 +221,9 @@ std::vector<TExportBatchList::TRow> RowsToRun(const TCommandLineBatch::TArgument
 // The summary's lines in the order of the list.
 std::vector<TStudySummary::TRecording> Measured(std::vector<TExportBatchRunner::TOutcome> outcomes)
 {
-    std::sort(outcomes.begin(), outcomes.end(),
-              [](const TExportBatchRunner::TOutcome& a, const TExportBatchRunner::TOutcome& b) { return a.Row < b.Row; });
+    std::sort(
+        outcomes.begin(), outcomes.end(),
+        [](const TExportBatchRunner::TOutcome& a, const TExportBatchRunner::TOutcome& b) { return a.Row < b.Row; });
     std::vector<TStudySummary::TRecording> recordings;
     for (const TExportBatchRunner::TOutcome& outcome : outcomes) {
         if (outcome.Study.Measures)
@@ -309,78 +304,53 @@ QString TCommandLineBatch::Duration(qint64 seconds)
 
 int TCommandLineBatch::Run(const QStringList& arguments, const QString& settingsPath, std::FILE* out, std::FILE* err)
 {
-    std::vector<TExportBatchList::TRow> rows;
-    TEnvironmentSettings settings;
-    TArguments parsed;
-    try {
-        parsed = Parse(arguments);
-    } catch (const std::exception& e) {
-        ShowError(err, e.what());
-        std::fprintf(err, "\n%s", qPrintable(Usage()));
-        return 2;
-    }
-    try {
-        rows = RowsToRun(parsed, {parsed.List, settingsPath});
-    } catch (const std::exception& e) {
-        ShowError(err, e.what());
-        return 2;
-    }
-    try {
-        TMrudList mruds;
-        TSettingsFile(settingsPath).Read(settings, mruds);
-    } catch (const std::exception& e) {
-        ShowError(err, e.what());
-        return 1;
-    }
-    TBatchProgress progress(err);
-    int done = 0;
-    int skipped = 0;
-    int failed = 0;
-    int warned = 0;
-    const auto onFinished = [&](const TExportBatchRunner::TOutcome& outcome) {
-        failed += outcome.Error.isEmpty() ? 0 : 1;
-        done += outcome.Error.isEmpty() && !outcome.Result.Cancelled ? 1 : 0;
-        skipped += outcome.Error.isEmpty() && outcome.Study.Skipped() ? 1 : 0;
-        warned += outcome.Result.Warnings.isEmpty() ? 0 : 1;
-        progress.Print(out, OutcomeLine(outcome));
-        for (const QString& warning : outcome.Result.Warnings)
-            progress.Print(out, QStringLiteral("Row %1 warning: %2").arg(outcome.Row).arg(warning));
-    };
-    TExportBatchRunner batch(settings, parsed.Jobs, rows,
-                             {.SettingsPath = settingsPath,
-                              .List = parsed.List,
-                              .SkipDone = parsed.SkipDone,
-                              .Measure = !parsed.Summary.isEmpty()});
-    batch.OnFinished = onFinished;
-    TJobReporter reporter([&](qint64 frames, qint64 total) { progress.Show(frames, total); },
-                          [] { return TInterruptSignals::Received() != 0; });
-    batch.Run(reporter);
-    progress.End();
-    const int interrupted = TInterruptSignals::Received();
-    std::fprintf(out, "%d of %zu exports done%s, %d failed%s.\n", done, rows.size(),
-                 skipped > 0 ? qPrintable(QStringLiteral(" (%1 skipped as done before)").arg(skipped)) : "", failed,
-                 interrupted ? ", the rest stopped" : "");
-    if (interrupted)
-        return 128 + interrupted;
-    if (!parsed.Summary.isEmpty()) {
+    const auto runRows = [&](const TArguments& parsed) {
+        std::vector<TExportBatchList::TRow> rows;
         try {
+            rows = RowsToRun(parsed, {parsed.List, settingsPath});
+        } catch (const std::exception& e) {
+            TCommandLineFrontEnd::ShowError(err, e.what());
+            return TCommandLineFrontEnd::BadArguments;
+        }
+        const TEnvironmentSettings settings = TCommandLineFrontEnd::ReadSettings(settingsPath);
+        TBatchProgress progress(err);
+        int done = 0;
+        int skipped = 0;
+        int failed = 0;
+        int warned = 0;
+        const auto onFinished = [&](const TExportBatchRunner::TOutcome& outcome) {
+            failed += outcome.Error.isEmpty() ? 0 : 1;
+            done += outcome.Error.isEmpty() && !outcome.Result.Cancelled ? 1 : 0;
+            skipped += outcome.Error.isEmpty() && outcome.Study.Skipped() ? 1 : 0;
+            warned += outcome.Result.Warnings.isEmpty() ? 0 : 1;
+            progress.Print(out, OutcomeLine(outcome));
+            for (const QString& warning : outcome.Result.Warnings)
+                progress.Print(out, QStringLiteral("Row %1 warning: %2").arg(outcome.Row).arg(warning));
+        };
+        TExportBatchRunner batch(settings, parsed.Jobs, rows,
+                                 {.SettingsPath = settingsPath,
+                                  .List = parsed.List,
+                                  .SkipDone = parsed.SkipDone,
+                                  .Measure = !parsed.Summary.isEmpty()});
+        batch.OnFinished = onFinished;
+        TJobReporter reporter =
+            TCommandLineFrontEnd::Reporter([&](qint64 frames, qint64 total) { progress.Show(frames, total); });
+        batch.Run(reporter);
+        progress.End();
+        const int interrupted = TInterruptSignals::Received();
+        std::fprintf(out, "%d of %zu exports done%s, %d failed%s.\n", done, rows.size(),
+                     skipped > 0 ? qPrintable(QStringLiteral(" (%1 skipped as done before)").arg(skipped)) : "", failed,
+                     interrupted ? ", the rest stopped" : "");
+        if (interrupted)
+            return TCommandLineFrontEnd::InterruptedExitCode();
+        if (!parsed.Summary.isEmpty()) {
             const std::vector<TStudySummary::TRecording> recordings = Measured(batch.Result());
             TStudySummary::Save(recordings, parsed.Summary, SummaryInputs(parsed.List, rows, settingsPath));
             std::fprintf(out, "Wrote the summary of %zu recordings to %s\n", recordings.size(),
                          qPrintable(parsed.Summary));
-        } catch (const std::exception& e) {
-            ShowError(err, e.what());
-            return 1;
         }
-    }
-    return failed > 0 ? 1 : warned > 0 ? TCommandLineExport::PartialExitCode : 0;
-}
-
-int TCommandLineBatch::Main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    TInterruptSignals::Install();
-    return Run(QGuiApplication::arguments().mid(1), TSettingsFile::DefaultPath(), stdout, stderr);
+        return failed > 0 ? TCommandLineFrontEnd::Failed : warned > 0 ? TCommandLineFrontEnd::PartialExitCode : 0;
+    };
+    return TCommandLineFrontEnd::Run<TArguments>(arguments, err, &Parse, &TCommandLineFrontEnd::UsageHint<&Usage>,
+                                                 runRows);
 }

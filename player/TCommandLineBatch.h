@@ -39,6 +39,4 @@ public:
     // refused, 128 + the signal when SIGINT or SIGTERM stopped the rows (a
     // video stopped leaves no file; no summary is written).
     static int Run(const QStringList& arguments, const QString& settingsPath, std::FILE* out, std::FILE* err);
-    // For main(), before any application object exists: needs no display.
-    static int Main(int argc, char** argv);
 };

@@ -29,26 +29,18 @@ public:
     // "[#####.....]  50% (150/300)" for `done` of `total` frames.
     static QString ProgressBar(int done, int total, int width = 30);
 
-    // The exit code of a job that wrote its file from a recording or a video
-    // read only in part; its warnings say what is missing.
-    static constexpr int PartialExitCode = 3;
-    // Each warning on a line of its own, after "Warning: ".
-    static void ShowWarnings(std::FILE* err, const QStringList& warnings);
-
     // Runs the export that the arguments ask for with the settings file at
     // `settingsPath`: the progress bar, warnings and "Error: %s" go to `err`,
     // the file written to `out`. Returns the exit code: 0 done, 1 failed, 2
-    // bad arguments, 3 done from damaged input (PartialExitCode), 128 + the
+    // bad arguments, 3 done from damaged input (TCommandLineFrontEnd::PartialExitCode), 128 + the
     // signal when a signal stopped it (TInterruptSignals; the file then holds
     // the frames written so far).
     static int Run(const QStringList& arguments, const QString& settingsPath, std::FILE* out, std::FILE* err);
 
     // Makes a job that writes a video with the settings, runs it with the reporter and gives what it wrote.
-    using TVideoJob = std::function<TExportEngine::TResult(const TEnvironmentSettings& settings, TJobReporter& reporter)>;
+    using TVideoJob =
+        std::function<TExportEngine::TResult(const TEnvironmentSettings& settings, TJobReporter& reporter)>;
     // Runs such a job as Run runs the export, once its arguments are read:
     // the same progress, messages and exit codes.
     static int RunVideoJob(const TVideoJob& job, const QString& settingsPath, std::FILE* out, std::FILE* err);
-    // For main(), before any application object exists: needs no display.
-    // Installs the signal handlers of TInterruptSignals.
-    static int Main(int argc, char** argv);
 };

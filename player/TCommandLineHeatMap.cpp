@@ -3,23 +3,11 @@
 #include "core/TGroupHeatMapJob.h"
 #include "core/THeatMapJob.h"
 #include "core/TOptionParser.h"
-#include "core/TSettingsFile.h"
-#include "eyedata/ErrorLine.h"
-#include "player/TCommandLineExport.h"
+#include "player/TCommandLineFrontEnd.h"
 #include "player/TCommandLineOptions.h"
-#include "player/TInterruptSignals.h"
-
-#include <QGuiApplication>
 
 namespace {
-
 const QString HeatMapOption = QStringLiteral("--heatmap");
-
-void ShowError(std::FILE* err, const char* message)
-{
-    std::fprintf(err, "%s\n", ErrorLine(message).c_str());
-}
-
 } // namespace
 
 const std::vector<TOption<THeatMapOptions>>& TCommandLineHeatMap::Options()
@@ -44,26 +32,21 @@ THeatMapOptions TCommandLineHeatMap::Parse(const QStringList& arguments)
 
 QString TCommandLineHeatMap::Usage()
 {
-    const TOptionParser::TDeclarations options = TOptionParser::Declarations(Options());
-    return TOptionParser::Synopsis(QStringLiteral("Usage: vistrel"), options) +
-           QStringLiteral("\n"
-                          "\n"
-                          "Writes a heat map of where the gaze rested as a PNG picture: the background at\n"
-                          "the player size or --size, the density of gaze over it in the viridis\n"
-                          "colours, and a colour bar whose scale is in milliseconds of gaze per square\n"
-                          "pixel.\n"
-                          "Several recordings, or lists of them, make one map of the group: each\n"
-                          "participant weighs the same, the scale in percent of a participant's gaze per\n"
-                          "square pixel, unless --pooled. With --minus, the map shows the first group\n"
-                          "minus the second: red where the first looked more, blue where less.\n"
-                          "\n") +
-           TOptionParser::Lines(options, TCommandLineOptions::Names()) +
-           QStringLiteral("\n"
-                          "The exit code is 3 when the picture was written from a recording or video\n"
-                          "that could be read only in part (the warnings say what is missing).\n"
-                          "Ctrl+C (or SIGTERM, SIGHUP, SIGQUIT, SIGPIPE) before the picture is written\n"
-                          "stops without writing it (exit code 128 + the signal); a second Ctrl+C stops\n"
-                          "at once, dropping a picture being written.\n");
+    return TCommandLineFrontEnd::Usage(
+        TOptionParser::Declarations(Options()),
+        QStringLiteral("Writes a heat map of where the gaze rested as a PNG picture: the background at\n"
+                       "the player size or --size, the density of gaze over it in the viridis\n"
+                       "colours, and a colour bar whose scale is in milliseconds of gaze per square\n"
+                       "pixel.\n"
+                       "Several recordings, or lists of them, make one map of the group: each\n"
+                       "participant weighs the same, the scale in percent of a participant's gaze per\n"
+                       "square pixel, unless --pooled. With --minus, the map shows the first group\n"
+                       "minus the second: red where the first looked more, blue where less.\n"),
+        QStringLiteral("The exit code is 3 when the picture was written from a recording or video\n"
+                       "that could be read only in part (the warnings say what is missing).\n"
+                       "Ctrl+C (or SIGTERM, SIGHUP, SIGQUIT, SIGPIPE) before the picture is written\n"
+                       "stops without writing it (exit code 128 + the signal); a second Ctrl+C stops\n"
+                       "at once, dropping a picture being written.\n"));
 }
 
 namespace {
@@ -71,7 +54,7 @@ namespace {
 int Interrupted(std::FILE* err)
 {
     std::fprintf(err, "Interrupted; no heat map written.\n");
-    return 128 + TInterruptSignals::Received();
+    return TCommandLineFrontEnd::InterruptedExitCode();
 }
 
 const char* PointsName(const THeatMapOptions& options)
@@ -97,8 +80,8 @@ int RunSingle(const THeatMapOptions& options, const TEnvironmentSettings& settin
                           "alone.\n");
     std::fprintf(out, "Wrote the heat map of %d %s (sigma %s px) to %s\n", result.Points, PointsName(options),
                  qPrintable(SigmaText(result.Sigma)), qPrintable(result.FileName));
-    TCommandLineExport::ShowWarnings(err, result.Warnings);
-    return result.Warnings.isEmpty() ? 0 : TCommandLineExport::PartialExitCode;
+    TCommandLineFrontEnd::ShowWarnings(err, result.Warnings);
+    return result.Warnings.isEmpty() ? 0 : TCommandLineFrontEnd::PartialExitCode;
 }
 
 int RunGroup(const THeatMapOptions& options, const TEnvironmentSettings& settings, const QString& settingsPath,
@@ -127,32 +110,12 @@ int RunGroup(const THeatMapOptions& options, const TEnvironmentSettings& setting
 
 int TCommandLineHeatMap::Run(const QStringList& arguments, const QString& settingsPath, std::FILE* out, std::FILE* err)
 {
-    THeatMapOptions options;
-    try {
-        options = Parse(arguments);
-    } catch (const std::exception& e) {
-        ShowError(err, e.what());
-        std::fprintf(err, "\n%s", qPrintable(Usage()));
-        return 2;
-    }
-    try {
-        TEnvironmentSettings settings;
-        TMrudList mruds;
-        TSettingsFile(settingsPath).Read(settings, mruds);
-        TJobReporter reporter({}, [] { return TInterruptSignals::Received() != 0; });
+    const auto draw = [&](const THeatMapOptions& options) {
+        const TEnvironmentSettings settings = TCommandLineFrontEnd::ReadSettings(settingsPath);
+        TJobReporter reporter = TCommandLineFrontEnd::Reporter();
         return options.IsGroup() ? RunGroup(options, settings, settingsPath, reporter, out, err)
                                  : RunSingle(options, settings, settingsPath, reporter, out, err);
-    } catch (const std::exception& e) {
-        ShowError(err, e.what());
-        return 1;
-    }
-}
-
-int TCommandLineHeatMap::Main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    TInterruptSignals::Install();
-    return Run(QGuiApplication::arguments().mid(1), TSettingsFile::DefaultPath(), stdout, stderr);
+    };
+    return TCommandLineFrontEnd::Run<THeatMapOptions>(arguments, err, &Parse, &TCommandLineFrontEnd::UsageHint<&Usage>,
+                                                      draw);
 }

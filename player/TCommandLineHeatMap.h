@@ -27,7 +27,4 @@ public:
     // `out`. Returns the exit code: 0 done, 1 failed, 2 bad arguments, 128 +
     // the signal when SIGINT or SIGTERM stopped it before the file was written.
     static int Run(const QStringList& arguments, const QString& settingsPath, std::FILE* out, std::FILE* err);
-    // For main(), before any application object exists: needs no display.
-    // Installs the handlers of SIGINT and SIGTERM.
-    static int Main(int argc, char** argv);
 };

@@ -25,7 +25,4 @@ public:
     // `settingsPath`, as --export writes its video: the same progress,
     // messages and exit codes.
     static int Run(const QStringList& arguments, const QString& settingsPath, std::FILE* out, std::FILE* err);
-    // For main(), before any application object exists: needs no display.
-    // Installs the handlers of SIGINT and SIGTERM.
-    static int Main(int argc, char** argv);
 };

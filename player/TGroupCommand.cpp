@@ -4,12 +4,32 @@
 #include "core/TSwarmComposer.h"
 #include "core/TSwarmOptions.h"
 #include "menus/TUserDialogs.h"
+#include "player/TImage32.h"
 
 #include <QFileInfo>
 
-TGroupCommand::TGroupCommand(const TEnvironmentSettings& settings) : FSettings(settings) {}
+TGroupCommand::TGroupCommand(const TEnvironmentSettings& settings, TImage32& pictureControl)
+    : FSettings(settings), FPictureControl(pictureControl)
+{
+}
 
 TGroupCommand::~TGroupCommand() = default;
+
+bool TGroupCommand::Execute(const std::function<void()>& closeOpen)
+{
+    try {
+        const std::optional<TChoice> choice = Choose();
+        if (!choice)
+            return false;
+        std::unique_ptr<TGroupSession> group = Read(*choice);
+        closeOpen();
+        Open(std::move(group), choice->List);
+        return true;
+    } catch (const std::exception& e) {
+        TUserDialogs::ShowError(e);
+        return false;
+    }
+}
 
 std::optional<TGroupCommand::TChoice> TGroupCommand::Choose()
 {
@@ -50,9 +70,12 @@ void TGroupCommand::Close()
     FGroup.reset();
 }
 
-QSize TGroupCommand::PlayerSize() const
+TRecordingParameters TGroupCommand::Shown() const
 {
-    return FGroup->PlayerSize();
+    TRecordingParameters shown;
+    shown.EyedatFilename = FList;
+    shown.PlayerSize = FGroup->PlayerSize();
+    return shown;
 }
 
 TPlaybackController::TTimeline TGroupCommand::Timeline() const
@@ -63,6 +86,12 @@ TPlaybackController::TTimeline TGroupCommand::Timeline() const
 void TGroupCommand::Draw(QImage& picture, int time)
 {
     FComposer->Draw(picture, time, FGroup->VideoFrameAt(time));
+}
+
+void TGroupCommand::Show(QImage& picture, int time)
+{
+    Draw(picture, time);
+    FPictureControl.ExchangeBitmap(picture);
 }
 
 void TGroupCommand::SettingsChanged()

@@ -1,7 +1,6 @@
 #include "player/TMainForm.h"
 
 #include "core/TExportJob.h"
-#include "core/TGroupSession.h"
 #include "dialogs/TFOpen.h"
 #include "dialogs/TFOptions.h"
 #include "dialogs/TFSave.h"
@@ -15,8 +14,10 @@
 #include "player/TGroupCommand.h"
 #include "player/THeatMapCommand.h"
 #include "player/TImage32.h"
+#include "player/TMrudMenu.h"
 #include "player/TPlayerKeys.h"
 #include "player/TPleaseWaitPanel.h"
+#include "player/TRecordingPicture.h"
 #include "player/TSaveAsRunner.h"
 #include "player/TStatusPanels.h"
 #include "player/TTransportBar.h"
@@ -28,9 +29,7 @@
 #include "timeline/TTimeRuler.h"
 #include "video/TAviWriter.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QMenu>
 #include <QScreen>
 #include <QTimer>
 
@@ -58,7 +57,10 @@ TMainForm::TMainForm(const QString& settingsDirectory, QWidget* parent)
     CreateControls(this, *this, FPlayback);
     Image32->OnMouseMove = [this](int x, int y) { Image32MouseMove(x, y); };
     CreatePleaseWait();
-    CreatePopupMenus(Image32, TimeRuler, [this](int tag) { SetScreenSizeClick(tag); });
+    CreatePopupMenus(Image32, TimeRuler, [this](int tag) {
+        if (const std::optional<QSize> size = TWindowMode::ResolutionSize(tag))
+            SetPlayerSize(size->width(), size->height());
+    });
     const TPlayerActions& actions = *this;
     FKeys = std::make_unique<TPlayerKeys>(this, actions, FPlayback, [this](int key) { return MoveCalibration(key); });
     BuildMainMenu(this);
@@ -70,11 +72,9 @@ TMainForm::TMainForm(const QString& settingsDirectory, QWidget* parent)
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
     CreateDialogs();
-    FCalibration = std::make_unique<TCalibrationCommand>(*Image32, FSession, FPlayback,
-                                                         [this](QImage& picture, int frame, int index) {
-                                                             DrawBackground(picture, frame);
-                                                             DrawEyedat(picture, index, true);
-                                                         });
+    FCalibration = std::make_unique<TCalibrationCommand>(
+        *Image32, FSession, FPlayback,
+        [this](QImage& picture, int frame, int index) { FPicture->DrawFrame(picture, frame, index); });
     SetRecordingControls(false);
     // Options are available at start-up, but no longer once a recording has been closed.
     ToolsEnvironentOptionsAction->setEnabled(true);
@@ -97,8 +97,7 @@ void TMainForm::ConnectHandlers()
         {FileCloseAction, &TMainForm::FileCloseActionExecute},
         {ToolsCalibrateEyedatAction, &TMainForm::ToolsCalibrateEyedatActionExecute},
         {ToolsEnvironentOptionsAction, &TMainForm::ToolsEnvironentOptionsActionExecute},
-        {ToolsShowFixationsAction, &TMainForm::ToolsShowFixationsActionExecute},
-        {ToolsHeatMapAction, &TMainForm::ToolsHeatMapActionExecute},
+        {ToolsShowFixationsAction, &TMainForm::Redraw},
         {HelpTopicsAction, &TMainForm::HelpTopicsActionExecute},
         {HelpAboutAction, &TMainForm::HelpAboutActionExecute},
         {PlayAction, &TMainForm::PlayActionExecute},
@@ -110,6 +109,7 @@ void TMainForm::ConnectHandlers()
     for (const auto& [action, handler] : handlers)
         connect(action, &QAction::triggered, this, handler);
     connect(FileExitAction, &QAction::triggered, this, &QWidget::close);
+    connect(ToolsHeatMapAction, &QAction::triggered, this, [this] { FHeatMap->Execute(); });
     connect(Timer.get(), &TThreadedTimer::Timer, this, &TMainForm::TimerTimer);
     connect(&FPlayback, &TPlaybackController::FrameDue, this, &TMainForm::TimeRulerChange);
     connect(&FPlayback, &TPlaybackController::RunningChanged, this, &TMainForm::PlayStateChanged);
@@ -122,7 +122,8 @@ void TMainForm::CreatePleaseWait()
 {
     PPleaseWait = new TPleaseWaitPanel(Image32);
     FSaveAs = std::make_unique<TSaveAsRunner>(*PPleaseWait);
-    connect(FSaveAs.get(), &TSaveAsRunner::RunningChanged, this, &TMainForm::SetCommandsForExport);
+    connect(FSaveAs.get(), &TSaveAsRunner::RunningChanged, this,
+            [this](bool running) { SetCommandsForExport(running); });
     connect(FSaveAs.get(), &TSaveAsRunner::Done, StatusBar, &TStatusPanels::ShowNotice);
 }
 
@@ -134,20 +135,20 @@ void TMainForm::CreateDialogs()
     connect(FOptions, &TFOptions::HelpRequested, this, openHelp);
     FOpen = new TFOpen(this);
     connect(FOpen, &TFOpen::HelpRequested, this, openHelp);
+    TPlayerActions& actions = *this;
+    FMrudMenu = std::make_unique<TMrudMenu>(FMruds, actions, *FOpen, [this](QAction* e) { MRUDActionExecute(e); });
     FAbout = new TFAbout(this);
     FSave = new TFSave(*AviWriter, FSession.Parameters(), FPlayback, this);
     connect(FSave, &TFSave::HelpRequested, this, openHelp);
     FHeatMap = std::make_unique<THeatMapCommand>(*this, FSession, FPlayback, FSettings, FSettingsPath);
-    FGroup = std::make_unique<TGroupCommand>(FSettings);
-    FAois = new TAoiCommand(*this, *Image32, FSession, FPlayback, FSettings, FSettingsPath, [this] {
-        if (RecordingOpen())
-            Redraw();
-    });
-    // After Close and its separator, wherever other commands have put them.
-    FAois->AddToMenus(*FMenuManager, FFileRoot, int(FFileRoot->actions().indexOf(FileCloseAction)) + 2, FToolsRoot, 4);
+    FGroup = std::make_unique<TGroupCommand>(FSettings, *Image32);
+    FAois = new TAoiCommand(*this, *Image32, FSession, FPlayback, FSettings, FSettingsPath, [this] { Redraw(); });
+    FAois->AddToMenus(*FMenuManager, FFileRoot, FileCloseAction, FToolsRoot, 4);
+    FPicture = std::make_unique<TRecordingPicture>(FSession, FSettings, *ToolsShowFixationsAction, *FAois,
+                                                   *JvToolBar1->DiameterImage32);
 }
 
-// ---------------------------------------------------------------- settings
+// ---------------------------------------------------------------- start-up, settings and closing
 
 void TMainForm::FormActivate()
 {
@@ -155,7 +156,7 @@ void TMainForm::FormActivate()
         return;
     FActivated = true;
     LoadSettings();
-    RebuildMRUDMenu();
+    FMrudMenu->Rebuild();
 }
 
 void TMainForm::changeEvent(QEvent* event)
@@ -172,30 +173,32 @@ void TMainForm::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, [this] { FormActivate(); });
 }
 
-void TMainForm::RebuildMRUDMenu()
+void TMainForm::closeEvent(QCloseEvent* event)
 {
-    TPlayerActions::RebuildMRUDMenu(FMruds, [this](QAction* entry) { MRUDActionExecute(entry); });
+    if (!FAois->MayDiscard()) {
+        event->ignore();
+        return;
+    }
+    // A running Save As stops after its current frame and removes what it wrote.
+    FSaveAs->CancelAndWait();
+    HelpSystem.SetActive(false);
+    CloseRecording();
+    QMainWindow::closeEvent(event);
 }
 
 void TMainForm::AddMRUD(const QString& directory)
 {
-    if (FMruds.Add(directory))
-        RebuildMRUDMenu();
+    FMrudMenu->Add(directory);
 }
 
 void TMainForm::ClearMruds()
 {
-    FMruds.Clear();
-    RebuildMRUDMenu();
+    FMrudMenu->Clear();
 }
 
 void TMainForm::MRUDActionExecute(QAction* sender)
 {
-    const QString directory = sender->data().toString();
-    TRecordingParameters entries = FOpen->Parameters();
-    entries.EyedatFilename = entries.AVIVideoFilename = entries.BitmapFilename = directory;
-    FOpen->SetParameters(entries);
-    FileOpenAction->trigger();
+    FMrudMenu->Choose(*sender);
 }
 
 void TMainForm::ToolsEnvironentOptionsActionExecute()
@@ -206,14 +209,7 @@ void TMainForm::ToolsEnvironentOptionsActionExecute()
     FSettings = FOptions->Settings();
     SaveSettings();
     FGroup->SettingsChanged();
-    if (RecordingOpen())
-        Redraw();
-}
-
-void TMainForm::ToolsShowFixationsActionExecute()
-{
-    if (RecordingOpen())
-        Redraw();
+    Redraw();
 }
 
 void TMainForm::HelpTopicsActionExecute()
@@ -238,8 +234,7 @@ void TMainForm::SetRecordingControls(bool on)
     setWindowTitle(ProgramCaption);
     Image32->Fill(QColor(127, 127, 127));
     StatusBar->Clear();
-    FDiameterBmp.fill(palette().color(QPalette::Button));
-    ShowDiameterImage();
+    FPicture->ClearDiameter(palette().color(QPalette::Button));
 }
 
 // ---------------------------------------------------------------- calibration
@@ -257,27 +252,7 @@ void TMainForm::ToolsCalibrateEyedatActionExecute()
         Redraw();
 }
 
-// ---------------------------------------------------------------- events
-
-void TMainForm::closeEvent(QCloseEvent* event)
-{
-    if (!FAois->MayDiscard()) {
-        event->ignore();
-        return;
-    }
-    // A running Save As stops after its current frame and removes what it wrote.
-    FSaveAs->CancelAndWait();
-    HelpSystem.SetActive(false);
-    CloseRecording();
-    QMainWindow::closeEvent(event);
-}
-
 // ---------------------------------------------------------------- opening
-
-bool TMainForm::RecordingOpen() const
-{
-    return FPlayback.Loaded();
-}
 
 void TMainForm::FileOpenActionExecute()
 {
@@ -303,12 +278,8 @@ void TMainForm::OpenRecording()
     try {
         CloseRecording();
         FSession.SetParameters(FOpen->Parameters());
-        UpdateCaption(PausedState);
-        UpdatePlayAction(PausedState);
-        AddMRUD(TMrudList::DirectoryOf(FSession.Parameters().EyedatFilename));
-        SaveSettings();
+        StartOpening(FSession.Parameters());
         LoadEyedat();
-        FTmpBmp = std::make_unique<QImage>(FSession.Parameters().PlayerSize, QImage::Format_RGB32);
         try {
             FSession.OpenBackground();
         } catch (const std::exception& e) {
@@ -327,19 +298,19 @@ void TMainForm::OpenRecording()
     }
 }
 
+void TMainForm::StartOpening(const TRecordingParameters& shown)
+{
+    UpdateCaption(PausedState);
+    UpdatePlayAction(PausedState);
+    AddMRUD(TMrudList::DirectoryOf(shown.EyedatFilename));
+    SaveSettings();
+    SetPlayerSize(shown.PlayerSize.width(), shown.PlayerSize.height());
+    FTmpBmp = std::make_unique<QImage>(shown.PlayerSize, QImage::Format_RGB32);
+}
+
 void TMainForm::LoadEyedat()
 {
-    const QSize playerSize = FSession.Parameters().PlayerSize;
-    SetPlayerSize(playerSize.width(), playerSize.height());
-    PPleaseWait->ShowPleaseWait(QStringLiteral("Reading Eyedat file, please wait."));
-    QCoreApplication::processEvents();
-    try {
-        FSession.OpenEyedata();
-    } catch (...) {
-        PPleaseWait->hide();
-        throw;
-    }
-    PPleaseWait->hide();
+    PPleaseWait->ShowWhile(QStringLiteral("Reading Eyedat file, please wait."), [this] { FSession.OpenEyedata(); });
 }
 
 void TMainForm::ShowOpened(const TPlaybackController::TTimeline& timeline, const TRecordingParameters& shown)
@@ -366,38 +337,18 @@ void TMainForm::CloseRecording()
 
 void TMainForm::FileOpenGroupActionExecute()
 {
-    // What is open stays open until the group has been read.
-    try {
-        const std::optional<TGroupCommand::TChoice> choice = FGroup->Choose();
-        if (!choice)
-            return;
-        std::unique_ptr<TGroupSession> group = TGroupCommand::Read(*choice);
-        CloseRecording();
-        FGroup->Open(std::move(group), choice->List);
+    if (FAois->MayDiscard() && FGroup->Execute([this] { CloseRecording(); }))
         OpenGroup();
-    } catch (const std::exception& e) {
-        TUserDialogs::ShowError(e);
-    }
 }
 
 // The group plays with the usual transport; what draws or exports a single
 // recording has none to work on.
 void TMainForm::OpenGroup()
 {
-    SetPlayerSize(FGroup->PlayerSize().width(), FGroup->PlayerSize().height());
-    FTmpBmp = std::make_unique<QImage>(FGroup->PlayerSize(), QImage::Format_RGB32);
-    UpdateCaption(PausedState);
-    UpdatePlayAction(PausedState);
-    TRecordingParameters shown;
-    shown.EyedatFilename = FGroup->ListFile();
-    ShowOpened(FGroup->Timeline(), shown);
+    StartOpening(FGroup->Shown());
+    ShowOpened(FGroup->Timeline(), FGroup->Shown());
     for (QAction* action : {FileSaveAsAction, ToolsCalibrateEyedatAction, ToolsHeatMapAction})
         action->setEnabled(false);
-}
-
-QString TMainForm::OpenFileName() const
-{
-    return FGroup->IsOpen() ? FGroup->ListFile() : FSession.Parameters().EyedatFilename;
 }
 
 void TMainForm::FileCloseActionExecute()
@@ -411,12 +362,6 @@ void TMainForm::SetPlayerSize(int Width, int Height)
     if (FullscreenAction->isChecked())
         FullscreenAction->trigger();
     FWindowMode->SetPlayerSize(QSize(Width, Height), ScreenSize());
-}
-
-void TMainForm::SetScreenSizeClick(int tag)
-{
-    if (const std::optional<QSize> size = TWindowMode::ResolutionSize(tag))
-        SetPlayerSize(size->width(), size->height());
 }
 
 void TMainForm::FullscreenActionExecute()
@@ -445,48 +390,6 @@ void TMainForm::FileSaveAsActionExecute()
     FSaveAs->Start(FSession, request);
 }
 
-// ---------------------------------------------------------------- heat map
-
-void TMainForm::ToolsHeatMapActionExecute()
-{
-    FHeatMap->Execute();
-}
-
-void TMainForm::SetCommandsForExport(bool running)
-{
-    // Commands that would change the recording or its calibration under a
-    // running export, or start a second one, wait for it to end.
-    for (QAction* action :
-         {FileOpenAction, FileOpenGroupAction, FileCloseAction, FileSaveAsAction, ToolsCalibrateEyedatAction})
-        action->setEnabled(!running);
-    FMRUDSubRoot->setEnabled(!running);
-}
-
-// ---------------------------------------------------------------- composition
-
-TCompositionInput TMainForm::CompositionInput() const
-{
-    TCompositionInput input = FSession.CompositionInput(FSettings, ToolsShowFixationsAction->isChecked());
-    input.Aois = FAois->Shown();
-    return input;
-}
-
-void TMainForm::DrawBackground(QImage& picture, int frame)
-{
-    FComposer.DrawBackground(picture, frame, CompositionInput());
-}
-
-void TMainForm::DrawEyedat(QImage& picture, int index, bool drawPupil)
-{
-    FComposer.DrawEyedat(picture, index, CompositionInput(), &FDiameterBmp, drawPupil);
-    ShowDiameterImage();
-}
-
-void TMainForm::ShowDiameterImage()
-{
-    JvToolBar1->DiameterImage32->SetBitmap(FDiameterBmp);
-}
-
 // ---------------------------------------------------------------- playback
 
 void TMainForm::PlayStateChanged(bool running)
@@ -500,14 +403,12 @@ void TMainForm::TimerTimer()
 {
     const TPlaybackController::TTick tick = FPlayback.Tick();
     if (FGroup->IsOpen()) {
-        FGroup->Draw(*FTmpBmp, tick.Time);
-        Image32->ExchangeBitmap(*FTmpBmp);
+        FGroup->Show(*FTmpBmp, tick.Time);
     } else if (ToolsCalibrateEyedatAction->isChecked()) {
         // The calibration picture is composed for the time shown instead.
         FCalibration->Paint();
     } else {
-        DrawBackground(*FTmpBmp, FSession.VideoFrameAt(tick.Time, FPlayback.VideoOffset()));
-        DrawEyedat(*FTmpBmp, tick.SampleIndex, true);
+        FPicture->Draw(*FTmpBmp, tick.Time, tick.SampleIndex, FPlayback.VideoOffset());
         Image32->ExchangeBitmap(*FTmpBmp);
     }
     UpdateStatusBar(tick.SampleIndex, tick.Time);
@@ -515,6 +416,8 @@ void TMainForm::TimerTimer()
 
 void TMainForm::Redraw()
 {
+    if (!RecordingOpen())
+        return;
     try {
         TimerTimer();
     } catch (const std::exception& e) {
@@ -530,7 +433,8 @@ void TMainForm::UpdateStatusBar(int index, int time)
 
 void TMainForm::UpdateCaption(const QString& state)
 {
-    setWindowTitle(QStringLiteral("Vistrel - ") + OpenFileName() + state);
+    const QString name = FGroup->IsOpen() ? FGroup->ListFile() : FSession.Parameters().EyedatFilename;
+    setWindowTitle(QStringLiteral("Vistrel - ") + name + state);
 }
 
 void TMainForm::UpdatePlayAction(const QString& state)
@@ -564,8 +468,7 @@ void TMainForm::Image32MouseMove(int x, int y)
 
 void TMainForm::TimeRulerChange()
 {
-    if (RecordingOpen())
-        Redraw();
+    Redraw();
 }
 
 void TMainForm::TimeRulerAviMove()
@@ -575,8 +478,7 @@ void TMainForm::TimeRulerAviMove()
 
 void TMainForm::TimeRulerAviChange()
 {
-    if (RecordingOpen())
-        Redraw();
+    Redraw();
 }
 
 void TMainForm::RangeSelectMenuItemClick()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/TFrameComposer.h"
 #include "core/TPlaybackController.h"
 #include "core/TRecordingSession.h"
 #include "menus/TBCImageList.h"
@@ -24,15 +23,18 @@ class TFOptions;
 class TFSave;
 class TGroupCommand;
 class THeatMapCommand;
+class TMrudMenu;
 class TPleaseWaitPanel;
-class TSaveAsRunner;
 class TPlayerKeys;
+class TRecordingPicture;
+class TSaveAsRunner;
 class TThreadedTimer;
 struct TCommandLineOptions;
 
 // The player's main window: opens one recording at a time and shows it as its
-// playback controller goes, composing each frame over the chosen background.
-// Its commands, controls and settings are its own members (TPlayerActions,
+// playback controller goes, composing each frame over the chosen background
+// (TRecordingPicture), or a group of them (TGroupCommand). Its commands,
+// controls and settings are its own members (TPlayerActions,
 // TMainFormControls, TPlayerSettings); their handlers are here.
 class TMainForm : public QMainWindow, private TPlayerActions, private TMainFormControls, private TPlayerSettings
 {
@@ -49,7 +51,7 @@ public:
     // The open recording, its files and sizes as they were when it was opened.
     const TRecordingSession& Session() const { return FSession; }
     const TPlaybackController& Playback() const { return FPlayback; }
-    bool RecordingOpen() const;
+    bool RecordingOpen() const { return FPlayback.Loaded(); }
     // The drawing and export settings in force, their file and the recent directories.
     using TPlayerSettings::Mruds;
     using TPlayerSettings::Settings;
@@ -63,7 +65,6 @@ public slots:
     void MRUDActionExecute(QAction* sender);
     void ClearMruds();
     void ToolsEnvironentOptionsActionExecute();
-    void ToolsShowFixationsActionExecute();
     bool MoveCalibration(int key);
 
     // Opening and closing.
@@ -99,32 +100,27 @@ private:
     void ConnectHandlers();
     void CreatePleaseWait();
     void CreateDialogs();
-    void RebuildMRUDMenu();
     void SetRecordingControls(bool on);
     void OpenRecording();
+    // The steps opening a recording and a group share: the caption, the recent
+    // directory, the window's size and the picture, at `shown`'s player size.
+    void StartOpening(const TRecordingParameters& shown);
     void LoadEyedat();
     void ShowOpened(const TPlaybackController::TTimeline& timeline, const TRecordingParameters& shown);
     void CloseRecording();
     void OpenGroup();
-    QString OpenFileName() const;
-    TCompositionInput CompositionInput() const;
-    void DrawBackground(QImage& picture, int frame);
-    void DrawEyedat(QImage& picture, int index, bool drawPupil);
-    void ShowDiameterImage();
-    // Runs a redraw outside the playback timer, showing what fails.
+    // Composes the time shown again, when anything is open, outside the
+    // playback timer, showing what fails.
     void Redraw();
     void PlayStateChanged(bool running);
     void UpdateStatusBar(int index, int time);
     void UpdateCaption(const QString& state);
     void UpdatePlayAction(const QString& state);
-    void SetScreenSizeClick(int tag);
     void FullscreenActionExecute();
     void ToolsCalibrateEyedatActionExecute();
     void FileSaveAsActionExecute();
-    void SetCommandsForExport(bool running);
     void HelpTopicsActionExecute();
     void HelpAboutActionExecute();
-    void ToolsHeatMapActionExecute();
 
     TRecordingSession FSession;
     TPlaybackController FPlayback;
@@ -150,7 +146,7 @@ private:
     std::unique_ptr<TPlayerKeys> FKeys;
     std::unique_ptr<TCalibrationCommand> FCalibration;
     TAoiCommand* FAois = nullptr; // owned by the window
-    TFrameComposer FComposer;
-    QImage FDiameterBmp{22, 22, QImage::Format_RGB32};
+    std::unique_ptr<TRecordingPicture> FPicture;
+    std::unique_ptr<TMrudMenu> FMrudMenu;
     bool FActivated = false;
 };

@@ -1,6 +1,5 @@
 #include "player/TPlayerActions.h"
 
-#include "core/TMrudList.h"
 #include "core/TPlaybackController.h"
 #include "menus/TBCImageList.h"
 #include "menus/TBCPopupMenu.h"
@@ -208,26 +207,6 @@ void TPlayerActions::CreatePopupMenus(QWidget* picture, QWidget* ruler,
                      [this, ruler](const QPoint& pos) { TimeRulerPopupMenu->Popup(ruler->mapToGlobal(pos)); });
 }
 
-void TPlayerActions::RebuildMRUDMenu(const TMrudList& directories, const std::function<void(QAction*)>& chosen)
-{
-    const QList<QAction*> old = FMRUDSubRoot->actions();
-    FMenuManager->ClearItems(FMRUDSubRoot);
-    qDeleteAll(old);
-    int position = 0;
-    for (const QString& directory : directories.Directories())
-        FMenuManager->AddMenuItem(FMRUDSubRoot, position++, CreateMRUDAction(directory, chosen));
-}
-
-QAction* TPlayerActions::CreateMRUDAction(const QString& directory, const std::function<void(QAction*)>& chosen)
-{
-    // Captions show "&" doubled so the directory reads as it is; the directory
-    // itself travels as the action's data.
-    auto* action = new QAction(QString(directory).replace(QLatin1Char('&'), QStringLiteral("&&")), FileMRUDsAction);
-    action->setData(directory);
-    QObject::connect(action, &QAction::triggered, FileMRUDsAction, [chosen, action] { chosen(action); });
-    return action;
-}
-
 void TPlayerActions::SetRecordingCommands(bool on)
 {
     for (QAction* action :
@@ -235,6 +214,14 @@ void TPlayerActions::SetRecordingCommands(bool on)
           ForwardAction, EndAction, FullscreenAction, ToolsEnvironentOptionsAction, ToolsHeatMapAction})
         action->setEnabled(on);
     MIResolution->setEnabled(on);
+}
+
+void TPlayerActions::SetCommandsForExport(bool running)
+{
+    for (QAction* action :
+         {FileOpenAction, FileOpenGroupAction, FileCloseAction, FileSaveAsAction, ToolsCalibrateEyedatAction})
+        action->setEnabled(!running);
+    FMRUDSubRoot->setEnabled(!running);
 }
 
 void TPlayerActions::ShowPlayCommand(bool paused)

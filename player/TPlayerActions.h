@@ -18,7 +18,6 @@ class QWidget;
 class TBCImageList;
 class TBCPopupMenu;
 class TMenuManager;
-class TMrudList;
 class TPlaybackController;
 
 // The window's commands, with their captions, hints and images, and the menu
@@ -39,10 +38,11 @@ public:
     void BuildMainMenu(QMainWindow* window);
     // The picture's popup menu (its resolutions reported by number) and the ruler's.
     void CreatePopupMenus(QWidget* picture, QWidget* ruler, const std::function<void(int)>& resolutionChosen);
-    // One entry per directory, newest first; an entry carries its directory as its data.
-    void RebuildMRUDMenu(const TMrudList& directories, const std::function<void(QAction*)>& chosen);
     // The commands that need a recording.
     void SetRecordingCommands(bool on);
+    // Commands that would change the recording or its calibration under a
+    // running export, or start a second one, wait for it to end.
+    void SetCommandsForExport(bool running);
     // Caption, hint and image of Play: the command the button runs next.
     void ShowPlayCommand(bool paused);
 
@@ -89,7 +89,6 @@ private:
     // Names a key of the window's own in the caption and the tool tip.
     void NameWindowKey(QAction* action, const QString& key);
     QAction* MakeAction(const QString& caption, const QString& hint, int image, bool enabled);
-    QAction* CreateMRUDAction(const QString& directory, const std::function<void(QAction*)>& chosen);
     void CreateSpeedActions(TPlaybackController& playback);
     void BuildSpeedMenu();
 

@@ -1,5 +1,6 @@
 #include "player/TPleaseWaitPanel.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,6 +72,19 @@ void TPleaseWaitPanel::Centre()
 {
     const QWidget* over = parentWidget();
     move((over->width() - width()) / 2, (over->height() - height()) / 2);
+}
+
+void TPleaseWaitPanel::ShowWhile(const QString& text, const std::function<void()>& work)
+{
+    ShowPleaseWait(text);
+    QCoreApplication::processEvents();
+    try {
+        work();
+    } catch (...) {
+        hide();
+        throw;
+    }
+    hide();
 }
 
 void TPleaseWaitPanel::SetProgress(qint64 done, qint64 total)

@@ -2,6 +2,8 @@
 
 #include <QFrame>
 
+#include <functional>
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -17,6 +19,8 @@ public:
     explicit TPleaseWaitPanel(QWidget* parent);
 
     void ShowPleaseWait(const QString& text, bool cancellable = false);
+    // Shows `text` while `work` runs on this thread, and hides whatever it does.
+    void ShowWhile(const QString& text, const std::function<void()>& work);
     void SetProgress(qint64 done, qint64 total);
 
 signals:

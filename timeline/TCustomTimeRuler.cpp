@@ -65,9 +65,11 @@ TCustomTimeRuler::TCustomTimeRuler(TPlaybackController& playback, QWidget* AOwne
 
     CreateButtons();
     for (void (TPlaybackController::*shown)() :
-         {&TPlaybackController::CurrentTimeChanged, &TPlaybackController::RangeChanged,
-          &TPlaybackController::VideoOffsetChanged, &TPlaybackController::TimelineChanged})
+         {&TPlaybackController::RangeChanged, &TPlaybackController::VideoOffsetChanged,
+          &TPlaybackController::TimelineChanged})
         connect(&FPlayback, shown, this, qOverload<>(&QWidget::update));
+    // Playing changes the time shown at every tick; the frame stays as it is.
+    connect(&FPlayback, &TPlaybackController::CurrentTimeChanged, this, [this] { update(contentsRect()); });
 }
 
 TCustomTimeRuler::~TCustomTimeRuler() = default;
@@ -168,10 +170,13 @@ TRulerPaintState TCustomTimeRuler::PaintState() const
     };
 }
 
-void TCustomTimeRuler::paintEvent(QPaintEvent*)
+void TCustomTimeRuler::paintEvent(QPaintEvent* event)
 {
     QPainter canvas(this);
-    drawFrame(&canvas);
+    const QRect client = contentsRect();
+    // A new time shown repaints the client area alone, under a frame that stays.
+    if (!client.contains(event->rect()))
+        drawFrame(&canvas);
 
     const TRulerPaintState state = PaintState();
     const TRulerPainter painter(state);
@@ -179,20 +184,20 @@ void TCustomTimeRuler::paintEvent(QPaintEvent*)
         FBase = painter.PaintBase();
         FBaseState = state;
     }
-    QImage strip = FBase;
+    canvas.setClipRect(client);
+    canvas.translate(client.topLeft());
+    canvas.save();
+    canvas.translate(-Geometry().Shift(), 0);
+    canvas.drawImage(0, 0, FBase);
     TRulerPainter::TRects rects;
-    painter.PaintOver(strip, rects);
+    painter.PaintOver(canvas, rects, FTexts);
+    canvas.restore();
     if (rects.AviRect)
         FAviRect = rects.AviRect;
     if (rects.LeftRangeRect)
         FLeftRangeRect = rects.LeftRangeRect;
     if (rects.RightRangeRect)
         FRightRangeRect = rects.RightRangeRect;
-
-    const QRect client = contentsRect();
-    canvas.setClipRect(client);
-    canvas.translate(client.topLeft());
-    canvas.drawImage(-Geometry().Shift(), 0, strip);
     if (FShowCurrentArrow)
         painter.PaintMarker(canvas);
 
@@ -218,12 +223,19 @@ void TCustomTimeRuler::keyPressEvent(QKeyEvent* event)
     QFrame::keyPressEvent(event);
     if (!isEnabled())
         return;
+    int direction = 0;
     if (event->key() == Qt::Key_Left)
-        FPlayback.ScrollTime(-FScrollChangeKeyDown);
+        direction = -1;
     else if (event->key() == Qt::Key_Right)
-        FPlayback.ScrollTime(FScrollChangeKeyDown);
+        direction = 1;
     else
         return;
+    // Over a recording a key steps whole samples: its period rounded to
+    // milliseconds would drift off them (at 60 Hz 17 ms steps skip a sample in 50).
+    if (FPlayback.Loaded())
+        FPlayback.StepSamples(direction);
+    else
+        FPlayback.ScrollTime(direction * FScrollChangeKeyDown);
     event->accept();
 }
 

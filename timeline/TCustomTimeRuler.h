@@ -2,6 +2,7 @@
 
 #include "timeline/TRulerGeometry.h"
 #include "timeline/TRulerPaintState.h"
+#include "timeline/TStaticTexts.h"
 
 #include <QImage>
 
@@ -42,6 +43,8 @@ public:
 
     uint16_t ScrollChangeButtons() const { return FScrollChangeButtons; }
     void SetScrollChangeButtons(uint16_t value) { FScrollChangeButtons = value; }
+    // The arrow keys' step in milliseconds while no recording is loaded; over
+    // one they step a sample.
     uint16_t ScrollChangeKeyDown() const { return FScrollChangeKeyDown; }
     void SetScrollChangeKeyDown(uint16_t value) { FScrollChangeKeyDown = value; }
     // Pixels per 2000 ms of scale.
@@ -153,4 +156,6 @@ private:
     // The strip's base layer and the state it was painted for.
     QImage FBase;
     std::optional<TRulerPaintState> FBaseState;
+    // The bars' texts, laid out once while they stay the same.
+    TStaticTexts FTexts;
 };

@@ -2,6 +2,7 @@
 
 #include "core/TPlaybackClock.h"
 #include "core/TTimeText.h"
+#include "timeline/TStaticTexts.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -59,13 +60,6 @@ constexpr int kBarTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleL
 
 TRulerPainter::TRulerPainter(const TRulerPaintState& state) : FState(state) {}
 
-QImage TRulerPainter::PaintStrip(TRects& rects) const
-{
-    QImage strip = PaintBase();
-    PaintOver(strip, rects);
-    return strip;
-}
-
 QImage TRulerPainter::PaintBase() const
 {
     const int width = FState.Width + 2 * FState.TimeWidth;
@@ -85,19 +79,18 @@ QImage TRulerPainter::PaintBase() const
 
 // The outlines of the bars do not overlap the other bar's text, so the texts may
 // go over both.
-void TRulerPainter::PaintOver(QImage& strip, TRects& rects) const
+void TRulerPainter::PaintOver(QPainter& canvas, TRects& rects, TStaticTexts& texts) const
 {
     if (!FState.Enabled)
         return;
-    QPainter canvas(&strip);
     canvas.setFont(FState.Font);
-    DrawEyedatText(canvas);
+    DrawEyedatText(canvas, texts);
     if (FState.AviEnabled) {
         rects.AviRect = AviBar();
-        DrawAviText(canvas);
+        DrawAviText(canvas, texts);
     }
     if (FState.ShowRange)
-        DrawRange(canvas, strip, rects);
+        DrawRange(canvas, rects);
 }
 
 bool TRulerPainter::SameBase(const TRulerPaintState& a, const TRulerPaintState& b)
@@ -169,28 +162,28 @@ void TRulerPainter::DrawInvalidSpans(QPainter& canvas) const
     }
 }
 
-void TRulerPainter::DrawEyedatText(QPainter& canvas) const
+void TRulerPainter::DrawEyedatText(QPainter& canvas, TStaticTexts& texts) const
 {
     const TStripRect bar = EyedatBar();
     canvas.save();
-    canvas.setClipRect(ToQRect(bar));
+    canvas.setClipRect(ToQRect(bar), Qt::IntersectClip);
     canvas.setPen(FState.EyedatText);
-    canvas.drawText(BarTextRect(bar, FState.Geometry.VisibleLeft()), kBarTextFlags,
-                    BarText(FState.EyedatFilename, 0, FState.EDTLength));
+    texts.Draw(canvas, BarTextRect(bar, FState.Geometry.VisibleLeft()), kBarTextFlags,
+               BarText(FState.EyedatFilename, 0, FState.EDTLength));
     canvas.restore();
 }
 
-void TRulerPainter::DrawAviText(QPainter& canvas) const
+void TRulerPainter::DrawAviText(QPainter& canvas, TStaticTexts& texts) const
 {
     const TStripRect bar = AviBar();
     canvas.setPen(FState.AviText);
-    canvas.drawText(BarTextRect(bar, FState.Geometry.VisibleLeft()), kBarTextFlags | Qt::TextDontClip,
-                    BarText(FState.AviFilename, FState.AviStart, FState.AviLength));
+    texts.Draw(canvas, BarTextRect(bar, FState.Geometry.VisibleLeft()), kBarTextFlags | Qt::TextDontClip,
+               BarText(FState.AviFilename, FState.AviStart, FState.AviLength));
 }
 
-void TRulerPainter::DrawRange(QPainter& canvas, QImage& strip, TRects& rects) const
+void TRulerPainter::DrawRange(QPainter& canvas, TRects& rects) const
 {
-    const int height = strip.height();
+    const int height = FState.Height;
     const int32_t left = FState.Geometry.StripX(FState.RangeStart);
     const int32_t right = FState.Geometry.StripX(FState.RangeEnd);
     rects.LeftRangeRect = TStripRect{left - 3, 0, left + 4, height};

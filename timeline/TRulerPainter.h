@@ -7,6 +7,7 @@
 #include <optional>
 
 class QPainter;
+class TStaticTexts;
 
 // Draws a time ruler: the strip (scale, bands, bars, range) off screen, and the
 // current-time marker onto the client area.
@@ -23,13 +24,13 @@ public:
 
     explicit TRulerPainter(const TRulerPaintState& state);
 
-    // The strip, Width + 2 * TimeWidth wide and Height high.
-    QImage PaintStrip(TRects& rects) const;
-    // The strip in two layers. The base (scale, bands, bar outlines) changes only
-    // every two seconds of playback, so a ruler may keep it while SameBase holds;
-    // the texts and the range go over a copy of it at every paint.
+    // The strip, Width + 2 * TimeWidth wide and Height high, in two layers. The
+    // base (scale, bands, bar outlines) changes only every two seconds of
+    // playback, so a ruler may keep it while SameBase holds; the texts and the
+    // range go over it at every paint, onto a canvas in strip coordinates where
+    // the base has just been drawn.
     QImage PaintBase() const;
-    void PaintOver(QImage& strip, TRects& rects) const;
+    void PaintOver(QPainter& canvas, TRects& rects, TStaticTexts& texts) const;
     static bool SameBase(const TRulerPaintState& a, const TRulerPaintState& b);
     // The marker in client coordinates.
     void PaintMarker(QPainter& canvas) const;
@@ -39,10 +40,10 @@ private:
     void DrawBands(QPainter& canvas, int stripWidth) const;
     TStripRect EyedatBar() const;
     TStripRect AviBar() const;
-    void DrawEyedatText(QPainter& canvas) const;
+    void DrawEyedatText(QPainter& canvas, TStaticTexts& texts) const;
     void DrawInvalidSpans(QPainter& canvas) const;
-    void DrawAviText(QPainter& canvas) const;
-    void DrawRange(QPainter& canvas, QImage& strip, TRects& rects) const;
+    void DrawAviText(QPainter& canvas, TStaticTexts& texts) const;
+    void DrawRange(QPainter& canvas, TRects& rects) const;
     void DrawHandle(QPainter& canvas, int x, int height, const QColor& color) const;
 
     const TRulerPaintState FState;

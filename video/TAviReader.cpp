@@ -325,6 +325,9 @@ TAvFramePtr TAviReader::TakePicture(uint32_t frameNumber, std::ptrdiff_t target)
     const std::ptrdiff_t asked = target;
     if (FEndEntry != TAviFrameIndex::None)
         target = std::min(target, FEndEntry);
+    // Playback at any speed asks for frames a few on from the one shown.
+    const std::ptrdiff_t shown = FCache.Focus();
+    FSteppingOn = (target > shown && target <= LastAhead()) || (target == shown && FSteppingOn);
     const AVFrame& picture = PictureOf(target);
     if (int64_t(frameNumber) > FIndex.LastFrame() || (FEndEntry != TAviFrameIndex::None && asked > FEndEntry) ||
         (std::size_t(target) < FRefused.size() && FRefused[std::size_t(target)]))
@@ -340,22 +343,28 @@ TAvFramePtr TAviReader::TakePicture(uint32_t frameNumber, std::ptrdiff_t target)
     return taken;
 }
 
-// A step of the worker ahead of the frame asked for: the next picture, while
-// the decoder stands between that frame and the end of the window ahead.
+// A step of the worker: the next picture ahead of the frame asked for, while
+// the decoder stands between that frame and the end of the window ahead; then,
+// unless frames are asked for a few on each time as in playback, the pictures
+// a step back will need soon.
 bool TAviReader::DecodeAhead()
-{
-    return WorkerStep([this] { return AheadTarget(); });
-}
-
-// A step of the worker while no frame is asked for: the last picture before the
-// key of the frame shown when the window reaches back past that key, so that a
-// step back over the key needs no decoding; then the decoder goes on again to
-// the end of the window ahead.
-bool TAviReader::DecodeWhileIdle()
 {
     return WorkerStep([this] {
         const std::ptrdiff_t ahead = AheadTarget();
-        return ahead != TAviFrameIndex::None ? ahead : IdleTarget();
+        return ahead != TAviFrameIndex::None || FSteppingOn ? ahead : BehindTarget(false);
+    });
+}
+
+// A step of the worker while no frame is asked for: any picture missing behind
+// the frame shown, so that stepping back needs no decoding; then the decoder
+// goes on again to the end of the window ahead.
+bool TAviReader::DecodeWhileIdle()
+{
+    return WorkerStep([this] {
+        if (const std::ptrdiff_t ahead = AheadTarget(); ahead != TAviFrameIndex::None)
+            return ahead;
+        const std::ptrdiff_t behind = BehindTarget(true);
+        return behind != TAviFrameIndex::None ? behind : ResumeTarget();
     });
 }
 
@@ -391,31 +400,58 @@ std::ptrdiff_t TAviReader::LastAhead() const
     return std::min(FCache.Focus() + FCache.Window().Ahead, std::ptrdiff_t(FIndex.Size()) - 1);
 }
 
+// The first picture missing up to the end of the window ahead, decoded on to
+// from where the decoder stands; when it stands elsewhere, only while frames
+// are asked for a few on each time.
 std::ptrdiff_t TAviReader::AheadTarget() const
 {
-    const bool onTrack = FPositioned && FEndEntry == TAviFrameIndex::None && FPictureEntry >= FCache.Focus();
-    return onTrack && FPictureEntry < LastAhead() ? FPictureEntry + 1 : TAviFrameIndex::None;
+    const std::ptrdiff_t focus = FCache.Focus();
+    const bool onTrack = FPositioned && FPictureEntry >= focus;
+    if (FEndEntry != TAviFrameIndex::None || !(onTrack || FSteppingOn))
+        return TAviFrameIndex::None;
+    for (std::ptrdiff_t entry = onTrack ? FPictureEntry + 1 : focus + 1; entry <= LastAhead(); ++entry)
+        if (!FCache.Find(entry))
+            return entry;
+    return TAviFrameIndex::None;
 }
 
-// The group before is decoded once for each frame shown: a picture kept before
-// the key may make way for one after it when the limit in bytes is tight, and
-// is not fetched again. A stream cut short is left alone.
-std::ptrdiff_t TAviReader::IdleTarget()
+// The entry the worker decodes up to for the pictures missing just behind the
+// focus, all of them kept on the way. Frames asked for one by one start it
+// once the pictures kept just behind fill no more than half the reach behind,
+// early enough for a person stepping back to find the next ones ready, over a
+// key too, and late enough for each fill to keep many; a pause starts it for
+// any picture missing. Each focus starts at most one fill of each kind, which
+// goes on while the walker steps back towards it: a picture the limit in bytes
+// turns away is not fetched again. Intra-only video is a decode a picture
+// whichever way it is stepped, and a stream cut short is left alone.
+std::ptrdiff_t TAviReader::BehindTarget(bool idle)
 {
-    if (FEndEntry != TAviFrameIndex::None)
-        return TAviFrameIndex::None;
     const std::ptrdiff_t focus = FCache.Focus();
-    const std::ptrdiff_t key = std::ptrdiff_t(FIndex.KeyAtOrBefore(std::size_t(focus)));
-    const std::ptrdiff_t before = key - 1;
-    // Intra-only video is a decode a picture whichever way it is stepped.
-    const bool costsMore =
-        before > 0 && std::ptrdiff_t(FIndex.EntryPoint(std::size_t(before), EntersEarlier(std::size_t(before)))) < before;
-    const bool filling = FFilledFor == focus && FPositioned && FPictureEntry < before;
-    if (filling ||
-        (FFilledFor != focus && costsMore && focus - FCache.Window().Behind < key && !FCache.Find(before))) {
-        FFilledFor = focus;
-        return before;
-    }
+    const bool filling = FFillTo != TAviFrameIndex::None && FFillTo < focus && FCache.Wants(FFillTo) &&
+                         FPositioned && FPictureEntry < FFillTo;
+    if (filling)
+        return FFillTo;
+    if (FEndEntry != TAviFrameIndex::None || (FFilledFor == focus && (FFilledIdle || !idle)))
+        return TAviFrameIndex::None;
+    FFilledFor = focus;
+    FFilledIdle = idle;
+    FFillTo = TAviFrameIndex::None;
+    const std::ptrdiff_t reach = std::min<std::ptrdiff_t>(focus, FCache.ReachBehind());
+    std::ptrdiff_t kept = 0;
+    while (kept < reach && FCache.Find(focus - 1 - kept))
+        ++kept;
+    const std::ptrdiff_t missing = focus - 1 - kept;
+    const bool soon = idle || kept <= reach / 2;
+    const bool costsMore = kept < reach && std::ptrdiff_t(FIndex.EntryPoint(std::size_t(missing),
+                                                                              EntersEarlier(std::size_t(missing)))) < missing;
+    if (soon && costsMore)
+        FFillTo = missing;
+    return FFillTo;
+}
+
+std::ptrdiff_t TAviReader::ResumeTarget() const
+{
+    const std::ptrdiff_t focus = FCache.Focus();
     const bool inWindow = FPictureEntry >= focus - FCache.Window().Behind && FPictureEntry < LastAhead();
     return FPositioned && inWindow ? LastAhead() : TAviFrameIndex::None;
 }
@@ -676,5 +712,8 @@ void TAviReader::Close()
     FRefused.clear();
     FUndecodedFrames.clear();
     FUndecoded = TUndecoded();
+    FSteppingOn = false;
     FFilledFor = TAviFrameIndex::None;
+    FFilledIdle = false;
+    FFillTo = TAviFrameIndex::None;
 }

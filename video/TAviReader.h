@@ -113,7 +113,8 @@ private:
     bool WorkerStep(const std::function<std::ptrdiff_t()>& target);
     std::ptrdiff_t LastAhead() const;
     std::ptrdiff_t AheadTarget() const;
-    std::ptrdiff_t IdleTarget();
+    std::ptrdiff_t BehindTarget(bool idle);
+    std::ptrdiff_t ResumeTarget() const;
     const AVFrame& PictureOf(std::ptrdiff_t target);
     void Prime();
     void Seek(std::size_t target);
@@ -184,7 +185,13 @@ private:
     // caller waiting for it makes the worker leave off until it is woken again.
     mutable std::mutex FLock;
     std::atomic<int> FWaiting = 0;
-    // The frame shown when the worker last decoded the group before its key.
+    // Whether the frame asked for last lies a little after the frame before it,
+    // as in playback: the worker then keeps ahead and leaves the pictures behind.
+    bool FSteppingOn = false;
+    // The focus the worker last chose the pictures behind for, whether it chose
+    // in a pause, and the entry it decodes up to for them (None: none worth it).
     std::ptrdiff_t FFilledFor = TAviFrameIndex::None;
+    bool FFilledIdle = false;
+    std::ptrdiff_t FFillTo = TAviFrameIndex::None;
     TDecodeAhead FAhead;
 };

@@ -35,6 +35,14 @@ bool TFrameCache::Wants(std::ptrdiff_t entry) const
     return keepsAny && entry >= FFocus - FWindow.Behind && entry <= FFocus + FWindow.Ahead;
 }
 
+std::ptrdiff_t TFrameCache::ReachBehind() const
+{
+    if (FPictureBytes == 0)
+        return FWindow.Behind;
+    const auto pictures = std::ptrdiff_t(LimitFor(FPictureBytes) / FPictureBytes);
+    return std::clamp<std::ptrdiff_t>(pictures - FWindow.Ahead - 1, 0, FWindow.Behind);
+}
+
 const AVFrame* TFrameCache::Find(std::ptrdiff_t entry) const
 {
     const auto kept = PositionIn(FKept, entry);
@@ -46,6 +54,7 @@ void TFrameCache::Store(std::ptrdiff_t entry, const AVFrame& picture)
     if (!Wants(entry) || Find(entry))
         return;
     const std::size_t bytes = BytesOf(picture);
+    FPictureBytes = bytes;
     if (bytes == 0 || !MakeRoom(bytes, LimitFor(bytes), entry))
         return;
     TAvFramePtr kept(av_frame_alloc());
@@ -62,6 +71,7 @@ void TFrameCache::Clear()
 {
     FKept.clear();
     FBytes = 0;
+    FPictureBytes = 0;
 }
 
 std::size_t TFrameCache::BytesOf(const AVFrame& picture)

@@ -38,6 +38,9 @@ public:
     // Drops the pictures outside the window around `entry`.
     void SetFocus(std::ptrdiff_t entry);
     std::ptrdiff_t Focus() const { return FFocus; }
+    // How many entries behind the focus pictures can be kept: the window's, or
+    // fewer when the limit in bytes holds fewer pictures of the size stored last.
+    std::ptrdiff_t ReachBehind() const;
     // Whether a picture of `entry` would lie in the window.
     bool Wants(std::ptrdiff_t entry) const;
     // The picture kept for `entry`, valid until the cache changes, or nullptr.
@@ -64,6 +67,7 @@ private:
     // Sorted by entry.
     TKeptList FKept;
     std::size_t FBytes = 0;
+    std::size_t FPictureBytes = 0;
     TWindow FWindow = DefaultWindow;
     std::ptrdiff_t FFocus = 0;
 };

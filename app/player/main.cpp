@@ -2,6 +2,7 @@
 #include "player/TCommandLineAoiMetrics.h"
 #include "player/TCommandLineBatch.h"
 #include "player/TCommandLineExport.h"
+#include "player/TCommandLineFrontEnd.h"
 #include "player/TCommandLineHeatMap.h"
 #include "player/TCommandLineOptions.h"
 #include "player/TCommandLineSwarm.h"
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 QStringList Arguments(int argc, char** argv)
@@ -26,16 +28,18 @@ QStringList Arguments(int argc, char** argv)
 int main(int argc, char** argv)
 {
     TLibraryLogs::Apply(TCommandLineOptions::VerboseGiven(Arguments(argc, argv)));
-    if (TCommandLineBatch::IsBatchCommand(Arguments(argc, argv)))
-        return TCommandLineBatch::Main(argc, argv);
-    if (TCommandLineExport::IsExportCommand(Arguments(argc, argv)))
-        return TCommandLineExport::Main(argc, argv);
-    if (TCommandLineHeatMap::IsHeatMapCommand(Arguments(argc, argv)))
-        return TCommandLineHeatMap::Main(argc, argv);
-    if (TCommandLineSwarm::IsSwarmCommand(Arguments(argc, argv)))
-        return TCommandLineSwarm::Main(argc, argv);
-    if (TCommandLineAoiMetrics::IsAoiMetricsCommand(Arguments(argc, argv)))
-        return TCommandLineAoiMetrics::Main(argc, argv);
+    // The commands without a window, the first asked for.
+    const std::pair<bool (*)(const QStringList&), TCommandLineFrontEnd::TRun> commands[] = {
+        {&TCommandLineBatch::IsBatchCommand, &TCommandLineBatch::Run},
+        {&TCommandLineExport::IsExportCommand, &TCommandLineExport::Run},
+        {&TCommandLineHeatMap::IsHeatMapCommand, &TCommandLineHeatMap::Run},
+        {&TCommandLineSwarm::IsSwarmCommand, &TCommandLineSwarm::Run},
+        {&TCommandLineAoiMetrics::IsAoiMetricsCommand, &TCommandLineAoiMetrics::Run},
+    };
+    for (const auto& [given, run] : commands) {
+        if (given(Arguments(argc, argv)))
+            return TCommandLineFrontEnd::Main(argc, argv, run);
+    }
 
     TCommandLineOptions options;
     try {

@@ -6,6 +6,7 @@
 //        player_bench --hour       memory over an hour of playback
 //        player_bench --speeds     1080p H.264 played at 1x, 2x and 4x: ticks on time
 //        player_bench --memory     peak memory of playing and stepping through 640x480 video
+#include "bench/support/BenchTools.h"
 #include "core/TFrameComposer.h"
 #include "core/TScaledClock.h"
 #include "core/TSettingsFile.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <cmath>
@@ -130,21 +132,41 @@ void PrintTicks(const QTemporaryDir& dir)
 
 // The window's whole tick over a 640 x 480 MJPEG video, paused and stepping on:
 // the composition, the status bar, the ruler and their repaints, against
-// decoding the same frames alone.
-void PrintWindowTick(const QTemporaryDir& dir)
+// decoding the same frames alone. Each side runs between a zeroing and a dump
+// of callgrind's counts, which do nothing outside valgrind; the counts cover
+// every thread, the reader's worker that decodes ahead included.
+struct TWindowTickCost
+{
+    BenchTools::TTimes Decode;
+    BenchTools::TTimes Tick;
+};
+
+QString WindowTickVideo(const QDir& dir, int ticks)
+{
+    const QString avi = dir.filePath(QString("scene640x%1.avi").arg(ticks));
+    if (!QFile::exists(dir.filePath("hour.eyd")))
+        WriteHour(dir.filePath("hour.eyd"));
+    if (!QFile::exists(avi))
+        WriteVideo(avi, {640, 480}, ticks + 1);
+    return avi;
+}
+
+TWindowTickCost MeasureWindowTick(const QDir& dir, int ticks)
 {
     // Each frame is met once on both sides, as in playback: the readers keep what
     // they decode, so a frame met again would cost nothing.
-    constexpr int Ticks = 1000;
-    const QString avi = dir.filePath("scene640long.avi");
-    if (!QFile::exists(dir.filePath("hour.eyd")))
-        WriteHour(dir.filePath("hour.eyd"));
-    WriteVideo(avi, {640, 480}, Ticks + 1);
-    double decode = 0;
+    const QString avi = WindowTickVideo(dir, ticks);
+    TWindowTickCost cost;
     {
         TAviReader video; // closed before the window opens its own
         video.Open(avi);
-        decode = MedianMs(Ticks, [&](int run) { video.GetFrame(uint32_t(run + 1)); });
+        video.GetFrame(0);
+        CALLGRIND_ZERO_STATS;
+        cost.Decode = BenchTools::Measure([&] {
+            for (int run = 0; run < ticks; ++run)
+                video.GetFrame(uint32_t(run + 1));
+        });
+        CALLGRIND_DUMP_STATS_AT("decode");
     }
 
     TMainForm form(dir.path());
@@ -155,13 +177,62 @@ void PrintWindowTick(const QTemporaryDir& dir)
         {dir.filePath("hour.eyd"), "--video", avi, "--eyedat-size", "260x240", "--player-size", "640x480"}));
     const TMainFormProbe probe(form);
     QCoreApplication::processEvents();
+    CALLGRIND_ZERO_STATS;
     // One video frame (40 ms) per step, so every step decodes the next frame.
-    const double tick = MedianMs(Ticks, [&](int run) {
-        probe.Playback.SetCurrentTime(40 * (run + 1));
-        QCoreApplication::processEvents();
+    cost.Tick = BenchTools::Measure([&] {
+        for (int run = 0; run < ticks; ++run) {
+            probe.Playback.SetCurrentTime(40 * (run + 1));
+            QCoreApplication::processEvents();
+        }
     });
-    std::printf("%-34s %12.3f %12.3f %8.2f   (target 1.30)\n", "640x480 window tick, 2 s trail", decode, tick,
-                tick / decode);
+    CALLGRIND_DUMP_STATS_AT("tick");
+    return cost;
+}
+
+// The instructions of each dump of a callgrind run, in order; none without valgrind.
+std::vector<double> CallgrindDumps(const QString& out)
+{
+    std::vector<double> totals;
+    for (int part = 1;; ++part) {
+        QFile file(QString("%1.%2").arg(out).arg(part));
+        if (!file.open(QIODevice::ReadOnly))
+            return totals;
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (line.startsWith("totals: "))
+                totals.push_back(line.mid(8).trimmed().split(' ').value(0).toDouble());
+    }
+}
+
+// Processor and wall time here, then instructions in a fresh process under
+// callgrind, which a busy machine does not change.
+void PrintWindowTick(const QTemporaryDir& dir)
+{
+    constexpr int Ticks = 1000;
+    constexpr int CountedTicks = 250;
+    constexpr double Target = 1.30;
+    const TWindowTickCost cost = MeasureWindowTick(QDir(dir.path()), Ticks);
+    WindowTickVideo(QDir(dir.path()), CountedTicks);
+    std::printf("%-34s %12s %12s %8s\n", "640x480 window tick, 2 s trail", "decode", "tick", "ratio");
+    std::printf("%-34s %12.3f %12.3f %8.2f\n", "  processor ms a frame", cost.Decode.Processor / Ticks,
+                cost.Tick.Processor / Ticks, cost.Tick.Processor / cost.Decode.Processor);
+    std::printf("%-34s %12.3f %12.3f %8.2f\n", "  wall ms a frame", cost.Decode.Wall / Ticks, cost.Tick.Wall / Ticks,
+                cost.Tick.Wall / cost.Decode.Wall);
+
+    const QString out = dir.filePath("window.callgrind");
+    QProcess valgrind;
+    valgrind.start("valgrind", {"--tool=callgrind", "--callgrind-out-file=" + out,
+                                QCoreApplication::applicationFilePath(), "--window-counted", dir.path(),
+                                QString::number(CountedTicks)});
+    const bool ran = valgrind.waitForFinished(-1) && valgrind.exitCode() == 0;
+    const std::vector<double> dumps = CallgrindDumps(out);
+    if (!ran || dumps.size() < 2) {
+        std::printf("  instructions: callgrind did not run (is valgrind installed?)\n");
+        return;
+    }
+    const double ratio = dumps[1] / dumps[0];
+    std::printf("%-34s %12.2f %12.2f %8.2f   target %.2f, %s\n", "  M instructions a frame (callgrind)",
+                dumps[0] / CountedTicks / 1e6, dumps[1] / CountedTicks / 1e6, ratio, Target,
+                ratio <= Target ? "met" : "MISSED");
 }
 
 long StatusKiB(const char* field)
@@ -266,15 +337,42 @@ void PlayFor(const TMainFormProbe& probe, int milliseconds)
     probe.PlayAction->trigger();
 }
 
+// The machine's load over the last minute, as the kernel counts it.
+double LoadAverage()
+{
+    QFile file("/proc/loadavg");
+    return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : -1;
+}
+
 // The window plays 1080p H.264 through its own timer at 1x, 2x and 4x. A tick is
 // on time when its picture is painted within one timer interval of the clock
 // reaching the time it shows; a tick whose picture is never painted is not.
+// Other work on a shared machine takes that share down, so beside it stand the
+// machine's load and what depends little on it: the processor time of every
+// thread of the player for each frame of video played, against the time a frame
+// lasts at that speed. Up to 1 the work fits in one processor's time. (A busy
+// machine lengthens the ticks, and fewer ticks compose fewer pictures.)
 void PrintSpeeds(const QTemporaryDir& dir)
 {
     constexpr int Seconds = 10;
     constexpr int IntervalMs = 20;
+    constexpr double FrameMs = 40; // 25 frames a second
+    constexpr int DecodedFrames = 250;
     const QSize size(1920, 1080);
     const QString avi = WriteLongGroups(dir.filePath("scene1080.avi"), size, 1500);
+    {
+        TAviReader video;
+        video.Open(avi);
+        video.GetFrame(0);
+        const BenchTools::TTimes decode = BenchTools::Measure([&] {
+            for (int frame = 1; frame <= DecodedFrames; ++frame)
+                video.GetFrame(uint32_t(frame));
+        });
+        std::printf("1080p H.264 (groups of 250) decoded alone, %d frames in order, each made a picture: %.2f ms "
+                    "processor a frame "
+                    "(%.2f wall); a frame lasts %.0f ms at 4x\n",
+                    DecodedFrames, decode.Processor / DecodedFrames, decode.Wall / DecodedFrames, FrameMs / 4);
+    }
     TMainForm form(dir.path());
     OpenInWindow(form, dir, avi, size);
     const TMainFormProbe probe(form);
@@ -286,10 +384,11 @@ void PrintSpeeds(const QTemporaryDir& dir)
         if (probe.Timer->Enabled())
             lags.push_back((probe.Playback.ClockTime() - probe.Playback.CurrentTime()) / speed);
     });
-    std::printf("1080p H.264 (groups of 250) played %d s at each speed, player picture %dx%d, timer %d ms\n", Seconds,
-                size.width(), size.height(), IntervalMs);
-    std::printf("%-6s %8s %8s %10s %10s %10s   target\n", "speed", "ticks", "painted", "on time %", "mean lag",
-                "max lag");
+    std::printf("played %d s at each speed, player picture %dx%d, timer %d ms\n", Seconds, size.width(), size.height(),
+                IntervalMs);
+    std::printf("%-6s %6s %8s %10s %9s %9s %12s %8s %12s %10s %8s %9s   target\n", "speed", "ticks", "painted",
+                "on time %", "mean lag", "max lag", "cpu ms/tick", "frames", "cpu ms/frame", "frame ms", "share",
+                "load");
     for (const double wanted : {1.0, 2.0, 4.0}) {
         speed = wanted;
         probe.SpeedActions[std::size_t(*TScaledClock::SpeedIndexOf(speed))]->trigger();
@@ -297,15 +396,21 @@ void PrintSpeeds(const QTemporaryDir& dir)
         QCoreApplication::processEvents();
         ticks = 0;
         lags.clear();
-        PlayFor(probe, Seconds * 1000);
+        const int start = probe.Playback.ClockTime();
+        const double loadBefore = LoadAverage();
+        const BenchTools::TTimes played = BenchTools::Measure([&] { PlayFor(probe, Seconds * 1000); });
+        const double frames = (probe.Playback.ClockTime() - start) / FrameMs;
         const auto onTime = std::count_if(lags.begin(), lags.end(), [](double lag) { return lag <= IntervalMs; });
         double sum = 0;
         for (double lag : lags)
             sum += lag;
-        std::printf("%-6.0f %8d %8zu %10.1f %10.1f %10.1f   %s\n", speed, ticks, lags.size(),
-                    ticks ? 100.0 * double(onTime) / ticks : 0.0, lags.empty() ? 0.0 : sum / double(lags.size()),
+        const double perFrame = played.Processor / std::max(frames, 1.0);
+        std::printf("%-6.0f %6d %8zu %10.1f %9.1f %9.1f %12.2f %8.0f %12.2f %10.1f %8.2f %4.1f-%-4.1f %s\n", speed,
+                    ticks, lags.size(), ticks ? 100.0 * double(onTime) / ticks : 0.0,
+                    lags.empty() ? 0.0 : sum / double(lags.size()),
                     lags.empty() ? 0.0 : *std::max_element(lags.begin(), lags.end()),
-                    speed == 4 ? ">= 95 % on time" : "");
+                    played.Processor / std::max(ticks, 1), frames, perFrame, FrameMs / speed,
+                    perFrame / (FrameMs / speed), loadBefore, LoadAverage(), speed == 4 ? ">= 95 % on time" : "");
     }
 }
 
@@ -380,6 +485,11 @@ int main(int argc, char** argv)
     // "--window" measures the window's tick alone, short enough for callgrind.
     if (argc > 1 && QString(argv[1]) == "--window") {
         PrintWindowTick(dir);
+        return 0;
+    }
+    // The two sides of "--window" in the given folder, for callgrind to count.
+    if (argc > 3 && QString(argv[1]) == "--window-counted") {
+        MeasureWindowTick(QDir(QString::fromLocal8Bit(argv[2])), std::atoi(argv[3]));
         return 0;
     }
     if (argc > 1 && QString(argv[1]) == "--hour") {

@@ -126,3 +126,71 @@ TEST(AoiSampleCounter, ARunWhollyInsideAConvexShapeCountsWholeAndBlinksNever)
     EXPECT_EQ(Counted(set, recording.Session().Eyedata(), {}, 0, 100),
               (std::vector<long>{80, 80, 20}));
 }
+
+// Areas that rest between keyframes, creep a whole pixel per keyframe or grow,
+// over a gaze that dwells on their edges and corners, so that sides pass
+// through sample points exactly at sample times and runs lie wholly within
+// areas; each counted as asking every sample of every area would.
+TEST(AoiSampleCounter, RestingAndCreepingAreasCountAsAskingEverySampleWould)
+{
+    using S = TAoiShape;
+    TGazeScript gaze;
+    for (int round = 0; round < 3; ++round)
+        for (const auto& [x, y] : {std::pair{20, 20}, {40, 30}, {30, 25}, {60, 60}, {19, 20}, {41, 31}, {54, 54}, {25, 55}})
+            gaze.Fixate(x, y, 150, 1 + round, 1 + round).Blink(3).Drift(x, y, 1, 12);
+    TAoiRecording recording(gaze, 250);
+    const TEyedatContainer& eyedata = recording.Session().Eyedata();
+    const double end = eyedata.Count() * eyedata.FrameRate();
+    const auto keyframes = [&](S shape, QRectF from, QPointF step, QSizeF grow, int count) {
+        std::vector<TAoi::TKeyframe> keys;
+        for (int k = 0; k < count; ++k) {
+            const QRectF box(from.topLeft() + k * step, from.size() + k * grow);
+            keys.push_back({k * end / (count - 1),
+                            shape == S::Polygon
+                                ? Polygon({box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()})
+                                : Box(shape, box.left(), box.top(), box.right(), box.bottom()),
+                            {}});
+        }
+        return keys;
+    };
+    struct TCase
+    {
+        const char* What;
+        S Shape;
+        QRectF From;
+        QPointF Step;
+        QSizeF Grow;
+        int Keyframes;
+        bool Hold;
+    };
+    const TCase cases[] = {
+        {"resting box", S::Rectangle, QRectF(20, 20, 20, 10), {}, {}, 5, false},
+        {"resting ellipse", S::Ellipse, QRectF(20, 20, 40, 40), {}, {}, 5, false},
+        {"creeping box", S::Rectangle, QRectF(15, 15, 25, 15), QPointF(1, 1), {}, 9, false},
+        {"creeping ellipse", S::Ellipse, QRectF(10, 10, 40, 30), QPointF(1, -1), {}, 9, false},
+        {"growing box", S::Rectangle, QRectF(30, 25, 0, 0), {}, QSizeF(2, 1), 13, false},
+        {"growing ellipse", S::Ellipse, QRectF(20, 20, 0, 10), {}, QSizeF(4, 2), 9, false},
+        {"ellipse of no width", S::Ellipse, QRectF(30, 0, 0, 80), QPointF(2, 0), {}, 9, false},
+        {"creeping square polygon", S::Polygon, QRectF(19, 20, 22, 11), QPointF(1, 0), {}, 9, false},
+        {"far off", S::Rectangle, QRectF(5e5, 5e5, 100, 100), QPointF(-1e5, -1e5), {}, 6, false},
+    };
+    for (const TCase& c : cases)
+        for (const bool hold : {false, true})
+            for (const double late : {0.0, 0.3}) {
+                SCOPED_TRACE(testing::Message() << c.What << (hold ? ", holding" : "") << ", from " << late);
+                std::vector<TAoi::TKeyframe> keys = keyframes(c.Shape, c.From, c.Step, c.Grow, c.Keyframes);
+                // Starting late and ending early leaves the area inactive at both ends.
+                for (TAoi::TKeyframe& key : keys)
+                    key.TimeMs = late * end + key.TimeMs * (1 - 2 * late);
+                const TAoiSet set = SetOf({TAoi("moving", Qt::red, keys, hold),
+                                           Static("still", keys[keys.size() / 2].Outline)});
+                for (const auto& [first, last] : {std::pair{0, eyedata.Count()}, {101, eyedata.Count() - 77}}) {
+                    const std::vector<long> expected = EveryOne(set, eyedata, {}, first, last);
+                    EXPECT_EQ(Counted(set, eyedata, {}, first, last), expected) << first << "-" << last;
+                    EXPECT_EQ(Counted(set, eyedata, {}, first, last, 100), expected) << first << "-" << last;
+                    if (c.From.left() < 1000 && first == 0) { // the fixture must reach the areas
+                        EXPECT_GT(expected[0], 0);
+                    }
+                }
+            }
+}

@@ -307,6 +307,23 @@ TEST_F(AoiWindowTest, TheSidecarIsSavedReadOnOpeningAndUnsavedAreasAreAskedFor)
     EXPECT_FALSE(Aois().History().Modified());
 }
 
+// Opening a group closes the recording, so its unsaved areas are asked for
+// first; Cancel keeps both and asks for no list.
+TEST_F(AoiWindowTest, OpeningAGroupAsksForUnsavedAreasFirst)
+{
+    Aois().EditAction->trigger();
+    Aois().RectangleTool->trigger();
+    Drag({60, 60}, {160, 160});
+    const TAoiSet drawn = Set();
+    FAnswers.Answer = "";
+    FAnswers.Files << FFixtures.Path("none.csv");
+    Probe(*FForm).FileOpenGroupAction->trigger();
+    EXPECT_EQ(FAnswers.Questions, QStringList{"Save the changes to the AOIs?"});
+    EXPECT_EQ(FAnswers.Files.size(), 1) << "no list was asked for";
+    EXPECT_TRUE(FForm->RecordingOpen());
+    EXPECT_EQ(Set(), drawn);
+}
+
 TEST_F(AoiWindowTest, ADamagedSidecarIsReportedAndNeverSavedOver)
 {
     const QString sidecar = FFixtures.Write("scene.aois.json", "{\"version\": 1, \"aois\": [");

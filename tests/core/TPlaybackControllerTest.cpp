@@ -220,6 +220,35 @@ TEST_F(PlaybackController, StopsAtTheEndOfTheDataAndAtOnceWhenPlayedThere)
     EXPECT_FALSE(After(1000).Stopped);
 }
 
+// The end is where the last sample ends: it shows that sample whether playing
+// stopped there or the time was put there, while a time past it shows none.
+TEST_F(PlaybackController, TheEndShowsTheLastSample)
+{
+    struct TCase
+    {
+        TPlaybackController::TTimeline timeline;
+        int time;
+        int index;
+    };
+    const TCase cases[] = {
+        {Sixty, 10000, 599},
+        {Sixty, 9999, 599},
+        {Sixty, 10001, 600},
+        {{10000, TRationalRate(50), 500, false, 0}, 10000, 499},
+        {{10000, TRationalRate(50), 500, false, 0}, 9980, 499},
+        {{10000, TRationalRate(50), 500, false, 0}, 9979, 498},
+        // A length that ends inside a sample's period keeps that sample.
+        {{333, TRationalRate(30), 10, false, 0}, 333, 9},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.timeline.SampleCount << " samples, " << c.time << " ms");
+        Playback.Load(c.timeline);
+        EXPECT_EQ(Playback.SampleIndexAt(c.time), c.index);
+        Playback.SetCurrentTime(c.timeline.Length);
+        EXPECT_EQ(After(20).SampleIndex, c.timeline.SampleCount - 1) << "paused at the end";
+    }
+}
+
 TEST_F(PlaybackController, RangeModeStartsPlayAtTheRangeAndStopsAtItsEnd)
 {
     Playback.Load(Sixty);

@@ -1,6 +1,7 @@
 #include "PlayerTestSupport.h"
 
 #include "TMainFormProbe.h"
+#include "core/TMrudList.h"
 #include "core/TSwarmColours.h"
 #include "dialogs/TFOpen.h"
 #include "player/TImage32.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -202,6 +204,30 @@ TEST_F(GroupWindowTest, GroupModeEndsWithCloseOrAnotherOpening)
     ASSERT_FALSE(Requests.empty());
     EXPECT_EQ(Requests.back().kind, TUserDialogs::Kind::Error);
     EXPECT_TRUE(Requests.back().text.startsWith("Error: Row 2 (Ben)")) << Requests.back().text.toStdString();
+}
+
+// The group's folder becomes a recent directory, kept in the settings file, as
+// a recording's does; a group that was not opened adds none.
+TEST_F(GroupWindowTest, OpeningAGroupAddsItsFolderToTheRecentDirectories)
+{
+    QFile::remove(Dir.filePath("ben.eyd"));
+    OpenGroup({List(), Dir.filePath("scene.avi")});
+    OpenGroup({});
+    EXPECT_FALSE(PlayEnabled());
+    EXPECT_TRUE(Form->Mruds().Directories().isEmpty());
+
+    TGazeScript().Fixate(100, 160, 50, 0, 0).Save(Path("ben.eyd"), 50);
+    OpenGroup({List(), Dir.filePath("scene.avi")});
+    ASSERT_TRUE(PlayEnabled());
+    const QString folder = TMrudList::DirectoryOf(Dir.filePath("study.csv"));
+    EXPECT_EQ(Form->Mruds().Directories(), QStringList{folder});
+    ASSERT_EQ(Form->MRUDSubRoot()->actions().size(), 1);
+    EXPECT_EQ(Form->MRUDSubRoot()->actions()[0]->data().toString(), folder);
+
+    Form.reset();
+    TMainForm again(Dir.path());
+    again.FormActivate();
+    EXPECT_EQ(again.Mruds().Directories(), QStringList{folder});
 }
 
 // Opening a single recording leaves group mode for that recording alone.

@@ -415,6 +415,41 @@ TEST_F(MainFormTest, PlaysInRealTimeAndStopsAtTheEnd)
     EXPECT_EQ(Probe(form).Playback.ClockTime(), 500);
 }
 
+// The end shows the last sample, as playing stops on it, however the time got
+// there and whatever redraws it.
+TEST_F(MainFormTest, TheEndShowsTheLastSampleHoweverItIsReached)
+{
+    TMainForm& form = Start();
+    Open(Recording("short.eyd", 50, LineSamples(30)));
+    const TMainFormProbe p = Probe(form);
+    const auto playToTheEnd = [&] {
+        p.Playback.SetCurrentTime(0);
+        p.PlayAction->trigger();
+        ASSERT_TRUE(WaitUntilPaused());
+    };
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"End", [&] { p.EndAction->trigger(); }},
+        {"the ruler's time", [&] { p.Playback.SetCurrentTime(600); }},
+        {"playing to the end", playToTheEnd},
+        {"a redraw after playing to the end",
+         [&] {
+             playToTheEnd();
+             // Show Fixations on and off again, each drawing the time shown.
+             p.ToolsShowFixationsAction->trigger();
+             p.ToolsShowFixationsAction->trigger();
+         }},
+    };
+    for (const auto& [way, reach] : ways) {
+        SCOPED_TRACE(way);
+        p.Playback.SetCurrentTime(300);
+        ASSERT_NE(Shown(29, 50), PointRed);
+        reach();
+        EXPECT_EQ(p.Playback.CurrentTime(), 600);
+        EXPECT_EQ(Panel(0), "Frame 29 (29)");
+        EXPECT_EQ(Shown(29, 50), PointRed);
+    }
+}
+
 TEST_F(MainFormTest, RangeModeJumpsToTheRangeAndStopsAtItsEnd)
 {
     TMainForm& form = Start();
@@ -1301,7 +1336,7 @@ TEST_F(MainFormTest, CommaAndPeriodStepOneSampleAndHomeAndEndGoToTheEnds)
                           {9984, Qt::Key_Comma, 9967, 598},
                           {10000, Qt::Key_Comma, 9967, 598},
                           {5000, Qt::Key_Home, 0, 0},
-                          {5000, Qt::Key_End, 10000, 600}}) {
+                          {5000, Qt::Key_End, 10000, 599}}) {
         SCOPED_TRACE(testing::Message() << c.from << " key " << c.key);
         p.Playback.SetCurrentTime(c.from);
         Press(c.key);

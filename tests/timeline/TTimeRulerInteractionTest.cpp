@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -138,6 +139,35 @@ TEST_F(TimeRuler, ArrowKeysStepByScrollChangeKeyDown)
         EXPECT_EQ(Playback.CurrentTime(), c.afterLeftTwice) << c.step;
         EXPECT_EQ(Changes, c.changes) << c.step;
     }
+}
+
+// Over a recording the keys step one sample each, where a step of the period
+// rounded to milliseconds would skip samples (60 Hz, 29.97 Hz) or show some
+// twice (300 Hz).
+TEST_F(TimeRuler, ArrowKeysOverARecordingStepWholeSamples)
+{
+    const TRationalRate rates[] = {TRationalRate(60), TRationalRate(300), TRationalRate(30000, 1001)};
+    for (const TRationalRate& rate : rates) {
+        constexpr int Steps = 200;
+        Playback.Load({100000, rate, 3000});
+        Ruler.SetScrollChangeKeyDown(uint16_t(std::lrint(rate.Period())));
+        for (int step = 1; step <= Steps; ++step) {
+            QTest::keyClick(&Ruler, Qt::Key_Right);
+            ASSERT_EQ(Playback.CurrentTime(), rate.StartTime(step)) << rate.PerSecond() << " Hz, step " << step;
+        }
+        for (int step = Steps - 1; step >= Steps - 3; --step) {
+            QTest::keyClick(&Ruler, Qt::Key_Left);
+            EXPECT_EQ(Playback.CurrentTime(), rate.StartTime(step)) << rate.PerSecond() << " Hz, back to " << step;
+        }
+    }
+    // No further than the recording's samples.
+    Playback.Load({1000, TRationalRate(50), 50});
+    for (int step = 0; step < 60; ++step)
+        QTest::keyClick(&Ruler, Qt::Key_Right);
+    EXPECT_EQ(Playback.CurrentTime(), 980);
+    Playback.SetCurrentTime(0);
+    QTest::keyClick(&Ruler, Qt::Key_Left);
+    EXPECT_EQ(Playback.CurrentTime(), 0);
 }
 
 TEST_F(TimeRuler, ClickGivesTheRulerTheKeyboardFocus)

@@ -1,6 +1,9 @@
 #include "RulerFixture.h"
 
+#include <QApplication>
+#include <QPaintEvent>
 #include <QPalette>
+#include <QScreen>
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -338,4 +341,48 @@ TEST_F(TimeRulerPaint, RepaintedRulerShowsWhatAFreshOneShows)
             steps[k](fresh, freshPlayback);
         EXPECT_EQ(repainted, fresh.grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
+}
+
+namespace {
+// The area of each paint the watched widget gets.
+class TPaintAreas : public QObject
+{
+public:
+    explicit TPaintAreas(QWidget& widget) { widget.installEventFilter(this); }
+    std::vector<QRect> Areas;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            Areas.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+} // namespace
+
+// Playing moves the time shown at every tick: the ruler then repaints its client
+// area alone, and what the screen shows is still what a whole paint shows, frame,
+// scale, bars, texts, range and marker alike.
+TEST_F(TimeRulerPaint, ANewTimeRepaintsTheClientAreaAsAWholePaintWould)
+{
+    TPlaybackController::TTimeline timeline{60000, TRationalRate(50), 3000, true, 30000};
+    timeline.InvalidSpans = {{1500, 1900}};
+    Playback.Load(timeline);
+    Playback.SetVideoOffset(700);
+    Playback.SetRangeMode(true);
+    Ruler.SetShowCurrentArrow(true);
+    QApplication::processEvents();
+    const TPaintAreas paints(Ruler);
+    // Within two seconds and across them, the bars' left ends going out of view.
+    for (const int time : {40, 80, 1999, 2000, 2040, 5000, 900, -1500}) {
+        Playback.SetCurrentTime(time);
+        QApplication::processEvents();
+        const QImage onScreen = Ruler.screen()->grabWindow(Ruler.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(onScreen, Render()) << time;
+    }
+    EXPECT_NE(std::find(paints.Areas.begin(), paints.Areas.end(), Ruler.contentsRect()), paints.Areas.end());
+    for (const QRect& area : paints.Areas)
+        if (area != Ruler.rect()) // the whole paints of Render
+            EXPECT_TRUE(Ruler.contentsRect().contains(area));
 }

@@ -372,74 +372,154 @@ TEST(AviReaderEntry, FreshReaderEntersAtAnIdrKey)
     }
 }
 
+// Waits for the worker to keep `count` pictures: for the worker, not for a speed.
+void AwaitKept(const TAviReader& reader, std::size_t count)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (reader.KeptPictures() < count && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 // The worker decodes the pictures after the frame asked for while the caller
-// draws it, up to the end of the window ahead; each is the picture decoding
-// would have given when asked.
-TEST(AviReaderAhead, DecodesTheFramesAfterTheOneAskedFor)
+// draws it, up to the end of the window ahead, and after a frame just after a
+// key the group before that key, so that stepping back over it needs no
+// decoding; each is the picture decoding would have given when asked.
+TEST(AviReaderAhead, KeepsThePicturesAroundTheFrameAskedFor)
 {
-    AviFixtures fixtures;
-    const QString path =
-        fixtures.MakeTestVideo("ahead.avi", 96, 64, "25", 60, {"-c:v", "libx264", "-bf", "2", "-g", "30", "-crf", "20"});
-    const std::vector<QImage> expected = AviFixtures::DecodeByFrameNumber(path, 96, 64);
-    TAviReader reader;
-    reader.SetCacheWindow({64, 8});
-    reader.Open(path);
-    EXPECT_EQ(MaxChannelDifference(reader.GetFrame(10), expected[10]), 0);
-    // Frames 0 to 10 decoded on the way, 11 to 18 ahead. This waits for the
-    // worker, not for a speed.
-    constexpr std::size_t Kept = 19;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (reader.KeptPictures() < Kept && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(reader.KeptPictures(), Kept);
+    struct Case
+    {
+        const char* Name;
+        int Frames;
+        int Asked;
+        // Those decoded on the way, ahead and behind.
+        std::size_t Kept;
+        std::vector<int> Checked;
+    };
+    std::vector<int> onwards;
     for (int n = 11; n < 60; n += n < 30 ? 1 : 3)
-        EXPECT_EQ(MaxChannelDifference(reader.GetFrame(n), expected[std::size_t(n)]), 0) << "frame " << n;
-}
-
-// While a person looks at a frame just after a key, the worker decodes the group
-// before that key, so that stepping back over it needs no decoding.
-TEST(AviReaderAhead, DecodesTheGroupBeforeWhileIdle)
-{
-    AviFixtures fixtures;
-    const QString path =
-        fixtures.MakeTestVideo("idle.avi", 96, 64, "25", 90, {"-c:v", "libx264", "-bf", "2", "-g", "30", "-crf", "20"});
-    const std::vector<QImage> expected = AviFixtures::DecodeByFrameNumber(path, 96, 64);
-    TAviReader reader;
-    reader.SetCacheWindow({64, 8});
-    reader.Open(path);
-    EXPECT_EQ(MaxChannelDifference(reader.GetFrame(60), expected[60]), 0);
-    // The group before the key at 60, and 60 to 68 ahead.
-    constexpr std::size_t Kept = 39;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (reader.KeptPictures() < Kept && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(reader.KeptPictures(), Kept);
+        onwards.push_back(n);
+    std::vector<int> back;
     for (int n = 59; n >= 25; --n)
-        EXPECT_EQ(MaxChannelDifference(reader.GetFrame(n), expected[std::size_t(n)]), 0) << "frame " << n;
+        back.push_back(n);
+    const std::vector<Case> cases = {
+        // Frames 0 to 10 decoded on the way, 11 to 18 ahead.
+        {"after the frame", 60, 10, 19, onwards},
+        // The group before the key at 60, and 60 to 68 ahead.
+        {"before the key", 90, 60, 39, back},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        AviFixtures fixtures;
+        const QString path = fixtures.MakeTestVideo("ahead.avi", 96, 64, "25", c.Frames,
+                                                    {"-c:v", "libx264", "-bf", "2", "-g", "30", "-crf", "20"});
+        const std::vector<QImage> expected = AviFixtures::DecodeByFrameNumber(path, 96, 64);
+        TAviReader reader;
+        reader.SetCacheWindow({64, 8});
+        reader.Open(path);
+        EXPECT_EQ(MaxChannelDifference(reader.GetFrame(c.Asked), expected[std::size_t(c.Asked)]), 0);
+        AwaitKept(reader, c.Kept);
+        EXPECT_EQ(reader.KeptPictures(), c.Kept);
+        for (int n : c.Checked)
+            EXPECT_EQ(MaxChannelDifference(reader.GetFrame(n), expected[std::size_t(n)]), 0) << "frame " << n;
+    }
 }
 
-// A reader closed, reopened or destroyed while its worker decodes ahead waits
-// for the picture in hand and leaves nothing behind; the frames after a reopen
-// are the new file's.
-TEST(AviReaderAhead, ClosingWhileDecodingAhead)
+// A step back gives the picture decoding gives, wherever it starts and whether
+// or not the worker has the pictures behind yet: just after a jump to a key,
+// inside a group and walking back over two keys, stepping at once while the
+// worker still decodes and after a look that lets it finish.
+TEST(AviReaderBehind, StepsBackGiveTheDecodedFrame)
 {
-    AviFixtures fixtures;
-    const QString first =
-        fixtures.MakeTestVideo("first.avi", 96, 64, "25", 40, {"-c:v", "libx264", "-bf", "2", "-g", "20", "-crf", "20"});
-    const QString second = fixtures.MakeTestVideo("second.avi", 64, 48, "25", 40, {"-c:v", "mpeg4", "-q:v", "3"});
-    const std::vector<QImage> expected = AviFixtures::DecodeByFrameNumber(second, 64, 48);
-    for (int n = 0; n < 12; ++n) {
-        SCOPED_TRACE(n);
-        TAviReader reader;
-        reader.SetCacheWindow(TFrameCache::DefaultWindow);
-        reader.Open(first);
-        reader.GetFrame(uint32_t(n));
-        if (n % 3 == 1)
-            continue; // destroyed at once
-        if (n % 3 == 2)
-            reader.Close();
-        reader.Open(second);
-        EXPECT_EQ(MaxChannelDifference(reader.GetFrame(uint32_t(n + 1)), expected[std::size_t(n + 1)]), 0);
+    struct Producer
+    {
+        const char* Name;
+        QStringList Output;
+    };
+    // Keys at 0, 40, 80 and 120.
+    const std::vector<Producer> producers = {
+        {"closed groups", {"-c:v", "libx264", "-bf", "2", "-g", "40", "-keyint_min", "40", "-crf", "20"}},
+        {"open groups",
+         {"-c:v", "libx264", "-bf", "2", "-g", "40", "-keyint_min", "40", "-x264-params", "open-gop=1", "-crf", "20"}},
+        {"MPEG-4 with B-frames", {"-c:v", "mpeg4", "-bf", "2", "-g", "40", "-q:v", "3"}},
+    };
+    struct Walk
+    {
+        const char* Name;
+        int From;
+        int To;
+        // The pictures to wait for before stepping: the group before the key at
+        // 80 and 80 to 88; none to step at once.
+        std::size_t Look;
+    };
+    const std::vector<Walk> walks = {
+        {"at once after a jump to a key", 80, 60, 0},
+        {"after a look at a key jumped to", 80, 60, 49},
+        {"at once inside a group", 105, 90, 0},
+        {"after a look inside a group", 105, 90, 49},
+        {"over two keys", 125, 35, 0},
+    };
+    for (const Producer& producer : producers) {
+        SCOPED_TRACE(producer.Name);
+        AviFixtures fixtures;
+        const QString path = fixtures.MakeTestVideo("behind.avi", 160, 120, "25", 140, producer.Output);
+        const std::vector<QImage> expected = AviFixtures::DecodeByFrameNumber(path, 160, 120);
+        ASSERT_EQ(expected.size(), 140u);
+        for (const Walk& walk : walks) {
+            SCOPED_TRACE(walk.Name);
+            TAviReader reader;
+            reader.SetCacheWindow(TFrameCache::DefaultWindow);
+            reader.Open(path);
+            EXPECT_EQ(MaxChannelDifference(reader.GetFrame(walk.From), expected[std::size_t(walk.From)]), 0);
+            AwaitKept(reader, walk.Look);
+            for (int n = walk.From - 1; n >= walk.To; --n)
+                EXPECT_EQ(MaxChannelDifference(reader.GetFrame(n), expected[std::size_t(n)]), 0) << "frame " << n;
+        }
+    }
+}
+
+// A reader closed, reopened or destroyed while its worker decodes, ahead of the
+// frame asked for or the group before its key, waits for the picture in hand and
+// leaves nothing behind; the frames after a reopen are the new file's.
+TEST(AviReaderAhead, ClosingWhileDecoding)
+{
+    struct Case
+    {
+        const char* Name;
+        int Width;
+        int Height;
+        int Frames;
+        int Group;
+        std::vector<int> Asked;
+        // The pictures to wait for before closing.
+        std::size_t Kept;
+    };
+    const std::vector<Case> cases = {
+        {"ahead", 96, 64, 40, 20, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 0},
+        // Past the pictures ahead of the key at 60, into the group before.
+        {"the group before", 160, 120, 120, 60, {60, 60, 60}, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        AviFixtures fixtures;
+        const QString first =
+            fixtures.MakeTestVideo("first.avi", c.Width, c.Height, "25", c.Frames,
+                                   {"-c:v", "libx264", "-bf", "2", "-g", QString::number(c.Group), "-crf", "20"});
+        const QString second = fixtures.MakeTestVideo("second.avi", 64, 48, "25", 40, {"-c:v", "mpeg4", "-q:v", "3"});
+        const std::vector<QImage> expected = AviFixtures::DecodeByFrameNumber(second, 64, 48);
+        for (std::size_t i = 0; i < c.Asked.size(); ++i) {
+            SCOPED_TRACE(i);
+            TAviReader reader;
+            reader.SetCacheWindow(TFrameCache::DefaultWindow);
+            reader.Open(first);
+            reader.GetFrame(uint32_t(c.Asked[i]));
+            AwaitKept(reader, c.Kept);
+            if (i % 3 == 1)
+                continue; // destroyed at once
+            if (i % 3 == 2)
+                reader.Close();
+            reader.Open(second);
+            EXPECT_EQ(MaxChannelDifference(reader.GetFrame(uint32_t(i + 1)), expected[i + 1]), 0);
+        }
     }
 }
 
