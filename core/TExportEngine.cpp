@@ -39,6 +39,11 @@ void TExportEngine::ComposeFrame(TFrameComposer& composer, QImage& picture, int 
                                  const TCompositionInput& input)
 {
     composer.DrawBackground(picture, videoFrame, input);
+    ComposeGaze(composer, picture, index, input);
+}
+
+void TExportEngine::ComposeGaze(TFrameComposer& composer, QImage& picture, int index, const TCompositionInput& input)
+{
     composer.DrawEyedat(picture, index, input, nullptr, false);
 }
 
@@ -82,6 +87,7 @@ void TExportEngine::WriteFrames(TAviWriter& writer, const TExportPlan& plan, con
 {
     const std::vector<TExportPlan::TFrame> frames = plan.Frames();
     QImage picture(request.PlayerSize, QImage::Format_RGB32);
+    QImage overlay;
     writer.StartStream(result.FileName, plan.Scale(), plan.Rate(), request.Quality, request.PlayerSize.width(),
                        request.PlayerSize.height());
     const int frameCount = int(frames.size());
@@ -91,8 +97,10 @@ void TExportEngine::WriteFrames(TAviWriter& writer, const TExportPlan& plan, con
             result.Cancelled = true;
             return;
         }
-        DrawFrame(picture, plan, frame, request);
-        writer.AddBmpToStream(picture, result.FramesWritten);
+        if (!AddOverVideo(writer, overlay, plan, frame, request, result.FramesWritten)) {
+            DrawFrame(picture, plan, frame, request);
+            writer.AddBmpToStream(picture, result.FramesWritten);
+        }
         ++result.FramesWritten;
     }
 }
@@ -102,6 +110,31 @@ void TExportEngine::DrawFrame(QImage& picture, const TExportPlan& plan, const TE
 {
     if (Compose)
         Compose(picture, frame.Index, frame.VideoFrame);
+    Stamp(picture, plan, frame, request);
+}
+
+void TExportEngine::Stamp(QImage& picture, const TExportPlan& plan, const TExportPlan::TFrame& frame,
+                          const TRequest& request)
+{
     if (request.Timecode)
         TTimecodeStamp::Draw(picture, plan.SampleTime(frame.Index), frame.Index);
+}
+
+bool TExportEngine::AddOverVideo(TAviWriter& writer, QImage& overlay, const TExportPlan& plan,
+                                 const TExportPlan::TFrame& frame, const TRequest& request, int number)
+{
+    if (!VideoPicture || !ComposeOver)
+        return false;
+    const TAvFramePtr background = VideoPicture(frame.VideoFrame);
+    if (!background || QSize(background->width, background->height) != request.PlayerSize ||
+        !writer.TakesAsIs(*background))
+        return false;
+    if (overlay.size() != request.PlayerSize) {
+        overlay = QImage(request.PlayerSize, QImage::Format_ARGB32_Premultiplied);
+        overlay.fill(0);
+    }
+    ComposeOver(overlay, frame.Index);
+    Stamp(overlay, plan, frame, request);
+    writer.AddPictureToStream(*background, overlay, number);
+    return true;
 }

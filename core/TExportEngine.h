@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TExportPlan.h"
+#include "video/TAvPointers.h"
 
 #include <QImage>
 #include <QSize>
@@ -42,6 +43,13 @@ public:
 
     // Composes sample `index` over video frame `videoFrame` (-1: none) into `picture`.
     std::function<void(QImage& picture, int index, int videoFrame)> Compose;
+    // Where both are set and the writer's encoder takes the decoded picture of
+    // a frame as it is, the frame is that picture with what ComposeOver draws
+    // over a transparent picture laid over it, which spares turning every
+    // pixel into 32 bits and back. VideoPicture gives null for a frame that
+    // Compose draws otherwise than as the whole picture.
+    std::function<TAvFramePtr(int videoFrame)> VideoPicture;
+    std::function<void(QImage& overlay, int index)> ComposeOver;
 
     // Refuses, before anything is written, what Run would refuse; returns the
     // name that would be written.
@@ -60,11 +68,17 @@ public:
     // without the pupil disc.
     static void ComposeFrame(TFrameComposer& composer, QImage& picture, int index, int videoFrame,
                              const TCompositionInput& input);
+    // What ComposeFrame draws over the background.
+    static void ComposeGaze(TFrameComposer& composer, QImage& picture, int index, const TCompositionInput& input);
 
 private:
     void WriteFrames(TAviWriter& writer, const TExportPlan& plan, const TRequest& request, const TJobReporter& reporter,
                      TResult& result);
     void DrawFrame(QImage& picture, const TExportPlan& plan, const TExportPlan::TFrame& frame, const TRequest& request);
+    static void Stamp(QImage& picture, const TExportPlan& plan, const TExportPlan::TFrame& frame,
+                      const TRequest& request);
+    bool AddOverVideo(TAviWriter& writer, QImage& overlay, const TExportPlan& plan, const TExportPlan::TFrame& frame,
+                      const TRequest& request, int number);
 
     bool FRunning = false;
 };

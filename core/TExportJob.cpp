@@ -19,6 +19,12 @@ void TExportJob::Run(TJobReporter& reporter)
     engine.Compose = [this, &input](QImage& picture, int index, int videoFrame) {
         TExportEngine::ComposeFrame(FComposer, picture, index, videoFrame, input);
     };
+    engine.VideoPicture = [&input, size = FRequest.Recording.PlayerSize](int videoFrame) {
+        return TFrameComposer::VideoPicture(videoFrame, size, input);
+    };
+    engine.ComposeOver = [this, &input](QImage& overlay, int index) {
+        TExportEngine::ComposeGaze(FComposer, overlay, index, input);
+    };
     FResult = engine.Run(FAviWriter, EngineRequest(FRequest, FSession), reporter);
     FResult.Warnings = FSession.Warnings();
 }

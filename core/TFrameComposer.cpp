@@ -42,14 +42,8 @@ void DrawScaled(QImage& target, const QImage& source)
 void TFrameComposer::DrawBackground(QImage& picture, int frame, const TCompositionInput& input) const
 {
     if (input.Picture) {
-        picture.fill(Opaque(input.Settings.BackgroundColor));
-        if (input.Settings.StrechBitmap) {
-            DrawScaled(picture, *input.Picture);
-        } else {
-            QPainter painter(&picture);
-            painter.drawImage(QPoint(0, 0), *input.Picture, picture.rect());
-        }
-    } else if (input.Video && input.Video->Active() && frame >= 0 && frame < input.Video->FrameCount()) {
+        DrawStill(picture, input);
+    } else if (ShowsVideo(frame, input)) {
         QImage shown = input.Video->GetFrame(frame);
         // A frame that covers the picture pixel for pixel leaves nothing to fill or copy.
         if (shown.size() == picture.size() && shown.format() == picture.format()) {
@@ -61,6 +55,46 @@ void TFrameComposer::DrawBackground(QImage& picture, int frame, const TCompositi
     } else {
         picture.fill(Opaque(input.Settings.BackgroundColor));
     }
+}
+
+// A still picture is drawn once and shared: a composition over it copies it
+// only when it draws.
+void TFrameComposer::DrawStill(QImage& picture, const TCompositionInput& input) const
+{
+    const TBackdropSource source{input.Picture->cacheKey(), picture.size(), picture.format(),
+                                 input.Settings.BackgroundColor, input.Settings.StrechBitmap};
+    if (FBackdrop.isNull() || !(source == FBackdropSource)) {
+        QImage backdrop(picture.size(), picture.format());
+        backdrop.fill(Opaque(input.Settings.BackgroundColor));
+        if (input.Settings.StrechBitmap) {
+            DrawScaled(backdrop, *input.Picture);
+        } else {
+            QPainter painter(&backdrop);
+            painter.drawImage(QPoint(0, 0), *input.Picture, backdrop.rect());
+        }
+        FBackdrop = backdrop;
+        FBackdropSource = source;
+    }
+    picture = FBackdrop;
+}
+
+// Whether the picture is the still background as drawn, not yet drawn over.
+bool TFrameComposer::OnBackdrop(const QImage& picture) const
+{
+    return !FBackdrop.isNull() && picture.cacheKey() == FBackdrop.cacheKey();
+}
+
+bool TFrameComposer::ShowsVideo(int frame, const TCompositionInput& input)
+{
+    return !input.Picture && input.Video && input.Video->Active() && frame >= 0 && frame < input.Video->FrameCount();
+}
+
+TAvFramePtr TFrameComposer::VideoPicture(int frame, QSize size, const TCompositionInput& input)
+{
+    if (!ShowsVideo(frame, input))
+        return nullptr;
+    TAvFramePtr picture = input.Video->GetPicture(frame);
+    return QSize(picture->width, picture->height) == size ? std::move(picture) : nullptr;
 }
 
 int TFrameComposer::TrailStart(int index, const TEnvironmentSettings& settings, int samplesPerSecond)
@@ -124,6 +158,14 @@ void TFrameComposer::DrawEyedat(QImage& picture, int index, const TCompositionIn
     if (index < start || index > count - 1)
         return;
 
+    // A trail from the first sample is kept between compositions and only
+    // extended, so its cost does not grow with the position; over a still
+    // background it is kept drawn over that background too.
+    const bool drawAll = settings.DrawAll && TTrailLayer::Suits(picture);
+    const bool onBackdrop = drawAll && OnBackdrop(picture);
+    if (onBackdrop)
+        picture = FTrailLayer.Over(FBackdrop, index, input);
+
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing, false);
 
@@ -134,11 +176,12 @@ void TFrameComposer::DrawEyedat(QImage& picture, int index, const TCompositionIn
     painter.setBrush(pointColor);
     FillEllipse(painter, current.x() - r, current.y() - r, current.x() + r, current.y() + r);
 
-    // A trail from the first sample is kept between compositions and only
-    // extended, so its cost does not grow with the position.
-    if (settings.DrawAll && TTrailLayer::Suits(picture)) {
+    if (drawAll) {
         painter.end();
-        FTrailLayer.DrawOver(picture, index, input);
+        // Only the point then lies over the trail where the trail goes over it.
+        const int reach = r + settings.LineWidth + 1;
+        const QRect point(current - QPoint(reach, reach), current + QPoint(reach, reach));
+        FTrailLayer.DrawOver(picture, index, input, onBackdrop ? point : picture.rect());
     } else if (settings.LineWidth == 1 && picture.depth() == 32) {
         painter.end();
         DrawThinTrail(picture, start, index, input);

@@ -2,6 +2,7 @@
 
 #include "core/TCompositionInput.h"
 #include "core/TTrailLayer.h"
+#include "video/TAvPointers.h"
 
 #include <QPolygon>
 
@@ -17,6 +18,9 @@ public:
     // video frame `frame` (-1 for none) over the whole picture. A video frame of
     // the picture's own size and format becomes the picture, without a copy.
     void DrawBackground(QImage& picture, int frame, const TCompositionInput& input) const;
+    // The decoded picture DrawBackground shows for video frame `frame` when it
+    // is the whole of a picture of `size`, pixel for pixel; null otherwise.
+    static TAvFramePtr VideoPicture(int frame, QSize size, const TCompositionInput& input);
     // Draws the current point of sample `index` and the trail ending in it, with
     // the trail's pen width for the point's outline too, and the scan path over
     // them when the input has fixations. The
@@ -36,8 +40,25 @@ public:
 
 private:
     static void DrawPupil(QImage& indicator, int pupil, int maxPupil, const TEnvironmentSettings& settings);
+    static bool ShowsVideo(int frame, const TCompositionInput& input);
+    void DrawStill(QImage& picture, const TCompositionInput& input) const;
+    bool OnBackdrop(const QImage& picture) const;
     static void DrawThinTrail(QImage& picture, int start, int index, const TCompositionInput& input);
 
     QPolygon FTrail;         // reused so a tick allocates no trail
     TTrailLayer FTrailLayer; // the draw-all trail, kept between compositions
+    // A still picture's background as last drawn, shared with the pictures
+    // composed over it, and what it was drawn from.
+    struct TBackdropSource
+    {
+        qint64 Picture = 0;
+        QSize Size;
+        QImage::Format Format = QImage::Format_Invalid;
+        int32_t Colour = 0;
+        bool Stretched = false;
+
+        bool operator==(const TBackdropSource&) const = default;
+    };
+    mutable QImage FBackdrop;
+    mutable TBackdropSource FBackdropSource;
 };

@@ -41,6 +41,8 @@ void TTrailLayer::Restart(const TSource& source, const TCompositionInput& input)
     FLast = 0;
     FLastPoint = input.SamplePoint(0);
     FDrawn = QRect();
+    FOver = QImage();
+    FOverBackdrop = 0;
 }
 
 void TTrailLayer::ExtendThin(int index, const TCompositionInput& input)
@@ -50,6 +52,8 @@ void TTrailLayer::ExtendThin(int index, const TCompositionInput& input)
     for (int k = FLast + 1; k <= index; ++k) {
         const QPoint to = input.SamplePoint(k);
         TThinLine::Draw(FLayer, from, to, FSource.Colour);
+        if (!FOver.isNull())
+            TThinLine::Draw(FOver, from, to, FSource.Colour);
         FDrawn |= QRect::span(from, to) & all;
         from = to;
     }
@@ -64,9 +68,14 @@ void TTrailLayer::ExtendWide(int index, const TCompositionInput& input)
     if (FLast + PieceSamples > index)
         return;
     QPainter painter(&FLayer);
+    QPainter over;
+    if (!FOver.isNull())
+        over.begin(&FOver);
     const int reach = FSource.Width / 2 + 1;
     for (; FLast + PieceSamples <= index; FLast += PieceSamples) {
         TFrameComposer::DrawTrailPiece(painter, FLast, FLast + PieceSamples, input, FPoints);
+        if (over.isActive())
+            TFrameComposer::DrawTrailPiece(over, FLast, FLast + PieceSamples, input, FPoints);
         FDrawn |= FPoints.boundingRect().adjusted(-reach, -reach, reach, reach) & FLayer.rect();
     }
     FLastPoint = input.SamplePoint(FLast);
@@ -80,34 +89,45 @@ void TTrailLayer::DrawTail(QImage& picture, int index, const TCompositionInput& 
     TFrameComposer::DrawTrailPiece(painter, FLast, index, input, FPoints);
 }
 
-// The layer is transparent but for opaque lines, so taking its pixels where it
-// has any sets exactly the pixels the lines would have set.
-void TTrailLayer::PaintOver(QImage& picture) const
+// The layer is transparent but for opaque lines, so laying it over the picture
+// sets exactly the pixels the lines would have set; the platform's blend skips
+// and copies whole runs of such pixels at a time.
+void TTrailLayer::PaintOver(QImage& picture, const QRect& area) const
 {
-    if (FDrawn.isEmpty())
+    const QRect drawn = FDrawn & area;
+    if (drawn.isEmpty())
         return;
-    const int left = FDrawn.left();
-    const int width = FDrawn.width();
-    uchar* bits = picture.bits();
-    for (int y = FDrawn.top(); y <= FDrawn.bottom(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(FLayer.constScanLine(y)) + left;
-        auto* to = reinterpret_cast<QRgb*>(bits + y * picture.bytesPerLine()) + left;
-        for (int x = 0; x < width; ++x)
-            to[x] = from[x] != 0 ? from[x] : to[x];
-    }
+    QPainter painter(&picture);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(drawn.topLeft(), FLayer, drawn);
 }
 
-void TTrailLayer::DrawOver(QImage& picture, int index, const TCompositionInput& input)
+void TTrailLayer::Extend(const QImage& picture, int index, const TCompositionInput& input)
 {
     const TSource source = SourceOf(picture, input);
     if (!Holds(source, index, input))
         Restart(source, input);
-    if (FSource.Width <= 1) {
+    if (FSource.Width <= 1)
         ExtendThin(index, input);
-        PaintOver(picture);
-        return;
+    else
+        ExtendWide(index, input);
+}
+
+QImage TTrailLayer::Over(const QImage& backdrop, int index, const TCompositionInput& input)
+{
+    Extend(backdrop, index, input);
+    if (FOver.isNull() || FOverBackdrop != backdrop.cacheKey()) {
+        FOver = backdrop.copy();
+        PaintOver(FOver, FOver.rect());
+        FOverBackdrop = backdrop.cacheKey();
     }
-    ExtendWide(index, input);
-    PaintOver(picture);
-    DrawTail(picture, index, input);
+    return FOver;
+}
+
+void TTrailLayer::DrawOver(QImage& picture, int index, const TCompositionInput& input, const QRect& area)
+{
+    Extend(picture, index, input);
+    PaintOver(picture, area);
+    if (FSource.Width > 1)
+        DrawTail(picture, index, input);
 }

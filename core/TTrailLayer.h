@@ -23,6 +23,8 @@ class TEyedatContainer;
 // which differs from it by at most a pixel. The layer starts again from the
 // first sample when time goes back or anything it was drawn from changes: the
 // samples, the calibration, the line's colour or width, or the picture's size.
+// Over a still background the layer is also kept laid over it, so that a
+// composition starts from that picture instead of laying the layer anew.
 class TTrailLayer
 {
 public:
@@ -31,8 +33,12 @@ public:
     // Whether the layer's pixels go over this picture's unchanged: 32-bit RGB,
     // opaque or premultiplied.
     static bool Suits(const QImage& picture);
-    // Draws the trail of samples 0..index over `picture`.
-    void DrawOver(QImage& picture, int index, const TCompositionInput& input);
+    // Draws the trail of samples 0..index over `picture`, taking the layer's
+    // pixels only inside `area`: elsewhere the picture holds them already.
+    void DrawOver(QImage& picture, int index, const TCompositionInput& input, const QRect& area);
+    // `backdrop` with the layer's lines of samples 0..index over it, kept and
+    // extended from one composition to the next while the backdrop stays.
+    QImage Over(const QImage& backdrop, int index, const TCompositionInput& input);
 
 private:
     // What the layer's lines were drawn from, besides the samples' positions.
@@ -51,10 +57,11 @@ private:
     static TSource SourceOf(const QImage& picture, const TCompositionInput& input);
     bool Holds(const TSource& source, int index, const TCompositionInput& input) const;
     void Restart(const TSource& source, const TCompositionInput& input);
+    void Extend(const QImage& picture, int index, const TCompositionInput& input);
     void ExtendThin(int index, const TCompositionInput& input);
     void ExtendWide(int index, const TCompositionInput& input);
     void DrawTail(QImage& picture, int index, const TCompositionInput& input);
-    void PaintOver(QImage& picture) const;
+    void PaintOver(QImage& picture, const QRect& area) const;
 
     QImage FLayer; // the line colour where the trail lies, 0 elsewhere
     TSource FSource;
@@ -62,4 +69,8 @@ private:
     QPoint FLastPoint; // where that sample was drawn
     QRect FDrawn;      // every pixel drawn lies inside
     QPolygon FPoints;  // room for a piece's positions
+    // A backdrop with the layer over it, and the backdrop's key; lines added
+    // to the layer are drawn into it too.
+    QImage FOver;
+    qint64 FOverBackdrop = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "video/TPixelBufferPool.h"
 
+#include <QPainter>
 #include <QSysInfo>
 
 #include <libyuv/convert_from_argb.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 extern "C" {
 #include <libavutil/macros.h>
@@ -18,6 +20,8 @@ extern "C" {
 namespace {
 constexpr AVPixelFormat ImageFormat = AV_PIX_FMT_RGB32;
 constexpr int LineAlignment = 64;
+// Bands of an even number of lines share no colour samples with the next.
+constexpr int BandLines = 16;
 
 // Decoders copy colour fields from the stream as they find them, so a damaged
 // file can hold values no enumerator names; read the stored number as it is.
@@ -56,15 +60,15 @@ bool Bt601(const AVFrame& picture)
 }
 } // namespace
 
-SwsContext* TAviFrameConverter::Prepare(const AVFrame& picture, bool toImage)
+SwsContext* TAviFrameConverter::Prepare(TSwsContextPtr& kept, const AVFrame& picture, int height, bool toImage)
 {
     const auto [format, fullRange] = PlainFormatOf(picture);
     const AVPixelFormat source = toImage ? format : ImageFormat;
     const AVPixelFormat target = toImage ? ImageFormat : format;
     // Bicubic is what the ffmpeg tools use, so pictures match theirs.
-    SwsContext* context = sws_getCachedContext(FContext.release(), picture.width, picture.height, source, picture.width,
-                                               picture.height, target, SWS_BICUBIC, nullptr, nullptr, nullptr);
-    FContext.reset(context);
+    SwsContext* context = sws_getCachedContext(kept.release(), picture.width, height, source, picture.width, height,
+                                               target, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    kept.reset(context);
     if (context) {
         const int* coefficients = sws_getCoefficients(StoredValue(picture.colorspace));
         const int pictureRange = fullRange ? 1 : 0;
@@ -97,7 +101,7 @@ QImage TAviFrameConverter::ToImage(const AVFrame& picture)
 {
     if (picture.width <= 0 || picture.height <= 0)
         return QImage();
-    SwsContext* context = Prepare(picture, true);
+    SwsContext* context = Prepare(FContext, picture, picture.height, true);
     if (!context)
         return QImage();
     const int stride = PaddedStride(picture.width);
@@ -137,7 +141,7 @@ bool TAviFrameConverter::FromImageByLibyuv(const QImage& source, AVFrame& pictur
 
 bool TAviFrameConverter::FromImageBySwscale(const QImage& source, AVFrame& picture)
 {
-    SwsContext* context = Prepare(picture, false);
+    SwsContext* context = Prepare(FContext, picture, picture.height, false);
     if (!context)
         return false;
     if (!FSource.Pixels || FSourceSize != source.size()) {
@@ -157,4 +161,71 @@ bool TAviFrameConverter::FromImageBySwscale(const QImage& source, AVFrame& pictu
     const uint8_t* planes[4] = {FSource.Pixels.get(), nullptr, nullptr, nullptr};
     const int strides[4] = {FSource.Stride, 0, 0, 0};
     return sws_scale(context, planes, strides, 0, source.height(), picture.data, picture.linesize) > 0;
+}
+
+bool TAviFrameConverter::PassesThrough(const AVFrame& background, const AVFrame& picture)
+{
+    const TPlainFormat from = PlainFormatOf(background);
+    const TPlainFormat to = PlainFormatOf(picture);
+    // libswscale turns pictures of an odd size into colours otherwise than in bands.
+    const bool even = background.width % 2 == 0 && background.height % 2 == 0;
+    return background.format == picture.format && from.FullRange == to.FullRange && background.width == picture.width &&
+           background.height == picture.height && even && Bt601(background) && TakesLibyuv(picture);
+}
+
+bool TAviFrameConverter::FromPicture(const AVFrame& background, QImage& overlay, AVFrame& picture)
+{
+    if (!PassesThrough(background, picture) || overlay.size() != QSize(picture.width, picture.height) ||
+        overlay.format() != QImage::Format_ARGB32_Premultiplied || av_frame_copy(&picture, &background) < 0)
+        return false;
+    const std::size_t lineBytes = std::size_t(overlay.width()) * 4;
+    const std::vector<uchar> clear(lineBytes, 0);
+    for (int top = 0; top < overlay.height(); top += BandLines) {
+        const int height = std::min(BandLines, overlay.height() - top);
+        for (int y = top; y < top + height; ++y) {
+            if (std::memcmp(overlay.constScanLine(y), clear.data(), lineBytes) != 0) {
+                if (!LayBand(background, overlay, top, height, picture))
+                    return false;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+// Lines top..top + height - 1 of the background as an image, the overlay's over
+// them, and back into the picture's samples; the overlay's lines are cleared.
+bool TAviFrameConverter::LayBand(const AVFrame& background, QImage& overlay, int top, int height, AVFrame& picture)
+{
+    const int width = overlay.width();
+    if (!FBand.Pixels || FBandWidth != width) {
+        FBand = PaddedLines(width, BandLines);
+        FBandWidth = width;
+        if (!FBand.Pixels)
+            return false;
+    }
+    SwsContext* context = Prepare(FBandContexts[height == BandLines ? 0 : 1], background, height, true);
+    if (!context)
+        return false;
+    const uint8_t* planes[4] = {};
+    uint8_t* targets[4] = {};
+    for (int p = 0; p < 3; ++p) {
+        const int lines = p == 0 ? top : top / 2;
+        planes[p] = background.data[p] + std::ptrdiff_t(lines) * background.linesize[p];
+        targets[p] = picture.data[p] + std::ptrdiff_t(lines) * picture.linesize[p];
+    }
+    uint8_t* band[4] = {FBand.Pixels.get(), nullptr, nullptr, nullptr};
+    const int bandStride[4] = {FBand.Stride, 0, 0, 0};
+    if (sws_scale(context, planes, background.linesize, 0, height, band, bandStride) != height)
+        return false;
+    QImage image(FBand.Pixels.get(), width, height, FBand.Stride, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        painter.drawImage(QPoint(0, 0), overlay, QRect(0, top, width, height));
+    }
+    for (int y = top; y < top + height; ++y)
+        std::memset(overlay.scanLine(y), 0, std::size_t(width) * 4);
+    const auto convert = PlainFormatOf(picture).FullRange ? libyuv::ARGBToJ420 : libyuv::ARGBToI420;
+    return convert(image.constBits(), FBand.Stride, targets[0], picture.linesize[0], targets[1], picture.linesize[1],
+                   targets[2], picture.linesize[2], width, height) == 0;
 }

@@ -294,18 +294,24 @@ bool TAviReader::Active() const
 
 QImage TAviReader::GetFrame(uint32_t FrameNumber)
 {
+    const TAvFramePtr picture = GetPicture(FrameNumber);
+    QImage image = FConverter.ToImage(*picture);
+    if (image.isNull())
+        FailNoFrame();
+    return image;
+}
+
+TAvFramePtr TAviReader::GetPicture(uint32_t FrameNumber)
+{
     if (!Active() || FIndex.Empty() || int64_t(FrameNumber) > std::max<int64_t>(FIndex.LastFrame(), FFrameCount - 1))
         FailNoFrame();
     const std::ptrdiff_t target = FIndex.EntryFor(FrameNumber);
     if (target == TAviFrameIndex::None)
         FailNoFrame();
-    const TAvFramePtr picture = TakePicture(FrameNumber, target);
+    TAvFramePtr picture = TakePicture(FrameNumber, target);
     if (CacheWindow().Ahead > 0)
         FAhead.Wake();
-    QImage image = FConverter.ToImage(*picture);
-    if (image.isNull())
-        FailNoFrame();
-    return image;
+    return picture;
 }
 
 // A reference to the picture of `target`, the entry of frame `frameNumber`,

@@ -50,6 +50,9 @@ public:
     bool Active() const;
     // Frame `FrameNumber` (0-based) as a new 32-bit picture of the decoded size.
     QImage GetFrame(uint32_t FrameNumber);
+    // The decoded picture GetFrame shows, as a reference that stays as it is
+    // while the reader decodes on; it throws as GetFrame does.
+    TAvFramePtr GetPicture(uint32_t FrameNumber);
     void Close();
     // What the reader keeps for the way its frames will be asked for.
     void SetAccess(TFrameAccess access);

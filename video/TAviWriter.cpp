@@ -159,19 +159,46 @@ void TAviWriter::StartStream(const QString& Filename, uint32_t Scale, uint32_t R
 void TAviWriter::AddBmpToStream(const QImage& Bitmap, int Frame)
 {
     const TBitmapInfoHeader header = TAviDib::PrepareDibHeader(Bitmap, TAviDib::Bits);
-    if (!FAviStream)
-        FailWrite(AVERROR(EINVAL));
-    if (Frame == 0 && !FFormatSet)
-        SetStreamFormat(header.biWidth, header.biHeight);
-    const AVCodecParameters* format = FAviStream->codecpar;
-    // Frame numbers only go forward: the file's chunks are numbered by position.
-    if (!FFormatSet || Frame <= FLastFrame || header.biWidth != format->width || header.biHeight != format->height)
-        FailWrite(AVERROR(EINVAL));
-    FLastFrame = Frame;
+    StartFrame(header.biWidth, header.biHeight, Frame);
     if (FCompressor)
-        Compress(Bitmap, Frame);
+        Compress([&](AVFrame& picture) { return FConverter.FromImage(Bitmap, picture); }, Frame);
     else
         WriteDib(Bitmap, Frame);
+}
+
+bool TAviWriter::TakesAsIs(const AVFrame& background) const
+{
+    if (!FCompressor)
+        return false;
+    // The pictures NewPicture makes, before the encoder is opened.
+    AVFrame picture{};
+    picture.format = FCompressor->PixelFormat();
+    picture.width = background.width;
+    picture.height = background.height;
+    picture.color_range = AVCOL_RANGE_UNSPECIFIED;
+    picture.colorspace = AVCOL_SPC_UNSPECIFIED;
+    return TAviFrameConverter::PassesThrough(background, picture);
+}
+
+void TAviWriter::AddPictureToStream(const AVFrame& background, QImage& overlay, int Frame)
+{
+    if (!TakesAsIs(background))
+        FailWrite(AVERROR(EINVAL));
+    StartFrame(background.width, background.height, Frame);
+    Compress([&](AVFrame& picture) { return FConverter.FromPicture(background, overlay, picture); }, Frame);
+}
+
+// Frame numbers only go forward: the file's chunks are numbered by position.
+void TAviWriter::StartFrame(int width, int height, int frame)
+{
+    if (!FAviStream)
+        FailWrite(AVERROR(EINVAL));
+    if (frame == 0 && !FFormatSet)
+        SetStreamFormat(width, height);
+    const AVCodecParameters* format = FAviStream->codecpar;
+    if (!FFormatSet || frame <= FLastFrame || width != format->width || height != format->height)
+        FailWrite(AVERROR(EINVAL));
+    FLastFrame = frame;
 }
 
 void TAviWriter::SetStreamFormat(int width, int height)
@@ -216,10 +243,10 @@ void TAviWriter::WriteDib(const QImage& bitmap, int frame)
     WritePacket(*FPacket);
 }
 
-void TAviWriter::Compress(const QImage& bitmap, int frame)
+void TAviWriter::Compress(const std::function<bool(AVFrame&)>& fill, int frame)
 {
     AVFrame& picture = FreePicture();
-    if (!FConverter.FromImage(bitmap, picture))
+    if (!fill(picture))
         FailWrite(AVERROR(EINVAL));
     picture.pts = frame;
     // The q-scale encoders ignore the global quality without the per-frame one.

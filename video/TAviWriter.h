@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class TAviCompressor;
@@ -42,6 +43,13 @@ public:
     void StartStream(const QString& Filename, uint32_t Scale, uint32_t Rate, int Quality, int iWidth, int iHeight);
     // Frame 0 comes first and sets the format; later frames have its size.
     void AddBmpToStream(const QImage& Bitmap, int Frame);
+    // Whether the stream's encoder takes `background`'s samples as they are,
+    // so that AddPictureToStream need not make a 32-bit picture of them.
+    bool TakesAsIs(const AVFrame& background) const;
+    // Adds `background` with `overlay` (premultiplied, of its size) laid over
+    // it, as AddBmpToStream would add the two drawn into one picture; the
+    // overlay is left transparent. For a background that TakesAsIs takes.
+    void AddPictureToStream(const AVFrame& background, QImage& overlay, int Frame);
     // Finishes the file and gives it its name; throws when the last frames or
     // the index could not be written. A file without frames, or one whose
     // writing failed, is removed instead.
@@ -57,8 +65,9 @@ private:
     const TAviCompressor* CompressorFor(const TVideoContainer& container) const;
     void RefuseUnopened(const TAviCompressor* compressor, const TFourCC& code) const;
     void SetStreamFormat(int width, int height);
+    void StartFrame(int width, int height, int frame);
     void WriteDib(const QImage& bitmap, int frame);
-    void Compress(const QImage& bitmap, int frame);
+    void Compress(const std::function<bool(AVFrame&)>& fill, int frame);
     AVFrame& FreePicture();
     TAvFramePtr NewPicture() const;
     void WriteEncodedPackets();

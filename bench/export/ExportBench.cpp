@@ -9,8 +9,10 @@
 // Processor time is what each process's threads used, as the kernel counts it
 // at its end; ours and ffmpeg's run in alternating pairs, and the least of each
 // counts. Wall time and peak memory go beside.
-// Usage: export_bench [VISTREL] [scenes] [demo] [trail]   (default: all parts,
-//        with the vistrel built with the bench)
+// Usage: export_bench [VISTREL] [scenes] [demo] [trail] [480p|720p|1080p]... [MJPG|H264]...
+//        (default: all parts, all sizes and codecs of the scenes, with the
+//        vistrel built with the bench; a size or a codec named keeps the scenes
+//        to those, one row at a time on a busy machine)
 #include "core/TSettingsFile.h"
 #include "tests/support/TEyedatWriter.h"
 #include "tools/TDemoGaze.h"
@@ -205,7 +207,19 @@ void CompareWithFfmpeg(const QString& program, const TTranscode& t, const QStrin
                QStringLiteral("at most %1").arg(MemoryTargetMegabytes));
 }
 
-void CompareScenes(const QString& program, const QTemporaryDir& dir, const QString& output)
+// The scenes' rows to run: all, or those of the sizes and codecs named.
+struct TSceneRows
+{
+    QStringList Sizes;
+    QStringList Codecs;
+
+    bool Has(const QString& size, const char* codec) const
+    {
+        return (Sizes.isEmpty() || Sizes.contains(size)) && (Codecs.isEmpty() || Codecs.contains(codec));
+    }
+};
+
+void CompareScenes(const QString& program, const QTemporaryDir& dir, const QString& output, const TSceneRows& rows)
 {
     const QString recording = WriteRecording(dir, "scenes.eyd", double(SceneFrames) / SceneFrameRate + 1);
     std::printf("\n%d frames of test pattern at %d fps, against ffmpeg transcoding them:\n", SceneFrames,
@@ -213,12 +227,18 @@ void CompareScenes(const QString& program, const QTemporaryDir& dir, const QStri
     PrintCostHeader();
     for (const QSize size : {QSize(640, 480), QSize(1280, 720), QSize(1920, 1080)}) {
         const QString name = QStringLiteral("%1p").arg(size.height());
-        const QString mjpeg = WritePattern(dir, size, MjpegCamera, "scene-mjpeg.avi");
-        CompareWithFfmpeg(program, {name + " MJPEG", mjpeg, recording, size, SceneFrames, "MJPG", FfmpegMjpeg}, output);
-        QFile::remove(mjpeg);
-        const QString h264 = WritePattern(dir, size, H264Camera, "scene-h264.avi");
-        CompareWithFfmpeg(program, {name + " H.264", h264, recording, size, SceneFrames, "H264", FfmpegH264}, output);
-        QFile::remove(h264);
+        if (rows.Has(name, "MJPG")) {
+            const QString mjpeg = WritePattern(dir, size, MjpegCamera, "scene-mjpeg.avi");
+            CompareWithFfmpeg(program, {name + " MJPEG", mjpeg, recording, size, SceneFrames, "MJPG", FfmpegMjpeg},
+                              output);
+            QFile::remove(mjpeg);
+        }
+        if (rows.Has(name, "H264")) {
+            const QString h264 = WritePattern(dir, size, H264Camera, "scene-h264.avi");
+            CompareWithFfmpeg(program, {name + " H.264", h264, recording, size, SceneFrames, "H264", FfmpegH264},
+                              output);
+            QFile::remove(h264);
+        }
     }
 }
 
@@ -283,11 +303,18 @@ int main(int argc, char** argv)
     // Each row shows as soon as it is measured: a run takes minutes.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QStringList parts = {"scenes", "demo", "trail"};
+    const QStringList sizes = {"480p", "720p", "1080p"};
+    const QStringList codecs = {"MJPG", "H264"};
     QStringList chosen;
+    TSceneRows rows;
     QString vistrel = QStringLiteral(VISTREL_PLAYER);
     for (const QString& argument : application.arguments().mid(1)) {
         if (parts.contains(argument))
             chosen.append(argument);
+        else if (sizes.contains(argument))
+            rows.Sizes.append(argument);
+        else if (codecs.contains(argument))
+            rows.Codecs.append(argument);
         else
             vistrel = argument;
     }
@@ -299,7 +326,7 @@ int main(int argc, char** argv)
         const QString program = InstallProgram(vistrel, dir.filePath("default"), TEnvironmentSettings());
         std::printf("%s, %d runs each, in pairs with ffmpeg's\n", qPrintable(vistrel), Runs);
         if (chosen.contains("scenes"))
-            CompareScenes(program, dir, output);
+            CompareScenes(program, dir, output, rows);
         if (chosen.contains("demo"))
             CompareDemo(program, dir, output);
         if (chosen.contains("trail"))

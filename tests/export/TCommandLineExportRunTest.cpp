@@ -13,8 +13,10 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QProcess>
 
 #include <cstdio>
+#include <memory>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -62,6 +64,43 @@ protected:
 
     QString Out(const char* name) const { return FFixtures.Path(name); }
 
+    // The player's own composition of the recording over `scene`, from the same files.
+    struct TPlayerView
+    {
+        TEyedatContainer Eyedata;
+        TAviReader Video;
+        TCompositionInput Input;
+    };
+    std::unique_ptr<TPlayerView> PlayerView(const QString& scene) const
+    {
+        auto view = std::make_unique<TPlayerView>();
+        view->Eyedata.Open(FRecording.toStdString());
+        view->Eyedata.ScaleEyedata(260, 240, 160, 120);
+        view->Video.Open(scene);
+        view->Input.Settings = FSettings;
+        view->Input.Eyedata = &view->Eyedata;
+        view->Input.Calibration = {0, 0, 160, 120};
+        view->Input.Video = &view->Video;
+        return view;
+    }
+
+    // The frames an export of the range writes at `frameRate`, with the video shifted by `offset`.
+    static std::vector<TExportPlan::TFrame> PlanFrames(const TAviReader& video, int rangeStart, int rangeEnd,
+                                                       int offset, int frameRate)
+    {
+        TExportPlan::TInput planInput;
+        planInput.EyeFPS = 60;
+        planInput.Count = 600;
+        planInput.FrameRate = frameRate;
+        planInput.SelectedRange = true;
+        planInput.RangeStart = rangeStart;
+        planInput.RangeEnd = rangeEnd;
+        planInput.AviEnabled = true;
+        planInput.AviStart = offset;
+        planInput.VideoRate = TRationalRate(video.Rate(), video.Scale());
+        return TExportPlan(planInput).Frames();
+    }
+
     AviFixtures FFixtures;
     QString FRecording;
     QString FSettingsPath;
@@ -102,32 +141,15 @@ TEST_F(CommandLineExportRunTest, WholeRecordingAndRangeGiveTheFramesOfSaveAs)
 TEST_F(CommandLineExportRunTest, GazeIsDrawnWhereThePlayerDrawsIt)
 {
     const QString scene = FFixtures.MakeTestVideo("scene.avi", 80, 60, "25", 100, {"-c:v", "mjpeg", "-q:v", "3"});
-    // The player's own composition of the same moments, from the same files.
-    TEyedatContainer eyedata;
-    eyedata.Open(FRecording.toStdString());
-    eyedata.ScaleEyedata(260, 240, 160, 120);
-    TAviReader video;
-    video.Open(scene);
-    TCompositionInput input;
-    input.Settings = FSettings;
-    input.Eyedata = &eyedata;
-    input.Calibration = {0, 0, 160, 120};
-    input.Video = &video;
+    const std::unique_ptr<TPlayerView> view = PlayerView(scene);
+    const TEyedatContainer& eyedata = view->Eyedata;
+    const TCompositionInput& input = view->Input;
     for (const int offset : {0, 700, -400}) {
         SCOPED_TRACE(offset);
         const TRun run = Run("--export " + Out("gaze.avi") + " " + FRecording + " --video " + scene +
                              " --player-size 160x120 --range 1000-3000 --video-offset " + QString::number(offset));
         ASSERT_EQ(run.ExitCode, 0) << qPrintable(run.Err);
-        TExportPlan::TInput planInput;
-        planInput.EyeFPS = 60;
-        planInput.Count = 600;
-        planInput.SelectedRange = true;
-        planInput.RangeStart = 1000;
-        planInput.RangeEnd = 3000;
-        planInput.AviEnabled = true;
-        planInput.AviStart = offset;
-        planInput.VideoRate = TRationalRate(video.Rate(), video.Scale());
-        const std::vector<TExportPlan::TFrame> frames = TExportPlan(planInput).Frames();
+        const std::vector<TExportPlan::TFrame> frames = PlanFrames(view->Video, 1000, 3000, offset, 30);
         // 25 video frames a second: the offset moves the first frame shown.
         EXPECT_EQ(frames.front().VideoFrame, (1000 - offset) / 40);
 
@@ -327,6 +349,80 @@ TEST_F(CommandLineExportRunTest, FailuresSayErrorAndExitNonZero)
                            FSettingsPath +
                            " line 3: the section ends before the line of Eyedat line color; it and the settings "
                            "after it keep their values.\n");
+}
+
+// The 4:2:0 samples of every picture, as the ffmpeg tool decodes them.
+std::vector<QByteArray> DecodeSamples(const QString& path, QSize size)
+{
+    QProcess process;
+    process.start("ffmpeg", {"-v", "error", "-i", path, "-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt",
+                             "yuvj420p", "-"});
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        throw std::runtime_error("ffmpeg cannot decode " + path.toStdString());
+    const QByteArray bytes = process.readAllStandardOutput();
+    const qsizetype frameBytes = qsizetype(size.width()) * size.height() * 3 / 2;
+    std::vector<QByteArray> frames;
+    for (qsizetype at = 0; at + frameBytes <= bytes.size(); at += frameBytes)
+        frames.push_back(bytes.mid(at, frameBytes));
+    return frames;
+}
+
+// A compressed export over a scene of its own size keeps the scene's samples
+// where nothing is drawn: those lines are what ffmpeg's transcode at the same
+// quality gives, bit for bit, and the gaze is drawn where the player draws it.
+TEST_F(CommandLineExportRunTest, CompressedExportKeepsTheSceneWhereNothingIsDrawn)
+{
+    const QSize size(160, 120);
+    const QString scene = FFixtures.MakeTestVideo("scene.avi", size.width(), size.height(), "25", 100,
+                                                  {"-c:v", "mjpeg", "-q:v", "3", "-pix_fmt", "yuvj420p"});
+    const TRun run = Run("--export " + Out("over.avi") + " " + FRecording + " --video " + scene +
+                         " --player-size 160x120 --range 1000-2000 --fps 25 --codec MJPG --quality High");
+    ASSERT_EQ(run.ExitCode, 0) << qPrintable(run.Err);
+    const QString transcode =
+        FFixtures.MakeWithFfmpeg("transcode.avi", {"-i", scene, "-c:v", "mjpeg", "-q:v", "7", "-pix_fmt", "yuvj420p"});
+
+    const std::unique_ptr<TPlayerView> view = PlayerView(scene);
+    const TEyedatContainer& eyedata = view->Eyedata;
+    const TCompositionInput& input = view->Input;
+    const std::vector<TExportPlan::TFrame> frames = PlanFrames(view->Video, 1000, 2000, 0, 25);
+
+    const std::vector<QByteArray> ours = DecodeSamples(Out("over.avi"), size);
+    const std::vector<QByteArray> theirs = DecodeSamples(transcode, size);
+    const std::vector<QImage> shown = AviFixtures::DecodeWithFfmpeg(Out("over.avi"), size.width(), size.height());
+    ASSERT_EQ(ours.size(), frames.size());
+    TFrameComposer composer;
+    int untouchedBands = 0;
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "frame " << k);
+        QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(0);
+        composer.DrawEyedat(drawn, frames[k].Index, input, nullptr, false);
+        const QByteArray& scenePicture = theirs.at(std::size_t(frames[k].VideoFrame));
+        for (int top = 0; top < size.height(); top += 16) {
+            bool blank = true;
+            for (int y = top; y < top + 16; ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    blank = blank && drawn.pixel(x, y) == 0;
+            if (!blank)
+                continue;
+            ++untouchedBands;
+            const int luma = size.width() * size.height(), chromaWidth = size.width() / 2;
+            ASSERT_EQ(ours[k].mid(top * size.width(), 16 * size.width()),
+                      scenePicture.mid(top * size.width(), 16 * size.width()))
+                << "lines " << top << " on";
+            for (int plane = 0; plane < 2; ++plane) {
+                const int at = luma + plane * luma / 4 + top / 2 * chromaWidth;
+                ASSERT_EQ(ours[k].mid(at, 8 * chromaWidth), scenePicture.mid(at, 8 * chromaWidth))
+                    << "colour plane " << plane << ", lines " << top << " on";
+            }
+        }
+        // The current point sits on the sample, in the current-point colour.
+        const QPoint gaze(eyedata.GetHorzEyePos(frames[k].Index), eyedata.GetVertEyePos(frames[k].Index));
+        const QRgb point = shown[k].pixel(gaze + QPoint(3, 0));
+        EXPECT_GT(qRed(point), 200);
+        EXPECT_LT(qGreen(point) + qBlue(point), 100);
+    }
+    EXPECT_GT(untouchedBands, int(frames.size()));
 }
 
 } // namespace

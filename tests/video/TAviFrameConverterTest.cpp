@@ -272,3 +272,131 @@ TEST(AviFrameConverter, HeldImagesKeepTheirPixels)
             EXPECT_TRUE(AllGrey(image, level)) << level;
     }
 }
+
+namespace {
+// What a composition draws over a scene: hard lines, a filled disc, a
+// see-through area and antialiased edges.
+void DrawOverlay(QImage& overlay, QRect area)
+{
+    QPainter painter(&overlay);
+    painter.setPen(QPen(QColor(255, 0, 255), 3, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(area.topLeft(), area.bottomRight());
+    painter.setBrush(QColor(0, 255, 0));
+    painter.drawEllipse(area.center(), 4, 4);
+    painter.setBrush(QColor(40, 80, 200, 90));
+    painter.setPen(Qt::NoPen);
+    painter.drawRect(area.adjusted(2, 2, -2, -2));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::yellow);
+    painter.drawEllipse(QRectF(area).adjusted(0.5, 0.5, -0.3, -0.3));
+}
+
+bool Transparent(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != 0)
+                return false;
+    return true;
+}
+} // namespace
+
+// A scene's samples go out as they are where nothing is drawn over them; the
+// bands of lines that hold drawing have the samples of drawing it into the
+// whole picture made from the scene, bit for bit, and the overlay is cleared.
+TEST(AviFrameConverter, OverlaidPictureKeepsTheSceneWhereNothingIsDrawn)
+{
+    struct TCase
+    {
+        AVPixelFormat Format;
+        QSize Size;
+        QRect Drawn;
+    };
+    // Sizes whose height is no multiple of a band, drawing across bands and in the last one.
+    for (const TCase& c : {TCase{AV_PIX_FMT_YUV420P, {96, 64}, {10, 20, 40, 20}},
+                           TCase{AV_PIX_FMT_YUVJ420P, {96, 64}, {50, 2, 30, 12}},
+                           TCase{AV_PIX_FMT_YUV420P, {62, 38}, {5, 30, 50, 7}},
+                           TCase{AV_PIX_FMT_YUVJ420P, {130, 50}, {0, 15, 129, 20}}}) {
+        SCOPED_TRACE(testing::Message() << av_get_pix_fmt_name(c.Format) << " " << c.Size.width() << "x"
+                                        << c.Size.height());
+        TAviFrameConverter converter;
+        const TAvFramePtr scene = Picture(c.Format, c.Size.width(), c.Size.height());
+        ASSERT_TRUE(converter.FromImage(Edged(c.Size.width(), c.Size.height()), *scene));
+        QImage overlay(c.Size, QImage::Format_ARGB32_Premultiplied);
+        overlay.fill(0);
+        DrawOverlay(overlay, c.Drawn);
+
+        QImage whole = converter.ToImage(*scene);
+        QPainter(&whole).drawImage(0, 0, overlay);
+        const TAvFramePtr expected = Picture(c.Format, c.Size.width(), c.Size.height());
+        ASSERT_TRUE(converter.FromImage(whole, *expected));
+        const TAvFramePtr laid = Picture(c.Format, c.Size.width(), c.Size.height());
+        ASSERT_TRUE(TAviFrameConverter::PassesThrough(*scene, *laid));
+        ASSERT_TRUE(converter.FromPicture(*scene, overlay, *laid));
+        EXPECT_TRUE(Transparent(overlay));
+
+        const TPlanes sceneSamples = PlanesOf(*scene), laidSamples = PlanesOf(*laid);
+        const TPlanes expectedSamples = PlanesOf(*expected);
+        for (int p = 0; p < 3; ++p) {
+            const int shift = p == 0 ? 0 : 1;
+            const int width = PlaneSize(c.Size, p).width();
+            for (int y = 0; y < PlaneSize(c.Size, p).height(); ++y) {
+                const int band = (y << shift) / 16;
+                const bool drawnIn = band >= c.Drawn.top() / 16 && band <= c.Drawn.bottom() / 16;
+                const TPlanes& want = drawnIn ? expectedSamples : sceneSamples;
+                ASSERT_EQ(laidSamples[p].mid(y * width, width), want[p].mid(y * width, width))
+                    << "plane " << p << " line " << y << (drawnIn ? " drawn over" : " untouched");
+            }
+        }
+    }
+}
+
+// Only the same 4:2:0 samples in BT.601 of the same range and even size go out
+// as they are; anything else is turned into colours and back.
+TEST(AviFrameConverter, PicturesPassThroughOnlyAsTheEncoderTakesThem)
+{
+    struct TCase
+    {
+        const char* What;
+        AVPixelFormat Scene;
+        AVColorSpace Space;
+        AVColorRange Range;
+        AVPixelFormat Encoder;
+        QSize EncoderSize;
+        bool Passes;
+    };
+    const QSize size(64, 48);
+    for (const TCase& c : {
+             TCase{"same", AV_PIX_FMT_YUV420P, AVCOL_SPC_UNSPECIFIED, AVCOL_RANGE_UNSPECIFIED, AV_PIX_FMT_YUV420P, size,
+                   true},
+             TCase{"BT.601 named", AV_PIX_FMT_YUV420P, AVCOL_SPC_SMPTE170M, AVCOL_RANGE_MPEG, AV_PIX_FMT_YUV420P, size,
+                   true},
+             TCase{"full range", AV_PIX_FMT_YUVJ420P, AVCOL_SPC_BT470BG, AVCOL_RANGE_JPEG, AV_PIX_FMT_YUVJ420P, size,
+                   true},
+             TCase{"BT.709", AV_PIX_FMT_YUV420P, AVCOL_SPC_BT709, AVCOL_RANGE_MPEG, AV_PIX_FMT_YUV420P, size, false},
+             TCase{"full range into limited", AV_PIX_FMT_YUVJ420P, AVCOL_SPC_UNSPECIFIED, AVCOL_RANGE_UNSPECIFIED,
+                   AV_PIX_FMT_YUV420P, size, false},
+             TCase{"full range by its flag", AV_PIX_FMT_YUV420P, AVCOL_SPC_UNSPECIFIED, AVCOL_RANGE_JPEG,
+                   AV_PIX_FMT_YUV420P, size, false},
+             TCase{"4:4:4", AV_PIX_FMT_YUV444P, AVCOL_SPC_UNSPECIFIED, AVCOL_RANGE_UNSPECIFIED, AV_PIX_FMT_YUV444P,
+                   size, false},
+             TCase{"another size", AV_PIX_FMT_YUV420P, AVCOL_SPC_UNSPECIFIED, AVCOL_RANGE_UNSPECIFIED,
+                   AV_PIX_FMT_YUV420P, {64, 50}, false},
+             TCase{"odd size", AV_PIX_FMT_YUV420P, AVCOL_SPC_UNSPECIFIED, AVCOL_RANGE_UNSPECIFIED, AV_PIX_FMT_YUV420P,
+                   {63, 37}, false},
+         }) {
+        SCOPED_TRACE(c.What);
+        const QSize sceneSize = c.EncoderSize.width() % 2 ? c.EncoderSize : size;
+        const TAvFramePtr scene = Picture(c.Scene, sceneSize.width(), sceneSize.height());
+        scene->colorspace = c.Space;
+        scene->color_range = c.Range;
+        const TAvFramePtr picture = Picture(c.Encoder, c.EncoderSize.width(), c.EncoderSize.height());
+        EXPECT_EQ(TAviFrameConverter::PassesThrough(*scene, *picture), c.Passes);
+        QImage overlay(sceneSize, QImage::Format_ARGB32_Premultiplied);
+        overlay.fill(0);
+        TAviFrameConverter converter;
+        if (!c.Passes) {
+            EXPECT_FALSE(converter.FromPicture(*scene, overlay, *picture));
+        }
+    }
+}
